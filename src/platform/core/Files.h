@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bly {
+
+/// Files below one root, by relative name with '/' between folders. A name that would leave the root is refused
+/// with an error line. Contents are bytes held in a string.
+class Folder {
+public:
+    explicit Folder(std::filesystem::path root) : _root(std::move(root)) {}
+
+    const std::filesystem::path& Root() const { return _root; }
+    bool Exists(std::string_view name) const;
+    std::optional<std::string> Read(std::string_view name) const;
+    /// Names of the files below `subfolder`, at any depth, relative to the root and sorted.
+    std::vector<std::string> List(std::string_view subfolder = {}) const;
+
+protected:
+    std::optional<std::filesystem::path> PathOf(std::string_view name) const;
+
+private:
+    std::filesystem::path _root;
+};
+
+/// Everything the game ships: `Shared<AssetFolder>()`.
+class AssetFolder : public Folder {
+public:
+    using Folder::Folder;
+
+    /// The text resource "text/<name>.json", such as a map or the patient table.
+    std::optional<std::string> ReadText(std::string_view name) const;
+};
+
+/// The player's own files: `Shared<DataFolder>()`. Only one game at a time can hold a folder.
+class DataFolder : public Folder {
+public:
+    /// Creates and locks the folder; throws with one clear line when it cannot.
+    explicit DataFolder(const std::filesystem::path& root);
+    ~DataFolder();
+    DataFolder(const DataFolder&) = delete;
+
+    /// Leaves the file wholly old or wholly new, whatever happens. A failure is logged as an error.
+    /// A cache may pass `durable` false to skip waiting for the disk.
+    bool Write(std::string_view name, std::string_view bytes, bool durable = true) const;
+    bool Delete(std::string_view name) const;
+    /// The first of "<name>.1", "<name>.2" ... that is not taken, for setting something aside.
+    std::string UnusedName(std::string_view name) const;
+
+private:
+    int _lock = -1;
+};
+
+}  // namespace bly

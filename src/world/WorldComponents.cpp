@@ -1,0 +1,10 @@
+#include "world/WorldComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+namespace bly {
+
+void RegisterWorldComponents([[maybe_unused]] ComponentRegistry& registry) {
+}
+
+}  // namespace bly
