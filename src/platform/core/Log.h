@@ -12,6 +12,8 @@ void SetVerbose(bool verbose);
 bool IsVerbose();
 /// Error lines of the running game so far.
 int ErrorCount();
+/// A new game starts counting from 0.
+void ResetErrorCount();
 void Write(bool isError, const std::string& line);
 
 template <class... Args>
@@ -32,6 +34,9 @@ struct Capture {
 
     std::vector<std::string> Errors;
     std::vector<std::string> DebugLines;
+
+private:
+    Capture* _outer;  ///< Captures nest.
 };
 
 }  // namespace bly::Log
