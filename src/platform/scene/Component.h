@@ -111,25 +111,23 @@ struct ComponentType {
     const Schema& Fields() const;
 };
 
+// clang-format cannot lay out requires-expressions.
+// clang-format off
 template <class T>
 const ComponentType& TypeOf() {
     // A hook that `T` leaves alone is still `Component`'s; one that cannot be reached was overridden out of sight.
     using Inherited = void (Component::*)();
-    static const ComponentType type{typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
-                                    &T::Describe, !requires {requires std::is_same_v<decltype(&T::OnStep), Inherited>;
+    static const ComponentType type{
+        typeid(T),
+        []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+        &T::Describe,
+        !requires { requires std::is_same_v<decltype(&T::OnStep), Inherited>; },
+        !requires { requires std::is_same_v<decltype(&T::OnUpdate), Inherited>; },
+        !requires { requires std::is_same_v<decltype(&T::OnAfterFrame), Inherited>; },
+        !requires { requires std::is_same_v<decltype(&T::OnMoved), Inherited>; },
+    };
+    return type;
 }
-, !requires {
-    requires std::is_same_v<decltype(&T::OnUpdate), Inherited>;
-}
-, !requires {
-    requires std::is_same_v<decltype(&T::OnAfterFrame), Inherited>;
-}
-, !requires {
-    requires std::is_same_v<decltype(&T::OnMoved), Inherited>;
-}
-,
-};  // namespace bly
-return type;
-}
+// clang-format on
 
 }  // namespace bly
