@@ -36,11 +36,13 @@ protected:
         StartGameData();
     }
 
+public:
     GameDataProperties& Catalogue() { return *GameDataProperties::Instance(); }
     APIManager& Api() { return *APIManager::Instance(); }
     Ledger& Books() { return Api().GetLedger(); }
     LocalPlayer& Player() { return LocalPlayer::Instance(); }
 
+protected:
     /// The local game server's answer, at once.
     Json Ask(const std::string& url, const Json& request = Json::object()) {
         const std::optional<std::string> text = Api().ProcessLocal(url, request);
