@@ -27,28 +27,30 @@ void ServedPatients::Restore(const Json& pod) {
         // A patient whose day has passed is simply available again.
         if (!patient || RuTools::ToLong(entry[1]) <= now) continue;
         patient->Deserialize(entry);
-        _served[patient->Number] = patient->ResetTime();
+        _served.insert(patient->Number);
     }
 }
 
 Json ServedPatients::Serialize() const {
     Json list = Json::array();
     const int64_t now = RuTools::Seconds();
-    for (const auto& [number, reset] : _served)
-        if (reset > now) list.push_back(Json::array({number, reset}));
+    for (const int number : _served)
+        if (const PatientObjectData* patient = Find(number); patient && patient->ResetTime() > now)
+            list.push_back(patient->Serialize());
     return Json{{"expatients", std::move(list)}};
 }
 
 void ServedPatients::MarkServed(PatientObjectData& patient) {
     patient.SetResetTime(RuTools::Seconds() + ResetTime);
-    _served[patient.Number] = patient.ResetTime();
+    _served.insert(patient.Number);
 }
 
 void ServedPatients::Tick() {
     const int64_t now = RuTools::Seconds();
     for (auto entry = _served.begin(); entry != _served.end();) {
-        if (entry->second < now) {
-            if (PatientObjectData* patient = Find(entry->first)) patient->Reset();
+        PatientObjectData* patient = Find(*entry);
+        if (!patient || patient->ResetTime() < now) {
+            if (patient) patient->Reset();
             entry = _served.erase(entry);
         } else {
             ++entry;

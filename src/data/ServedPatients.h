@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <set>
 
 #include "platform/core/Json.h"
 #include "platform/scene/Ref.h"
@@ -37,7 +37,7 @@ private:
     PatientObjectData* Find(int number) const;
 
     Ref<GameDataProperties> _catalogue;  ///< Owns the records.
-    std::map<int, int64_t> _served;      ///< Patient number to reset second.
+    std::set<int> _served;               ///< Patient numbers; the records hold their reset seconds.
 };
 
 }  // namespace bly
