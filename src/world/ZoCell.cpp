@@ -332,6 +332,17 @@ bool ZoCell::RightOpen(ZoDirection entry) const {
     }
 }
 
+ZoCell::Movement ZoCell::MovementOf(ZoDirection entry, ZoDirection exit) {
+    if (SideIndex(entry) < 0 || SideIndex(exit) < 0) return Movement::None;
+    if (exit == entry) return Movement::UTurn;
+    if (exit == Opposite(entry)) return Movement::Straight;
+    const bool right = (entry == ZoDirection::ZoNorth && exit == ZoDirection::ZoWest) ||
+                       (entry == ZoDirection::ZoSouth && exit == ZoDirection::ZoEast) ||
+                       (entry == ZoDirection::ZoWest && exit == ZoDirection::ZoSouth) ||
+                       (entry == ZoDirection::ZoEast && exit == ZoDirection::ZoNorth);
+    return right ? Movement::Right : Movement::Left;
+}
+
 bool ZoCell::AheadOpen(ZoDirection entry) const {
     return entry != ZoDirection::None && IsExit(Opposite(entry));
 }

@@ -105,6 +105,9 @@ protected:
     void OnUpdate() override;
     /// Hides the arrow shown now and shows `arrow` in its place; null changes nothing.
     void ShowArrow(SceneObject* arrow);
+    enum class Movement { None, Straight, Right, Left, UTurn };
+    /// A movement that enters by `entry` and leaves by `exit`.
+    static Movement MovementOf(ZoDirection entry, ZoDirection exit);
     /// The open sides on the left of, on the right of and ahead of a movement entering by `entry`.
     bool LeftOpen(ZoDirection entry) const;
     bool RightOpen(ZoDirection entry) const;
