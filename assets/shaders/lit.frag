@@ -20,7 +20,6 @@ uniform vec3 u_lightColor[MaxLights];
 uniform vec4 u_lightSpot[MaxLights];   // direction, cosine of the half angle (-2 for a point light)
 #ifdef SHADOWED
 uniform sampler2DShadow u_shadowMap;
-uniform vec2 u_shadowTexel;
 #endif
 
 in vec3 v_world;
@@ -38,10 +37,8 @@ float SunShadow(float facing) {
     // A slope-scaled bias keeps surfaces from shadowing themselves.
     float bias = 0.0008 + 0.002 * (1.0 - facing);
     vec3 at = vec3(v_shadow.xy, v_shadow.z - bias);
-    vec2 o = u_shadowTexel * 0.75;
-    float lit = texture(u_shadowMap, at + vec3(-o.x, -o.y, 0.0)) + texture(u_shadowMap, at + vec3(o.x, -o.y, 0.0)) +
-                texture(u_shadowMap, at + vec3(-o.x, o.y, 0.0)) + texture(u_shadowMap, at + vec3(o.x, o.y, 0.0));
-    return lit * 0.25;
+    // One tap: the comparison is filtered over four texels already, which softens the edge enough in a toy town.
+    return texture(u_shadowMap, at);
 #else
     return 1.0;
 #endif
@@ -75,7 +72,7 @@ void main() {
         // Smooth to zero at the range, about inverse-square inside it.
         float x = d / range;
         float fade = clamp(1.0 - x * x, 0.0, 1.0);
-        float attenuation = fade * fade / (1.0 + 25.0 * x * x);
+        float attenuation = fade * fade / (1.0 + 12.0 * x * x);
         float cone = 1.0;
         if (u_lightSpot[i].w > -1.5) {
             float c = dot(-l, u_lightSpot[i].xyz);

@@ -223,7 +223,7 @@ inline StreetScene BuildStreet(TimeOfDay time, int detail = 1, float length = 22
                 light.Type = LightType::Point;
                 light.Position = {x - s * 1.2f, 4.6f, z};
                 light.Tint = Color::FromRgb(0xFFC880);
-                light.Intensity = 3.5f;
+                light.Intensity = 7;
                 light.Range = 13;
                 scene.Lights.push_back(light);
             }
