@@ -23,6 +23,9 @@ class Game : public Runtime {
 public:
     /// Throws with one clear line when the game cannot run here.
     explicit Game(GameOptions options);
+
+    /// Loads the first scene of the game, as a player starting it sees.
+    void Start();
 };
 
 }  // namespace bly
