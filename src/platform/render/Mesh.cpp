@@ -4,19 +4,13 @@
 
 #include "platform/core/Assets.h"
 #include "platform/render/MeshBuilder.h"
-#include "platform/render/Model.h"
 
 namespace bly {
 
 std::shared_ptr<Mesh> Mesh::Load(const std::string& name) {
     if (std::shared_ptr<Mesh> builtin = MeshBuilder::Builtin(name)) return builtin;
-    const size_t slash = name.find('/');
-    if (slash == std::string::npos) throw AssetError("mesh \"" + name + "\": expected <model>/<mesh> or a built-in");
-    const std::shared_ptr<Model> model = LoadAsset<Model>(name.substr(0, slash));
-    std::shared_ptr<Mesh> mesh = model->FindMesh(name.substr(slash + 1));
-    if (!mesh)
-        throw AssetError("models/" + name.substr(0, slash) + ".gltf: no mesh \"" + name.substr(slash + 1) + "\"");
-    return mesh;
+    // Meshes of glTF models ("<model>/<mesh>") come with the model loader, which is not written yet.
+    throw AssetError("mesh \"" + name + "\": not a built-in mesh (Cube, Plane, Quad, Sphere)");
 }
 
 void Mesh::Changed() {

@@ -28,7 +28,7 @@ struct Submesh {
     uint32_t IndexCount = 0;
 };
 
-/// Triangles in the model's own space. As an asset, "<model>/<mesh>" names a mesh of "models/<model>.gltf", and the
+/// Triangles in the model's own space. As an asset, the
 /// built-in names "Cube", "Plane", "Quad" and "Sphere" are made in code. Uploaded when first drawn.
 class Mesh {
 public:
