@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <filesystem>
+
 #include "../tests/platform/render/StreetScene.h"
 #include "platform/core/Files.h"
 #include "platform/core/Shared.h"
@@ -14,11 +16,16 @@
 namespace bly {
 namespace {
 
+/// The built assets sit beside the executable.
+std::filesystem::path AssetsDir() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
+}
+
 void StreetAtDusk(benchmark::State& state) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     SharedStore store;
-    SharedStore::Install(std::make_unique<AssetFolder>(BLY_BUILT_ASSETS));
+    SharedStore::Install(std::make_unique<AssetFolder>(AssetsDir()));
     Shared<WindowOptions>().Mode = DisplayMode::Offscreen;
     Shared<WindowOptions>().Size = {1280, 720};
     Window& window = Shared<Window>();
