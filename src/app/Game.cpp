@@ -27,6 +27,8 @@ void RegisterComponents(ComponentRegistry& registry) {
 }  // namespace
 
 Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
+    Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
+    Shared<Window>();  // Early, so that assets can reach the GPU while they load.
     RegisterComponents(Shared<ComponentRegistry>());
 }
 

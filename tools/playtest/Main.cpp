@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         options.Runtime.AssetOverlay = assets;
         options.Runtime.DataDir = dataDir;
         options.Runtime.Seed = seed;
-        options.Mode = draw ? Presentation::Offscreen : Presentation::OnDemand;
+        options.Mode = draw ? DisplayMode::Offscreen : DisplayMode::OnDemand;
         Game game(std::move(options));
         if (checkAssets) return CheckAssets();
 
