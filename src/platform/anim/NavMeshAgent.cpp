@@ -111,6 +111,7 @@ bool NavMeshAgent::RequestDestination() {
 bool NavMeshAgent::SetDestination(const Vec3& destination) {
     _destination = destination;
     _hasDestination = true;
+    _arrived = false;
     if (_index < 0 || _generation != Shared<Navigation>().Generation()) {
         _index = -1;
         if (!Shared<Navigation>().Mesh()) return true;  // Kept for the mesh to come.
@@ -123,6 +124,7 @@ bool NavMeshAgent::SetDestination(const Vec3& destination) {
 
 void NavMeshAgent::ResetPath() {
     _hasDestination = false;
+    _arrived = false;
     if (_index >= 0 && _generation == Shared<Navigation>().Generation())
         Shared<Navigation>().Crowd()->resetMoveTarget(_index);
 }
@@ -203,8 +205,14 @@ Vec3 NavMeshAgent::NextPosition() const {
 void NavMeshAgent::BeforeCrowd() {
     if (_index >= 0 && _generation != Shared<Navigation>().Generation()) _index = -1;
     if (_index < 0 && !Join()) return;
-    // Within the stopping distance, or when told to, it keeps its path and lets its speed run down to nothing.
-    _holding = _stopped || (StoppingDistance > 0 && HasPath() && RemainingDistance() <= StoppingDistance);
+    // Told to, or once it is within the stopping distance (and what it takes to brake), it keeps its path and
+    // lets its speed run down to nothing.
+    if (!_arrived && StoppingDistance > 0 && HasPath()) {
+        const float speed = Length(Velocity());
+        const float braking = speed * speed / (2 * std::max(Acceleration, .1f));
+        _arrived = RemainingDistance() <= StoppingDistance + braking;
+    }
+    _holding = _stopped || _arrived;
     PushParameters(_holding ? 0.f : Speed);
     _before = AsVec(Shared<Navigation>().Crowd()->getAgent(_index)->npos);
 }

@@ -80,7 +80,8 @@ private:
     Vec3 _destination{0};
     bool _hasDestination = false;
     bool _stopped = false;
-    bool _holding = false;  ///< Its speed is held at 0: stopped, or within the stopping distance.
+    bool _arrived = false;  ///< Came within the stopping distance of this destination.
+    bool _holding = false;  ///< Its speed is held at 0: stopped, or arrived.
     bool _overrideVelocity = false;
     Vec3 _velocityOverride{0};
     Vec3 _before{0};
