@@ -85,6 +85,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const TriangleList& triangles, const Nav
     const int triangleCount = static_cast<int>(triangles.Indices.size() / 3);
     std::vector<int> indices(triangles.Indices.begin(), triangles.Indices.begin() + triangleCount * 3);
     rcCalcBounds(vertices, vertexCount, config.bmin, config.bmax);
+    // A margin of a cell keeps flat or upright input from making a grid of no cells, which the library cannot take.
+    for (int axis : {0, 2}) {
+        config.bmin[axis] -= config.cs;
+        config.bmax[axis] += config.cs;
+    }
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
 
     // Walkable is decided here rather than by the library, which would take only one winding as facing up.

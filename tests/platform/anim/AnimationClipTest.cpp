@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Assets.h"
+#include "support/GameTest.h"
+
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/GltfClips.h"
 
@@ -41,6 +44,39 @@ TEST(AnimationClip, ModelSpaceIsMirroredInX) {
     const Quat gltf = glm::angleAxis(90 * DegToRad, Vec3(0, 1, 0));
     const Vec3 turned = gltf * Vec3(1, 0, 0);
     EXPECT_NEAR(Distance(FromGltfRotation(gltf) * FromGltfPosition({1, 0, 0}), FromGltfPosition(turned)), 0, 1e-5f);
+}
+
+// Two nodes, "Root" over "Arm"; "Wave" slides the arm from (1, 0, 0) to (3, 0, 2) and turns it a right-handed 90
+// degrees about y, over one second.
+constexpr const char* WavingModel = R"({
+  "asset": {"version": "2.0"},
+  "nodes": [{"name": "Root", "children": [1]}, {"name": "Arm"}],
+  "buffers": [{"byteLength": 64, "uri":
+    "data:application/octet-stream;base64,AAAAAAAAgD8AAIA/AAAAAAAAAAAAAEBAAAAAAAAAAEAAAAAAAAAAAAAAAAAAAIA/AAAAAPMENT8AAAAA8wQ1Pw=="}],
+  "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 8}, {"buffer": 0, "byteOffset": 8, "byteLength": 24},
+                  {"buffer": 0, "byteOffset": 32, "byteLength": 32}],
+  "accessors": [{"bufferView": 0, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+                {"bufferView": 1, "componentType": 5126, "count": 2, "type": "VEC3"},
+                {"bufferView": 2, "componentType": 5126, "count": 2, "type": "VEC4"}],
+  "animations": [{"name": "Wave",
+    "samplers": [{"input": 0, "output": 1}, {"input": 0, "output": 2}],
+    "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
+                 {"sampler": 1, "target": {"node": 1, "path": "rotation"}}]}]})";
+
+class ModelClipTest : public GameTest {};
+
+TEST_F(ModelClipTest, ReadsAnimationsOfAModelIntoOurSpace) {
+    WriteAsset("models/waving.gltf", WavingModel);
+    const auto clip = LoadAsset<AnimationClip>("waving#Wave");
+    EXPECT_EQ(clip->Length, 1);
+    const ClipChannel* arm = clip->Find("Root/Arm");
+    ASSERT_TRUE(arm);
+    EXPECT_NEAR(Distance(arm->Position.Sample(.5f), {-2, 0, 1}), 0, 1e-5f);
+    // Mirrored, the turn that takes +z to +x there takes +z to -x here.
+    EXPECT_NEAR(Distance(arm->Rotation.Sample(1) * Axis::Forward, -Axis::Right), 0, 1e-4f);
+
+    EXPECT_THROW(LoadAsset<AnimationClip>("waving#Run"), AssetError);
+    EXPECT_THROW(LoadAsset<AnimationClip>("absent#Wave"), AssetError);
 }
 
 }  // namespace

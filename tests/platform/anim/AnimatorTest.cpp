@@ -1,8 +1,13 @@
 #include "platform/anim/Animator.h"
+#include "platform/anim/CameraPath.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/AnimComponents.h"
 #include "platform/core/Log.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Schema.h"
 #include "support/GameTest.h"
 
@@ -210,6 +215,18 @@ TEST_F(RootMotionTest, ReportedMotionLeavesTheObjectToItsComponents) {
     EXPECT_NEAR(Distance(listener->Moves[1], {0, 0, .4f}), 0, 1e-4f);
     EXPECT_NEAR(Distance(animator.RootPosition(), {0, 0, .4f}), 0, 1e-4f);
     EXPECT_EQ(animator.Object().Position(), Vec3(0, 0, 0));
+}
+
+TEST_F(AnimatorTest, ScenesWriteAnimatorsAndFlights) {
+    RegisterAnimComponents(Shared<ComponentRegistry>());
+    WriteAsset("animators/slider.json", R"({"States": [{"Name": "Slide", "Clip": "slide", "Loop": false}]})");
+    SceneObject& spawned = Spawn(R"({"name": "Crane", "children": [{"name": "Part"}], "components": [
+        {"type": "Animator", "Controller": "slider", "Speed": 2, "RootMotion": "Off"},
+        {"type": "CameraPath", "Points": [{"Position": [0, 1, 0], "Time": 0}, {"Position": [0, 1, 5], "Time": 2}]}]})");
+    Animator& animator = *spawned.Get<Animator>();
+    animator.Evaluate(.25f);
+    EXPECT_NEAR(spawned.Find("Part")->LocalPosition().x, 1, 1e-4f);
+    EXPECT_EQ(spawned.Get<CameraPath>()->Duration(), 2);
 }
 
 TEST_F(AnimatorTest, ControllerErrorsNameTheFileAndTheFault) {

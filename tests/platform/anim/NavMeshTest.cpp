@@ -119,20 +119,23 @@ TEST_F(NavMeshAgentTest, RefusesPlacesOffTheMeshAndWarps) {
     EXPECT_FALSE(agent.Warp({-20, 0, -20}));
 }
 
-TEST_F(NavMeshAgentTest, AgentsPassEachOtherInTheCorridor) {
-    NavMeshAgent& east = Walker({1, 0, 1});
-    NavMeshAgent& west = Walker({7, 0, 1});
+TEST_F(NavMeshAgentTest, AgentsMakeWayForEachOther) {
+    // A second surface joins the first in the one mesh: an open square away from the L.
+    CreateObject("Square").Add<NavMeshSurface>().SetTriangles({{20, 0, 0}, {20, 0, 10}, {30, 0, 10}, {30, 0, 0}},
+                                                              {0, 1, 2, 0, 2, 3});
+    NavMeshAgent& east = Walker({21, 0, 5});
+    NavMeshAgent& west = Walker({29, 0, 5});
     RunFrames(1);
-    east.SetDestination({7, 0, 1});
-    west.SetDestination({1, 0, 1});
+    ASSERT_TRUE(east.SetDestination({29, 0, 5}));
+    ASSERT_TRUE(west.SetDestination({21, 0, 5}));
     float closest = 100;
     for (int i = 0; i < 30 * 6; ++i) {
         RunFrames(1);
         closest = std::min(closest, Distance(east.Object().Position(), west.Object().Position()));
     }
-    EXPECT_GT(closest, .7f) << "they kept apart";
-    EXPECT_LT(east.RemainingDistance(), .5f);
-    EXPECT_LT(west.RemainingDistance(), .5f);
+    EXPECT_GT(closest, .9f) << "they kept apart";
+    EXPECT_LT(east.RemainingDistance(), .3f);
+    EXPECT_LT(west.RemainingDistance(), .3f);
 }
 
 }  // namespace

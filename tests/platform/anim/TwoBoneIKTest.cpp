@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Assets.h"
 #include "support/GameTest.h"
 
 namespace bly {
