@@ -126,6 +126,29 @@ std::vector<std::string> Folder::List(std::string_view subfolder) const {
     return names;
 }
 
+AssetFolder::AssetFolder(fs::path root, fs::path overlay) : Folder(std::move(root)) {
+    if (!overlay.empty()) _overlay.emplace(std::move(overlay));
+}
+
+bool AssetFolder::Exists(std::string_view name) const {
+    return (_overlay && _overlay->Exists(name)) || Folder::Exists(name);
+}
+
+std::optional<std::string> AssetFolder::Read(std::string_view name) const {
+    if (_overlay && _overlay->Exists(name)) return _overlay->Read(name);
+    return Folder::Read(name);
+}
+
+std::vector<std::string> AssetFolder::List(std::string_view subfolder) const {
+    std::vector<std::string> names = Folder::List(subfolder);
+    if (!_overlay) return names;
+    const std::vector<std::string> laid = _overlay->List(subfolder);
+    names.insert(names.end(), laid.begin(), laid.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 std::optional<std::string> AssetFolder::ReadText(std::string_view name) const {
     return Read("text/" + std::string(name) + ".json");
 }

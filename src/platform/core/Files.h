@@ -27,13 +27,20 @@ private:
     std::filesystem::path _root;
 };
 
-/// Everything the game ships: `Shared<AssetFolder>()`.
+/// Everything the game ships: `Shared<AssetFolder>()`. A test may lay an overlay over it, whose files take the place
+/// of those of the same name.
 class AssetFolder : public Folder {
 public:
-    using Folder::Folder;
+    explicit AssetFolder(std::filesystem::path root, std::filesystem::path overlay = {});
 
+    bool Exists(std::string_view name) const;
+    std::optional<std::string> Read(std::string_view name) const;
+    std::vector<std::string> List(std::string_view subfolder = {}) const;
     /// The text resource "text/<name>.json", such as a map or the patient table.
     std::optional<std::string> ReadText(std::string_view name) const;
+
+private:
+    std::optional<Folder> _overlay;
 };
 
 /// The player's own files: `Shared<DataFolder>()`. Only one game at a time can hold a folder.
