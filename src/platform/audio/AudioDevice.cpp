@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
@@ -29,7 +30,10 @@ ALCcontext* ContextOf(void* handle) {
 }  // namespace
 
 AudioDevice::AudioDevice(AudioOutput output) : _output(output) {
-    if (output == AudioOutput::None) return;
+    // The checks run with SDL told to use no sound card; the mixer is told the same way.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (output == AudioOutput::Speakers && driver && std::string_view(driver) == "dummy") _output = AudioOutput::None;
+    if (_output == AudioOutput::None) return;
     // The mixer's own chatter about missing sound cards is no error of the game's.
     if (!Log::IsVerbose()) ::setenv("ALSOFT_LOGLEVEL", "0", 0);
     ALCdevice* device = output == AudioOutput::Loopback ? OpenLoopback() : alcOpenDevice(nullptr);

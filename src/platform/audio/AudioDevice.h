@@ -8,7 +8,7 @@ namespace bly {
 
 /// Where the game's sound goes.
 enum class AudioOutput {
-    Speakers,  ///< The default sound card; silence when there is none.
+    Speakers,  ///< The default sound card; silence when there is none, or when SDL_AUDIODRIVER is "dummy".
     Loopback,  ///< Mixed only when asked, for a test to listen to.
     None,      ///< Silence: sources keep time but nothing is mixed.
 };

@@ -260,6 +260,18 @@ void Input::InjectTilt(std::optional<float> x) {
     _injected.push_back([this, x] { _tilt.Hold(x ? std::optional<float>(Clamp(*x, -1, 1)) : std::nullopt); });
 }
 
+bool Input::ConnectVirtualPad() {
+    if (_pads.ConnectVirtual()) return true;
+    Log::Error("no virtual game pad: SDL has no game pads here");
+    return false;
+}
+
+bool Input::InjectPad(const std::string& control, float value) {
+    if (SDL_GameControllerGetAxisFromString(control.c_str()) != SDL_CONTROLLER_AXIS_INVALID)
+        return InjectPadAxis(control, value);
+    return InjectPadButton(control, value > .5f);
+}
+
 bool Input::InjectPadAxis(const std::string& name, float value) {
     // Through SDL's own virtual pad: the values come back as SDL's events on the next frame.
     if (_pads.SetVirtualAxis(name, value)) return true;

@@ -70,9 +70,13 @@ public:
     bool InjectKeyUp(std::string_view name);
     /// Holds the accelerometer's sideways lean at `x` (-1..1) until cleared with none.
     void InjectTilt(std::optional<float> x);
-    /// The first use plugs in the virtual pad. False, with an error line, for an unknown control.
+    /// Plugs in SDL's virtual pad, as the first use of the calls below does. False, with an error line, without SDL.
+    bool ConnectVirtualPad();
+    /// False, with an error line, for an unknown control.
     bool InjectPadAxis(const std::string& name, float value);
     bool InjectPadButton(const std::string& name, bool down);
+    /// An axis by its name, or a button, down for a value above one half.
+    bool InjectPad(const std::string& control, float value);
     void InjectFocus(bool focused);
     void InjectQuit();
 

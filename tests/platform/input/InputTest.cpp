@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
+#include "support/GameTest.h"
 
 namespace bly {
 namespace {
@@ -191,6 +192,27 @@ TEST_F(InputTest, SdlEventsAndTheirDuplicates) {
     SDL_PushEvent(&event);
     Frame();
     EXPECT_TRUE(Shared<Application>().QuitRequested);
+}
+
+}  // namespace
+}  // namespace bly
+
+namespace bly {
+namespace {
+
+class InputInGameTest : public GameTest {};
+
+TEST_F(InputInGameTest, FrameLoopTakesInjectedInputAtTheStartOfTheFrame) {
+    Input& input = Shared<Input>();
+    input.InjectPad("a", 1);
+    input.InjectKeyDown("Return");
+    EXPECT_FALSE(input.Key("Return"));  // Not before the frame.
+    RunFrames(1);
+    EXPECT_TRUE(input.KeyDown("Return"));
+    EXPECT_TRUE(input.PadButtonDown("a"));
+    RunFrames(1);
+    EXPECT_TRUE(input.Key("Return"));
+    EXPECT_FALSE(input.KeyDown("Return"));
 }
 
 }  // namespace
