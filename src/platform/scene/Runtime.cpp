@@ -26,7 +26,7 @@ Runtime::Runtime(RuntimeOptions options) {
     std::error_code error;
     if (!std::filesystem::is_directory(options.AssetsDir, error))
         throw std::runtime_error("the assets folder " + options.AssetsDir.string() + " is missing");
-    SharedStore::Install(std::make_unique<AssetFolder>(options.AssetsDir));
+    SharedStore::Install(std::make_unique<AssetFolder>(options.AssetsDir, options.AssetOverlay));
     SharedStore::Install(std::make_unique<DataFolder>(options.DataDir));
     SharedStore::Install<Clock>(options.TimeSource ? std::move(options.TimeSource) : std::make_unique<SystemClock>());
     SharedStore::Install(std::make_unique<RandomSource>(options.Seed));
