@@ -13,12 +13,13 @@ namespace bly {
 class Folder {
 public:
     explicit Folder(std::filesystem::path root) : _root(std::move(root)) {}
+    virtual ~Folder() = default;
 
     const std::filesystem::path& Root() const { return _root; }
-    bool Exists(std::string_view name) const;
-    std::optional<std::string> Read(std::string_view name) const;
+    virtual bool Exists(std::string_view name) const;
+    virtual std::optional<std::string> Read(std::string_view name) const;
     /// Names of the files below `subfolder`, at any depth, relative to the root and sorted.
-    std::vector<std::string> List(std::string_view subfolder = {}) const;
+    virtual std::vector<std::string> List(std::string_view subfolder = {}) const;
 
 protected:
     std::optional<std::filesystem::path> PathOf(std::string_view name) const;
@@ -33,9 +34,9 @@ class AssetFolder : public Folder {
 public:
     explicit AssetFolder(std::filesystem::path root, std::filesystem::path overlay = {});
 
-    bool Exists(std::string_view name) const;
-    std::optional<std::string> Read(std::string_view name) const;
-    std::vector<std::string> List(std::string_view subfolder = {}) const;
+    bool Exists(std::string_view name) const override;
+    std::optional<std::string> Read(std::string_view name) const override;
+    std::vector<std::string> List(std::string_view subfolder = {}) const override;
     /// The text resource "text/<name>.json", such as a map or the patient table.
     std::optional<std::string> ReadText(std::string_view name) const;
 
