@@ -26,7 +26,7 @@ Runtime::Runtime(RuntimeOptions options) {
     std::error_code error;
     if (!std::filesystem::is_directory(options.AssetsDir, error))
         throw std::runtime_error("the assets folder " + options.AssetsDir.string() + " is missing");
-    SharedStore::Install(std::make_unique<AssetFolder>(options.AssetsDir));
+    SharedStore::Install(std::make_unique<AssetFolder>(options.AssetsDir, options.AssetOverlay));
     SharedStore::Install(std::make_unique<DataFolder>(options.DataDir));
     SharedStore::Install<Clock>(options.TimeSource ? std::move(options.TimeSource) : std::make_unique<SystemClock>());
     SharedStore::Install(std::make_unique<RandomSource>(options.Seed));
@@ -90,7 +90,9 @@ void Runtime::AdvanceTime() {
     const float frame = std::min(static_cast<float>(real - time.Real), GameTime::MaxFrame);
     time.Real = real;
     time.UnscaledDelta = std::max(frame, 0.f);
-    time.Delta = time.UnscaledDelta * time.Scale;
+    // A game that lost the player's attention stands still, as at time scale 0.
+    const Application* application = SharedStore::Find<Application>();
+    time.Delta = application && application->Paused ? 0.f : time.UnscaledDelta * time.Scale;
     time.Now += time.Delta;
     ++time.FrameCount;
     _unstepped += time.Delta;
