@@ -1,6 +1,9 @@
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "SceneTest.h"
+#include "platform/core/Files.h"
+#include "platform/core/Preferences.h"
 #include "platform/scene/Signal.h"
 #include "platform/scene/System.h"
 
@@ -267,6 +270,26 @@ TEST_F(Frames, AServiceThatThrowsIsLoggedAndTheOthersRun) {
     EXPECT_EQ(Count(TakeEvents(), "r.draw"), 1);
     ASSERT_EQ(Log.Errors.size(), 1u);
     EXPECT_NE(Log.Errors[0].find("no window"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bly
+
+namespace bly {
+namespace {
+
+TEST_F(Frames, ShutdownTellsActiveObjectsAndTheFrameFlushesPreferences) {
+    struct Quitter : Component {
+        void OnQuit() override { Events().push_back(Object().Name + ".quit"); }
+    };
+    CreateObject("On").Add<Quitter>().SetEnabled(false);
+    CreateObject("Off").Add<Quitter>();
+    FindObject("Off")->SetActive(false);
+    Shared<Preferences>().SetInt("IsSign", 1);
+    RunFrames(1);
+    EXPECT_EQ(ParseJson(Shared<DataFolder>().Read("prefs.json").value_or("")), Json({{"IsSign", 1}}));
+    Game->Shutdown();
+    EXPECT_EQ(TakeEvents(), (Strings{"On.quit"})) << "disabled components hear it, inactive objects do not";
 }
 
 }  // namespace

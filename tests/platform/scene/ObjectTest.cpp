@@ -210,5 +210,58 @@ TEST_F(Objects, MovingAParentTellsWatchersOnceUntilThePoseIsRead) {
     EXPECT_EQ(watcher.Moves, 2);
 }
 
+TEST_F(Objects, OneThatLeavesTheUpdatesMidRunIsNotCalledAndANewcomerWaitsForTheNextRun) {
+    Ticker* later = nullptr;
+    Ticker* newcomer = nullptr;
+    auto& first = CreateObject("First").Add<Scripted>();
+    later = &CreateObject("Later").Add<Ticker>();
+    RunFrames(1);
+    first.Updated = [&](Scripted&) {
+        later->SetEnabled(false);
+        if (!newcomer) newcomer = &CreateObject("New").Add<Ticker>();
+    };
+    TakeEvents();
+    RunFrames(1);
+    // Made during the updates, it starts in time for this frame's after-frame hooks, and updates from the next.
+    Strings events = TakeEvents();
+    std::erase_if(events, [](const std::string& event) { return event.ends_with(".step"); });
+    EXPECT_EQ(events, (Strings{"Later.disable", "New.create", "New.enable", "New.start", "New.after"}));
+    RunFrames(1);
+    events = TakeEvents();
+    std::erase_if(events, [](const std::string& event) { return event.ends_with(".step"); });
+    EXPECT_EQ(events, (Strings{"New.update", "New.after"}));
+}
+
+TEST_F(Objects, DestructionHooksMayDestroyMoreInTheSameFrame) {
+    SceneObject& second = CreateObject("Second");
+    second.Add<Probe>();
+    CreateObject("First").Add<Scripted>().Destroyed = [&](Scripted&) { Destroy(&second); };
+    RunFrames(1);
+    Destroy(FindObject("First"));
+    RunFrames(1);
+    EXPECT_FALSE(FindObject("Second"));
+    EXPECT_EQ(Shared<Scene>().ObjectCount(), 0u);
+}
+
+TEST_F(Objects, AnInterfaceReferenceLivesAsLongAsItsComponent) {
+    struct Speaker {
+        virtual ~Speaker() = default;
+        virtual int Volume() const = 0;
+    };
+    struct Radio : Component, Speaker {
+        int Volume() const override { return 3; }
+    };
+    Radio& radio = CreateObject("R").Add<Radio>();
+    const Ref<Speaker> speaker(static_cast<Speaker*>(&radio), radio.Life());
+    Current<Radio>() = &radio;
+    EXPECT_EQ(speaker->Volume(), 3);
+    EXPECT_EQ(Current<Radio>().Get(), &radio);
+    EXPECT_EQ(radio.Object().Get<Speaker>(), &radio) << "Get finds interfaces too";
+    Destroy(&radio.Object());
+    RunFrames(1);
+    EXPECT_FALSE(speaker);
+    EXPECT_FALSE(Current<Radio>());
+}
+
 }  // namespace
 }  // namespace bly
