@@ -272,12 +272,6 @@ TEST_F(Frames, AServiceThatThrowsIsLoggedAndTheOthersRun) {
     EXPECT_NE(Log.Errors[0].find("no window"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace bly
-
-namespace bly {
-namespace {
-
 TEST_F(Frames, ShutdownTellsActiveObjectsAndTheFrameFlushesPreferences) {
     struct Quitter : Component {
         void OnQuit() override { Events().push_back(Object().Name + ".quit"); }
