@@ -26,7 +26,8 @@ target_link_libraries(bly_devices INTERFACE PkgConfig::Devices ${RECAST_LIBRARY}
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/Precompiled.cpp CONTENT "")
 add_library(bly_precompiled OBJECT ${CMAKE_BINARY_DIR}/Precompiled.cpp)
 target_link_libraries(bly_precompiled PRIVATE bly_common)
-target_precompile_headers(bly_precompiled PRIVATE
+set(BLY_PRECOMPILED_HEADERS
     <algorithm> <array> <chrono> <cmath> <coroutine> <filesystem> <functional> <map> <memory> <optional> <set> <span>
     <sstream> <string> <unordered_map> <unordered_set> <variant> <vector>
     <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json_fwd.hpp>)
+target_precompile_headers(bly_precompiled PRIVATE ${BLY_PRECOMPILED_HEADERS})

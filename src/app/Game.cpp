@@ -2,7 +2,11 @@
 
 #include "data/DataComponents.h"
 #include "menus/MenuComponents.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Files.h"
+#include "platform/core/Settings.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
 #include "session/SessionComponents.h"
 #include "traffic/TrafficComponents.h"
 #include "vehicle/VehicleComponents.h"
@@ -23,7 +27,17 @@ void RegisterComponents(ComponentRegistry& registry) {
 }  // namespace
 
 Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
+    Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
+    Shared<Window>();  // Early, so that assets can reach the GPU while they load.
     RegisterComponents(Shared<ComponentRegistry>());
+}
+
+void Game::Start() {
+    const std::string first = Shared<Settings>().GetString("firstScene", "Intro");
+    std::string file = "scenes/" + first + ".json";
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!Shared<AssetFolder>().Exists(file)) throw AssetError(file + ": missing; are the assets built?");
+    LoadScene(first);
 }
 
 }  // namespace bly

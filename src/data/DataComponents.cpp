@@ -4,7 +4,6 @@
 
 namespace bly {
 
-void RegisterDataComponents([[maybe_unused]] ComponentRegistry& registry) {
-}
+void RegisterDataComponents([[maybe_unused]] ComponentRegistry& registry) {}
 
 }  // namespace bly

@@ -4,7 +4,6 @@
 
 namespace bly {
 
-void RegisterMenuComponents([[maybe_unused]] ComponentRegistry& registry) {
-}
+void RegisterMenuComponents([[maybe_unused]] ComponentRegistry& registry) {}
 
 }  // namespace bly

@@ -4,7 +4,6 @@
 
 namespace bly {
 
-void RegisterSessionComponents([[maybe_unused]] ComponentRegistry& registry) {
-}
+void RegisterSessionComponents([[maybe_unused]] ComponentRegistry& registry) {}
 
 }  // namespace bly

@@ -4,7 +4,6 @@
 
 namespace bly {
 
-void RegisterTrafficComponents([[maybe_unused]] ComponentRegistry& registry) {
-}
+void RegisterTrafficComponents([[maybe_unused]] ComponentRegistry& registry) {}
 
 }  // namespace bly

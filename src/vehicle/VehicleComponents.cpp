@@ -4,7 +4,6 @@
 
 namespace bly {
 
-void RegisterVehicleComponents([[maybe_unused]] ComponentRegistry& registry) {
-}
+void RegisterVehicleComponents([[maybe_unused]] ComponentRegistry& registry) {}
 
 }  // namespace bly

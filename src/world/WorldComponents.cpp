@@ -4,7 +4,6 @@
 
 namespace bly {
 
-void RegisterWorldComponents([[maybe_unused]] ComponentRegistry& registry) {
-}
+void RegisterWorldComponents([[maybe_unused]] ComponentRegistry& registry) {}
 
 }  // namespace bly

@@ -11,8 +11,8 @@ namespace bly {
 
 class SceneObject;
 
-/// The findings of `--check-assets`. Each kind of content adds its check in Features.h. Error lines that are logged
-/// meanwhile count as problems too.
+/// The findings of `--check-assets`. Each kind of content adds its check through `AddAssetChecks` in Features.h. Error
+/// lines that are logged meanwhile count as problems too.
 class AssetCheck {
 public:
     /// The figures of the closing JSON line.
@@ -29,6 +29,10 @@ public:
     void LoadAll(const std::string& folder, const std::string& extension) {
         for (const std::string& name : Names(folder, extension)) Try([&] { LoadAsset<Asset>(name); });
     }
+    const std::vector<std::string>& Problems() const { return _problems; }
+
+private:
+    std::vector<std::string> _problems;
 };
 
 /// Prints the problems and the closing line, and answers the exit status.

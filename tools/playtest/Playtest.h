@@ -47,6 +47,8 @@ public:
     void AddKey(const std::string& name, Key key) { _keys.emplace_back(name, std::move(key)); }
     /// Told the wall time of every frame, in milliseconds.
     void AddFrameWatcher(std::function<void(double)> watcher) { _watchers.push_back(std::move(watcher)); }
+    /// Triangles drawn in the last frame, for `frames`; unset until something draws.
+    std::function<double()> DrawnTriangles;
 
     /// Throws `ScriptFailure`. Verbs may run other lines.
     void Run(const std::string& line);

@@ -29,11 +29,11 @@ void ResetErrorCount() {
 }
 
 void Write(bool isError, const std::string& line) {
-    if (isError) ++errors;
     if (capture) {
         (isError ? capture->Errors : capture->DebugLines).push_back(line);
         return;
     }
+    if (isError) ++errors;
     std::fprintf(stderr, "%s%s\n", isError ? "error: " : "", line.c_str());
 }
 

@@ -10,7 +10,7 @@ namespace bly::Log {
 
 void SetVerbose(bool verbose);
 bool IsVerbose();
-/// Error lines of the running game so far.
+/// Error lines of the running game so far, but for those a `Capture` took.
 int ErrorCount();
 /// A new game starts counting from 0.
 void ResetErrorCount();

@@ -133,7 +133,9 @@ struct Bounds {
     Vec3 Min;
     Vec3 Max;
 
-    static Bounds Around(const Vec3& centre, const Vec3& size = {}) { return {centre - size * .5f, centre + size * .5f}; }
+    static Bounds Around(const Vec3& centre, const Vec3& size = {}) {
+        return {centre - size * .5f, centre + size * .5f};
+    }
     Vec3 Centre() const { return (Min + Max) * .5f; }
     Vec3 Size() const { return Max - Min; }
     Vec3 Extents() const { return Size() * .5f; }

@@ -13,6 +13,8 @@ struct RuntimeOptions {
     std::filesystem::path DataDir;
     std::unique_ptr<Clock> TimeSource;
     uint64_t Seed = 0;
+    /// When set, its files take the place of the assets' files of the same name.
+    std::filesystem::path AssetOverlay = {};
 };
 
 /// One running game: owns everything that `Shared` hands out, and runs the frames. Only one exists at a time.

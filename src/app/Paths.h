@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+namespace bly {
+
+/// "assets" beside the running executable, whatever the current folder.
+std::filesystem::path BuiltAssetsDir();
+/// $XDG_DATA_HOME/bly, or ~/.local/share/bly.
+std::filesystem::path DefaultDataDir();
+/// Sets the allocator so that freed memory is kept for reuse: returning it to the system made frames three times
+/// as long.
+void TuneAllocator();
+
+}  // namespace bly

@@ -1,0 +1,155 @@
+// The verbs and keys that every scene has: time, checks, state and frame times.
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "playtest/Features.h"
+#include "playtest/Playtest.h"
+
+namespace bly {
+namespace {
+
+struct Comparison {
+    std::string Key, Op, Expected;
+};
+
+Comparison ParseComparison(const Arguments& args) {
+    Comparison c{args.Word(0), args.Word(1), args.From(2)};
+    static const std::vector<std::string> ops{"==", "!=", "<", "<=", ">", ">=", "has"};
+    if (std::find(ops.begin(), ops.end(), c.Op) == ops.end())
+        throw ScriptFailure("unknown comparison \"" + c.Op + "\"");
+    return c;
+}
+
+/// `$KEY` stands for another key's value.
+std::string Substitute(const Playtest& playtest, const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] != '$') {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+        const Json value = playtest.Value(text.substr(i + 1, end - i - 1));
+        out += value.is_string() ? value.get<std::string>() : WriteJson(value);
+        i = end;
+    }
+    return out;
+}
+
+std::string AsText(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : WriteJson(value);
+}
+
+bool SameValue(const Json& a, const Json& b) {
+    if (a.is_number() && b.is_number()) {
+        const double x = a.get<double>(), y = b.get<double>();
+        return std::abs(x - y) <= 1e-6 * std::max({1.0, std::abs(x), std::abs(y)});
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameValue(a[i], b[i])) return false;
+        return true;
+    }
+    return a == b;
+}
+
+bool Holds(const Playtest& playtest, const Comparison& c) {
+    const Json actual = playtest.Value(c.Key);
+    const std::string expectedText = Substitute(playtest, c.Expected);
+    const std::optional<Json> parsed = ParseJson(expectedText);
+    if (c.Op == "has") {
+        if (!actual.is_array()) return false;
+        const std::string wanted = parsed && parsed->is_string() ? parsed->get<std::string>() : expectedText;
+        return std::any_of(actual.begin(), actual.end(),
+                           [&](const Json& element) { return AsText(element).find(wanted) != std::string::npos; });
+    }
+    if (c.Op == "==" || c.Op == "!=") {
+        bool same;
+        if (actual.is_string())
+            same = actual.get<std::string>() ==
+                   (parsed && parsed->is_string() ? parsed->get<std::string>() : expectedText);
+        else
+            same = parsed ? SameValue(actual, *parsed) : AsText(actual) == expectedText;
+        return same == (c.Op == "==");
+    }
+    if (!actual.is_number() || !parsed || !parsed->is_number()) return false;
+    const double a = actual.get<double>(), b = parsed->get<double>();
+    if (c.Op == "<") return a < b;
+    if (c.Op == "<=") return a <= b;
+    if (c.Op == ">") return a > b;
+    return a >= b;
+}
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct FrameLog {
+    std::vector<double> Milliseconds;
+    double Triangles = 0;
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(std::ceil(fraction * values.size())) - 1);
+    return values[index];
+}
+
+}  // namespace
+
+void AddBasicVerbs(Playtest& playtest) {
+    playtest.AddVerb("wait", [&playtest](const Arguments& args) {
+        const float seconds = args.Number(0);
+        if (seconds < 0) throw ScriptFailure("wait wants seconds of 0 or more");
+        playtest.Wait(seconds);
+    });
+    playtest.AddVerb("expect", [&playtest](const Arguments& args) {
+        const Comparison c = ParseComparison(args);
+        if (!Holds(playtest, c)) throw ScriptFailure(fmt::format("{} is {}", c.Key, WriteJson(playtest.Value(c.Key))));
+    });
+    playtest.AddVerb("until", [&playtest](const Arguments& args) {
+        const Comparison c = ParseComparison(args);
+        if (!playtest.WaitFor([&] { return Holds(playtest, c); }))
+            throw ScriptFailure(fmt::format("after {} s, {} is still {}", Playtest::UntilSeconds, c.Key,
+                                            WriteJson(playtest.Value(c.Key))));
+    });
+    playtest.AddVerb("state", [&playtest](const Arguments&) { std::puts(WriteJson(playtest.State()).c_str()); });
+    playtest.AddVerb("quit", [&playtest](const Arguments&) { playtest.Quit(); });
+
+    auto frames = std::make_shared<FrameLog>();
+    playtest.AddFrameWatcher([frames, &playtest](double ms) {
+        frames->Milliseconds.push_back(ms);
+        if (playtest.DrawnTriangles) frames->Triangles += playtest.DrawnTriangles();
+    });
+    playtest.AddVerb("frames", [frames, &playtest](const Arguments&) {
+        const auto& ms = frames->Milliseconds;
+        Json line = {{"count", ms.size()},
+                     {"p50_ms", RoundTo(Percentile(ms, .5), 2)},
+                     {"p99_ms", RoundTo(Percentile(ms, .99), 2)},
+                     {"max_ms", RoundTo(ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), 2)},
+                     {"triangles", nullptr},
+                     {"rss_mb", RoundTo(ResidentMegabytes(), 1)}};
+        if (playtest.DrawnTriangles && !ms.empty()) line["triangles"] = std::round(frames->Triangles / ms.size());
+        std::puts(WriteJson(line).c_str());
+        *frames = {};
+    });
+
+    playtest.AddKey("scene", [] { return Json(Shared<Scene>().Name()); });
+    playtest.AddKey("objects", [] { return Json(Shared<Scene>().ObjectCount()); });
+    playtest.AddKey("errors", [] { return Json(Log::ErrorCount()); });
+}
+
+}  // namespace bly

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace bly {
+
+class AssetCheck;
+class Playtest;
+
+// Each feature adds its verbs, state keys and asset checks in the file that knows the feature.
+
+void AddBasicVerbs(Playtest& playtest);
+/// Every template and scene loads.
+void CheckScenes(AssetCheck& check);
+
+inline void AddFeatures(Playtest& playtest) {
+    AddBasicVerbs(playtest);
+}
+
+inline void AddAssetChecks(AssetCheck& check) {
+    CheckScenes(check);
+}
+
+}  // namespace bly
