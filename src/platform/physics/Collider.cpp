@@ -20,6 +20,8 @@ void PhysicMaterial::Describe(Schema& s) {
     s.Field("Friction", &PhysicMaterial::Friction).Field("Bounciness", &PhysicMaterial::Bounciness);
 }
 
+Collider::Collider() : _state(std::make_unique<ColliderState>()) {}
+
 Collider::~Collider() {
     if (PhysicsWorld* world = WorldIfAny()) {
         if (_state && _state->Registered) world->Remove(*this);
@@ -75,7 +77,6 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::OnEnable() {
-    if (!_state) _state = std::make_unique<ColliderState>();
     _state->Reshape = true;
     Shared<Physics>().World().Add(*this);
 }

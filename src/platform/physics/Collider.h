@@ -31,6 +31,7 @@ class Collider : public Component {
 public:
     PhysicMaterial Material;  ///< Read at every contact.
 
+    Collider();
     ~Collider() override;
     static void Describe(Schema& s);
 

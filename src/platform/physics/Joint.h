@@ -26,6 +26,7 @@ public:
     Vec3 Axis{1, 0, 0};         ///< In the object's own space.
     bool EnableCollision = false;  ///< Whether the two bodies still meet each other.
 
+    Joint();
     ~Joint() override;
     static void Describe(Schema& s);
 

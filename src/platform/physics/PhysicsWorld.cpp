@@ -36,6 +36,10 @@ void Show(SceneObject& object, const RigidPose& pose) {
     (void)object.Position();
 }
 
+RigidPose LocalPoseOf(const SceneObject& object) {
+    return {object.LocalPosition(), object.LocalRotation()};
+}
+
 RigidPose Shift(const Vec3& offset) {
     return {offset, Quat{}};
 }
@@ -247,7 +251,11 @@ void PhysicsWorld::Look(Rigidbody& body) {
         state.ShapeDirty = true;
     }
     const RigidPose pose = PoseOf(body.Object());
-    if (!pose.IsNear(state.Shown)) Teleport(body, pose);
+    if (pose.IsNear(state.Shown)) return;
+    // Moved by an ancestor while it showed a pose between steps: the true pose is carried along with it. A pose
+    // set on the object itself is taken as it is.
+    const bool carried = LocalPoseOf(body.Object()).IsNear(state.ShownLocal) && !state.Shown.IsNear(state.Current);
+    Teleport(body, carried ? pose * state.Shown.Inverted() * state.Current : pose);
 }
 
 void PhysicsWorld::Enter(Rigidbody& body) {
@@ -265,6 +273,7 @@ void PhysicsWorld::Enter(Rigidbody& body) {
     state.Scale = body.Object().WorldScale();
     state.ComOffset = Vec3{0};
     state.Previous = state.Current = state.Shown = pose;
+    state.ShownLocal = LocalPoseOf(body.Object());
     state.Target.reset();
     const btTransform transform = ToBullet(pose);
     rigid.setWorldTransform(transform);
@@ -391,6 +400,7 @@ void PhysicsWorld::Teleport(Rigidbody& body, const RigidPose& pose) {
     rigid.activate(true);
     _world->updateSingleAabb(&rigid);
     state.Previous = state.Current = state.Shown = pose;
+    state.ShownLocal = LocalPoseOf(body.Object());
     state.Target.reset();
     PlaceFollowers(body, pose);
 }
@@ -695,6 +705,7 @@ void PhysicsWorld::WriteBack() {
         state.Current = pose;
         Show(body->Object(), pose);
         state.Shown = pose;
+        state.ShownLocal = LocalPoseOf(body->Object());
         PlaceFollowers(*body, pose);
     }
 }
@@ -709,6 +720,7 @@ void PhysicsWorld::RestorePoses() {
         if (!PoseOf(body->Object()).IsNear(state.Shown)) continue;
         Show(body->Object(), state.Current);
         state.Shown = state.Current;
+        state.ShownLocal = LocalPoseOf(body->Object());
     }
 }
 
@@ -723,6 +735,7 @@ void PhysicsWorld::Interpolate(float fraction) {
                               Slerp(state.Previous.Rotation, state.Current.Rotation, fraction)};
         Show(body->Object(), shown);
         state.Shown = shown;
+        state.ShownLocal = LocalPoseOf(body->Object());
     }
 }
 
@@ -733,7 +746,7 @@ bool PhysicsWorld::Meets(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
-    const auto key = std::minmax(a.Serial(), b.Serial());
+    const std::pair<uint64_t, uint64_t> key = std::minmax(a.Serial(), b.Serial());
     if (ignore)
         _ignored.insert(key);
     else

@@ -62,6 +62,7 @@ struct BodyState {
     std::vector<Collider*> Followers;
     RigidPose Previous, Current;  ///< The object's pose before and after the last step.
     RigidPose Shown;              ///< What its transform was last given.
+    RigidPose ShownLocal;         ///< The same, relative to its parent.
     Vec3 ComOffset{0};            ///< From the object's origin to the centre of mass, in the object's frame, m.
     Vec3 Scale{1};
     std::optional<RigidPose> Target;  ///< Of `MovePosition` and `MoveRotation`.
