@@ -49,6 +49,7 @@ RecipeFile ReadRecipe(const std::filesystem::path& file) {
 std::pair<std::string, std::vector<uint8_t>> MakeItem(const RecipeFile& recipe, const RecipeItem& item,
                                                       const Palette& palette, const std::string& where) {
     Params p(item.Fields, where + ": item " + item.Name);
+    p.Text("name");
     std::pair<std::string, std::vector<uint8_t>> out;
     if (recipe.Kind == "models") {
         const std::string type = p.Text("type");

@@ -39,6 +39,12 @@ Vec2 BoxUv(const Vec3& p, const Vec3& faceNormal, float scale) {
     return Vec2(faceNormal.z > 0 ? p.x : -p.x, -p.y) * scale;
 }
 
+// Unlike `Normalized`, keeps the direction of the tiny normals that small bevels have.
+Vec3 Unit(const Vec3& v) {
+    const float length = glm::length(v);
+    return length > 0 ? v / length : Vec3{};
+}
+
 int Quantise(float v, float step) {
     return int(std::lround(v / step));
 }
@@ -157,7 +163,7 @@ Mesh MeshBuilder::Finish(const Bake& bake, const Vec3& origin) const {
         const auto& c = _triangles[i].Corners;
         const Vec3 n = Cross(c[1].Position - c[0].Position, c[2].Position - c[0].Position);
         faceArea[i] = Length(n) * 0.5f;
-        faceNormal[i] = Normalized(n);
+        faceNormal[i] = Unit(n);
         if (faceArea[i] < 1e-10f) continue;
         for (const auto& corner : c) {
             auto& list = around[KeyOf(corner.Position)];
@@ -187,7 +193,7 @@ Mesh MeshBuilder::Finish(const Bake& bake, const Vec3& origin) const {
                 if (Dot(faceNormal[other], faceNormal[i]) >= creaseCos - 1e-5f)
                     sum += faceNormal[other] * faceArea[other];
             Vertex v;
-            v.Normal = Normalized(sum);
+            v.Normal = Unit(sum);
             if (LengthSq(v.Normal) == 0) v.Normal = faceNormal[i];
             v.Position = corner.Position - origin;
             v.Uv = BoxUv(corner.Position, faceNormal[i], t.UvScale);
