@@ -30,12 +30,18 @@ if(MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
 
-# bly_target(<target> <folder>...): compiles the folders' sources into the target, with the shared precompiled header.
+# bly_target(<target> <folder>... [OWN_HEADER]): compiles the folders' sources into the target, with the shared
+# precompiled header, or with a copy of its own where the target's definitions differ.
 function(bly_target target)
-    foreach(folder ${ARGN})
+    cmake_parse_arguments(ARG "OWN_HEADER" "" "" ${ARGN})
+    foreach(folder ${ARG_UNPARSED_ARGUMENTS})
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
         target_sources(${target} PRIVATE ${sources})
     endforeach()
     target_link_libraries(${target} PRIVATE bly_common)
-    target_precompile_headers(${target} REUSE_FROM bly_precompiled)
+    if(ARG_OWN_HEADER)
+        target_precompile_headers(${target} PRIVATE ${BLY_PRECOMPILED_HEADERS})
+    else()
+        target_precompile_headers(${target} REUSE_FROM bly_precompiled)
+    endif()
 endfunction()

@@ -19,14 +19,16 @@ pkg_check_modules(Devices REQUIRED IMPORTED_TARGET
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 add_library(bly_devices INTERFACE)
 target_include_directories(bly_devices SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(bly_devices INTERFACE PkgConfig::Devices ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
+target_link_libraries(bly_devices INTERFACE PkgConfig::Devices ${RECAST_LIBRARY} ${DETOUR_LIBRARY} ${DETOUR_CROWD_LIBRARY})
 
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/Precompiled.cpp CONTENT "")
 add_library(bly_precompiled OBJECT ${CMAKE_BINARY_DIR}/Precompiled.cpp)
 target_link_libraries(bly_precompiled PRIVATE bly_common)
-target_precompile_headers(bly_precompiled PRIVATE
+set(BLY_PRECOMPILED_HEADERS
     <algorithm> <array> <chrono> <cmath> <coroutine> <filesystem> <functional> <map> <memory> <optional> <set> <span>
     <sstream> <string> <unordered_map> <unordered_set> <variant> <vector>
     <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json_fwd.hpp>)
+target_precompile_headers(bly_precompiled PRIVATE ${BLY_PRECOMPILED_HEADERS})

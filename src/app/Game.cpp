@@ -2,9 +2,13 @@
 
 #include "data/DataComponents.h"
 #include "menus/MenuComponents.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
+#include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "session/SessionComponents.h"
@@ -16,6 +20,8 @@ namespace bly {
 namespace {
 
 void RegisterComponents(ComponentRegistry& registry) {
+    RegisterAudioComponents(registry);
+    RegisterAnimComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);
@@ -27,6 +33,12 @@ void RegisterComponents(ComponentRegistry& registry) {
 }  // namespace
 
 Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
+    Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
+    Shared<Window>();  // Early, so that assets can reach the GPU while they load.
+    Shared<Input>();
+    // Without a window the game is heard by no one: it keeps time in silence.
+    SharedStore::Install(
+        std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
     RegisterComponents(Shared<ComponentRegistry>());
 }
 

@@ -1,20 +1,15 @@
 #pragma once
 
 #include "platform/core/Math.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Runtime.h"
 
 namespace bly {
 
-enum class Presentation {
-    Window,     ///< A real window, sound and input devices.
-    Offscreen,  ///< No devices; every frame is drawn.
-    OnDemand,   ///< No devices; only what is read back is drawn.
-};
-
 struct GameOptions {
     RuntimeOptions Runtime;
-    Presentation Mode = Presentation::Window;
-    IVec2 Size{1280, 720};  ///< Pixels.
+    DisplayMode Mode = DisplayMode::Window;  ///< Without a window there are no sound or input devices either.
+    IVec2 Size{1280, 720};                   ///< Pixels.
     bool Fullscreen = false;
 };
 

@@ -38,7 +38,7 @@ void GameTest::End() {
 void GameTest::Restart() {
     End();
     GameOptions options;
-    options.Mode = Presentation::OnDemand;
+    options.Mode = DisplayMode::OnDemand;
     options.Runtime.AssetsDir = BLY_BUILT_ASSETS;
     options.Runtime.AssetOverlay = _overlayDir;
     options.Runtime.DataDir = _dataDir;

@@ -11,8 +11,8 @@ namespace bly {
 
 class SceneObject;
 
-/// The findings of `--check-assets`. Each kind of content adds its check through `AddAssetChecks` in Features.h. Error lines that are logged
-/// meanwhile count as problems too.
+/// The findings of `--check-assets`. Each kind of content adds its check through `AddAssetChecks` in Features.h. Error
+/// lines that are logged meanwhile count as problems too.
 class AssetCheck {
 public:
     /// The figures of the closing JSON line.

@@ -1,11 +1,11 @@
 // The verbs and keys that every scene has: time, checks, state and frame times.
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -22,7 +22,8 @@ struct Comparison {
 Comparison ParseComparison(const Arguments& args) {
     Comparison c{args.Word(0), args.Word(1), args.From(2)};
     static const std::vector<std::string> ops{"==", "!=", "<", "<=", ">", ">=", "has"};
-    if (std::find(ops.begin(), ops.end(), c.Op) == ops.end()) throw ScriptFailure("unknown comparison \"" + c.Op + "\"");
+    if (std::find(ops.begin(), ops.end(), c.Op) == ops.end())
+        throw ScriptFailure("unknown comparison \"" + c.Op + "\"");
     return c;
 }
 
@@ -74,7 +75,8 @@ bool Holds(const Playtest& playtest, const Comparison& c) {
     if (c.Op == "==" || c.Op == "!=") {
         bool same;
         if (actual.is_string())
-            same = actual.get<std::string>() == (parsed && parsed->is_string() ? parsed->get<std::string>() : expectedText);
+            same = actual.get<std::string>() ==
+                   (parsed && parsed->is_string() ? parsed->get<std::string>() : expectedText);
         else
             same = parsed ? SameValue(actual, *parsed) : AsText(actual) == expectedText;
         return same == (c.Op == "==");
@@ -116,8 +118,7 @@ void AddBasicVerbs(Playtest& playtest) {
     });
     playtest.AddVerb("expect", [&playtest](const Arguments& args) {
         const Comparison c = ParseComparison(args);
-        if (!Holds(playtest, c))
-            throw ScriptFailure(fmt::format("{} is {}", c.Key, WriteJson(playtest.Value(c.Key))));
+        if (!Holds(playtest, c)) throw ScriptFailure(fmt::format("{} is {}", c.Key, WriteJson(playtest.Value(c.Key))));
     });
     playtest.AddVerb("until", [&playtest](const Arguments& args) {
         const Comparison c = ParseComparison(args);

@@ -8,11 +8,13 @@ class Playtest;
 // Each feature adds its verbs, state keys and asset checks in the file that knows the feature.
 
 void AddBasicVerbs(Playtest& playtest);
+void AddInputVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
+    AddInputVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {

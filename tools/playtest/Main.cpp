@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/Game.h"
 #include "app/Paths.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
         options.Runtime.AssetOverlay = assets;
         options.Runtime.DataDir = dataDir;
         options.Runtime.Seed = seed;
-        options.Mode = draw ? Presentation::Offscreen : Presentation::OnDemand;
+        options.Mode = draw ? DisplayMode::Offscreen : DisplayMode::OnDemand;
         Game game(std::move(options));
         if (checkAssets) return CheckAssets();
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
         Playtest playtest(game);
         AddFeatures(playtest);
         game.Start();
+        playtest.Frame();  // The first scene is in place before the first line.
         return RunScript(playtest, script == "-" ? std::cin : file);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bly-playtest: %s\n", error.what());

@@ -70,7 +70,8 @@ void Playtest::Frame() {
     if (_hasQuit) throw ScriptFailure("the game has ended");
     const auto before = std::chrono::steady_clock::now();
     _game.Frame();
-    const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     for (const auto& watcher : _watchers) watcher(milliseconds);
     if (Shared<Application>().QuitRequested) Quit();
 }

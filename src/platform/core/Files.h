@@ -13,12 +13,13 @@ namespace bly {
 class Folder {
 public:
     explicit Folder(std::filesystem::path root) : _root(std::move(root)) {}
+    virtual ~Folder() = default;
 
     const std::filesystem::path& Root() const { return _root; }
-    bool Exists(std::string_view name) const;
-    std::optional<std::string> Read(std::string_view name) const;
+    virtual bool Exists(std::string_view name) const;
+    virtual std::optional<std::string> Read(std::string_view name) const;
     /// Names of the files below `subfolder`, at any depth, relative to the root and sorted.
-    std::vector<std::string> List(std::string_view subfolder = {}) const;
+    virtual std::vector<std::string> List(std::string_view subfolder = {}) const;
 
 protected:
     std::optional<std::filesystem::path> PathOf(std::string_view name) const;
@@ -27,13 +28,20 @@ private:
     std::filesystem::path _root;
 };
 
-/// Everything the game ships: `Shared<AssetFolder>()`.
+/// Everything the game ships: `Shared<AssetFolder>()`. A test may lay an overlay over it, whose files take the place
+/// of those of the same name.
 class AssetFolder : public Folder {
 public:
-    using Folder::Folder;
+    explicit AssetFolder(std::filesystem::path root, std::filesystem::path overlay = {});
 
+    bool Exists(std::string_view name) const override;
+    std::optional<std::string> Read(std::string_view name) const override;
+    std::vector<std::string> List(std::string_view subfolder = {}) const override;
     /// The text resource "text/<name>.json", such as a map or the patient table.
     std::optional<std::string> ReadText(std::string_view name) const;
+
+private:
+    std::optional<Folder> _overlay;
 };
 
 /// The player's own files: `Shared<DataFolder>()`. Only one game at a time can hold a folder.

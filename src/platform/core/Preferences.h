@@ -34,7 +34,8 @@ private:
     std::map<std::string, Value> _values;
     bool _unsaved = false;
     bool _untried = false;
-    bool _guardFile = false;  ///< An unreadable file could not be set aside, so it must not be replaced.
+    bool _guardFile = false;     ///< An unreadable file could not be set aside, so it must not be replaced.
+    int _flushesUntilRetry = 0;  ///< After a failed save, `Flush` waits this many calls before it tries again.
 };
 
 }  // namespace bly

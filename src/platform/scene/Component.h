@@ -111,6 +111,8 @@ struct ComponentType {
     const Schema& Fields() const;
 };
 
+// clang-format cannot lay out requires-expressions.
+// clang-format off
 template <class T>
 const ComponentType& TypeOf() {
     // A hook that `T` leaves alone is still `Component`'s; one that cannot be reached was overridden out of sight.
@@ -126,5 +128,6 @@ const ComponentType& TypeOf() {
     };
     return type;
 }
+// clang-format on
 
 }  // namespace bly

@@ -54,7 +54,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(U* target) : _target(target), _life(target ? target->Life() : Lifetime{}) {}
+    requires std::is_convertible_v<U*, T*> Ref(U* target)
+        : _target(target), _life(target ? target->Life() : Lifetime{}) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : _target(other.Get()), _life(other.Life()) {}
     /// For an interface, which lives as long as the component that implements it.

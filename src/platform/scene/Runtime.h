@@ -10,11 +10,11 @@ namespace bly {
 
 struct RuntimeOptions {
     std::filesystem::path AssetsDir;
-    /// When set, its files take the place of the assets' files of the same name.
-    std::filesystem::path AssetOverlay;
     std::filesystem::path DataDir;
     std::unique_ptr<Clock> TimeSource;
     uint64_t Seed = 0;
+    /// When set, its files take the place of the assets' files of the same name.
+    std::filesystem::path AssetOverlay = {};
 };
 
 /// One running game: owns everything that `Shared` hands out, and runs the frames. Only one exists at a time.
@@ -43,6 +43,8 @@ struct Application {
     int TargetFrameRate = 60;    ///< 0 runs frames as fast as they come.
     bool KeepScreenAwake = false;
     bool RunInBackground = false;
+    /// The window lost focus: game time and sound stand still until it comes back. Input sets it.
+    bool Paused = false;
 
     void Quit() { QuitRequested = true; }
 };

@@ -45,20 +45,22 @@ public:
     /// As the scene's file spells it.
     const std::string& Name() const { return _name; }
     /// Templates are not counted.
-    size_t ObjectCount() const { return _objects.size() - _templateObjects; }
+    size_t ObjectCount() const { return _objects.size() - _gaps - _templateObjects; }
     /// The oldest first.
     std::vector<SceneObject*> ActiveObjects() const;
 
     // Building: a held root stays inactive, whatever is done to its branch, until it is released.
     SceneObject& CreateHeld(std::string name, bool asTemplate);
     SceneObject& CreateChild(std::string name, SceneObject& parent);
-    /// Copies `original` below `parent`, or as a held root when there is none.
-    SceneObject& Copy(const SceneObject& original, SceneObject* parent);
+    /// Copies `original` below `parent`, or as a held root when there is none. A copy below a template, or one asked
+    /// to be, is part of that template.
+    SceneObject& Copy(const SceneObject& original, SceneObject* parent, bool asTemplate = false);
     void Release(SceneObject& root);
     /// Only for a branch none of whose code is running.
     void DestroyNow(SceneObject& root);
 
     // The frame loop's side.
+    bool IsLoadPending() const { return !_pendingScene.empty(); }
     void LoadPending();
     void RunStarts();
     void RunSteps() { _steps.Run(&Component::OnStep); }
@@ -76,7 +78,7 @@ private:
     friend void LoadScene(std::string_view);
 
     SceneObject& Allocate(std::string name, bool asTemplate);
-    SceneObject& CopyBranch(const SceneObject& original, SceneObject* parent, class Remap& remap,
+    SceneObject& CopyBranch(const SceneObject& original, SceneObject* parent, bool asTemplate, class Remap& remap,
                             std::vector<std::pair<const Component*, Component*>>& components);
     void Keep(SceneObject& root) { root._kept = true; }
     void Join(Component& component);
@@ -84,11 +86,15 @@ private:
     void End(Component& component);
     void Free(SceneObject& object);
     void DestroyRoots(bool keptToo);
+    void DestroyBranch(SceneObject& root);
+    /// Closes the gaps that freed objects left in `_objects`, keeping the order.
+    void Compact();
 
     std::string _name;
     std::string _pendingScene;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     size_t _templateObjects = 0;
+    size_t _gaps = 0;  ///< Freed places in `_objects` that `Compact` has yet to close.
     uint64_t _nextSerial = 1;
     HookList _steps, _updates, _afterFrames;
     std::vector<Ref<Component>> _unstarted;

@@ -70,6 +70,8 @@ public:
     void Read(void* self, const FieldReader& in, bool isComponent) const;
     void ReadField(void* self, std::string_view name, const FieldReader& in) const;
     void Copy(void* from, void* to, const Remap& remap) const;
+    /// Runs the `AfterRead` steps alone, after single fields were changed by a document.
+    void Check(void* self, const FieldReader& in) const;
     bool HasField(std::string_view name) const;
     const Invoker* FindMethod(std::string_view name) const;
 
@@ -99,7 +101,7 @@ private:
 
 /// A plain struct with a `Describe` of its own is written as a record.
 template <class T>
-requires(!std::is_base_of_v<Component, T> && requires(Schema& s) { T::Describe(s); }) struct FieldType<T> {
+requires(!std::is_base_of_v<Component, T> && requires(Schema & s) { T::Describe(s); }) struct FieldType<T> {
     static void Read(const FieldReader& in, T& value) { Schema::Of<T>().Read(&value, in, false); }
     static void Copy(const T& from, T& to, const Remap& remap) {
         if constexpr (std::is_copy_assignable_v<T>) to = from;

@@ -20,6 +20,9 @@ public:
 
     SceneObject& Root() const { return *_root; }
 
+    /// Takes its objects out of the scene.
+    ~Template();
+
 private:
     friend class SceneReader;
 

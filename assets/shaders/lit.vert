@@ -1,0 +1,39 @@
+#include "common.glsl"
+#include "skinning.glsl"
+
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_shadowMatrix;
+uniform vec4 _Tiling; // = 1, 1, 0, 0
+
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 a_color;
+
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec3 v_color;
+out vec3 v_shadow;
+
+void main() {
+#ifdef SKINNED
+    mat4 skin = SkinMatrix();
+    vec4 world = skin * vec4(a_position, 1.0);
+    v_normal = mat3(skin) * a_normal;
+#else
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_normal = u_normalMatrix * a_normal;
+#endif
+    v_world = world.xyz;
+    v_uv = a_uv * _Tiling.xy + _Tiling.zw;
+    v_color = SrgbToLinear(a_color.rgb);
+#ifdef SHADOWED
+    vec4 shadow = u_shadowMatrix * world;
+    v_shadow = shadow.xyz / shadow.w;
+#else
+    v_shadow = vec3(0.0);
+#endif
+    gl_Position = u_viewProj * world;
+}

@@ -1,0 +1,19 @@
+#include "common.glsl"
+
+uniform vec4 _Color;
+uniform sampler2D _BaseTex;
+uniform float _Intensity; // = 1
+uniform float _Fogged; // = 1
+
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_color;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 base = _Color * texture(_BaseTex, v_uv) * v_color;
+    vec3 color = base.rgb * _Intensity;
+    if (_Fogged > 0.5) color = ApplyFog(color, distance(v_world, u_cameraPos));
+    fragColor = vec4(LinearToSrgb(color), base.a);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Math.h"
+#include "platform/render/Gl.h"
+
+namespace bly {
+
+/// One corner of a triangle as the GPU reads it.
+struct Vertex {
+    Vec3 Position;
+    Vec3 Normal{0, 1, 0};
+    Vec2 Uv;
+    std::array<uint8_t, 4> Color{255, 255, 255, 255};  ///< sRGB; models bake soft shading in here.
+    std::array<uint8_t, 4> Joints{0, 0, 0, 0};         ///< Indices into the skin's bones.
+    std::array<uint8_t, 4> Weights{0, 0, 0, 0};        ///< Sum to 255 on a skinned mesh.
+};
+
+/// A range of indices drawn with one material slot.
+struct Submesh {
+    uint32_t FirstIndex = 0;
+    uint32_t IndexCount = 0;
+};
+
+/// Triangles in the model's own space. As an asset, the
+/// built-in names "Cube", "Plane", "Quad" and "Sphere" are made in code. Uploaded when first drawn.
+class Mesh {
+public:
+    static std::shared_ptr<Mesh> Load(const std::string& name);
+
+    std::string Name;
+    std::vector<Vertex> Vertices;
+    std::vector<uint32_t> Indices;
+    std::vector<Submesh> Submeshes;  ///< Empty means one for all the indices.
+    /// For skinning: from the model's space into each bone's, in the order of `Vertex::Joints`.
+    std::vector<Mat4> InverseBindMatrices;
+
+    /// Works out the bounds, and makes the GPU copy again on the next draw. Call after changing the vertices.
+    void Changed();
+    const Bounds& LocalBounds() const { return _bounds; }
+    size_t SubmeshCount() const { return Submeshes.empty() ? 1 : Submeshes.size(); }
+    Submesh SubmeshAt(size_t index) const;
+    size_t TriangleCount() const { return Indices.size() / 3; }
+    bool IsSkinned() const { return !InverseBindMatrices.empty(); }
+
+    /// Binds the vertex array, uploading first if needed. Needs a current context.
+    void Bind();
+
+private:
+    Bounds _bounds;
+    gl::VertexArray _vao;
+    gl::Buffer _vertexBuffer, _indexBuffer;
+    bool _dirty = true;
+};
+
+/// Attribute slots shared by the mesh and every shader.
+namespace Attribute {
+inline constexpr GLuint Position = 0, Normal = 1, Uv = 2, Color = 3, Joints = 4, Weights = 5;
+}
+
+}  // namespace bly

@@ -1,0 +1,414 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/SceneObject.h"
+
+namespace bly {
+namespace {
+
+/// Shadow texels of stretch in front of the camera beyond `ShadowDistance`, so that casters just behind it still count.
+constexpr float ShadowBackReach = 25;  ///< Metres behind the shadow box's near side that casters are looked for.
+constexpr float ShadowSlopeBias = 2.5f, ShadowConstantBias = 4;
+
+Vec3 Linear(const Color& color) {
+    const Vec4 linear = color.ToLinear();
+    return {linear.x, linear.y, linear.z};
+}
+
+unsigned CutoutBit(const Material& material) {
+    return material.Blend == BlendMode::Cutout ? Cutout : NoVariant;
+}
+
+void ApplyState(const Material& material) {
+    switch (material.Blend) {
+        case BlendMode::Opaque:
+        case BlendMode::Cutout:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    if (material.Cull == CullMode::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(material.Cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    glDepthMask(material.DepthWrite ? GL_TRUE : GL_FALSE);
+}
+
+float DistanceSq(const Vec3& point, const Bounds& bounds) {
+    const Vec3 nearest = glm::clamp(point, bounds.Min, bounds.Max);
+    return LengthSq(point - nearest);
+}
+
+}  // namespace
+
+struct SceneRenderer::Frame {
+    const ViewData& View;
+    const Environment& Env;
+    std::span<const LightData> Lights;
+    Mat4 ViewProj;
+    const LightData* Sun = nullptr;
+    bool Shadows = false;
+    Mat4 ShadowMatrix{1};
+    FrameStats Stats;
+    std::unordered_map<const ShaderProgram*, bool> Prepared;
+    const ShaderProgram* Program = nullptr;
+    const Material* Surface = nullptr;
+    Mesh* Geometry = nullptr;
+};
+
+SceneRenderer::SceneRenderer()
+    : _white(Texture::FromImage(Image(1, 1, Color::White), TextureWrap::Repeat, true, false)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::InFrustum(const Mat4& m, const Bounds& bounds) {
+    // Gribb and Hartmann: each clip plane is a row sum of the matrix; test the box corner furthest along its normal.
+    const Mat4 t = glm::transpose(m);
+    const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+    const Vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                            rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (const Vec4& plane : planes) {
+        const Vec3 far{plane.x >= 0 ? bounds.Max.x : bounds.Min.x, plane.y >= 0 ? bounds.Max.y : bounds.Min.y,
+                       plane.z >= 0 ? bounds.Max.z : bounds.Min.z};
+        if (plane.x * far.x + plane.y * far.y + plane.z * far.z + plane.w < 0) return false;
+    }
+    return true;
+}
+
+void SceneRenderer::WarmUp() {
+    for (unsigned variant = 0; variant < 8; ++variant) _shaders.Get("lit", variant);
+    for (unsigned variant = 0; variant < 2; ++variant) {
+        _shaders.Get("unlit", variant);
+        _shaders.Get("shadow", variant);
+    }
+    _shaders.Get("particle");
+    _shaders.Get("sky");
+    _shaders.Get("canvas");
+    _white->Handle();
+}
+
+FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> items, std::span<const LightData> lights,
+                               const Environment& environment, RenderTarget& screen, std::vector<uint8_t>* visible) {
+    ++_frameSerial;
+    Frame frame{view, environment, lights, view.Projection * view.View};
+    for (const LightData& light : lights) {
+        if (light.Type == LightType::Directional) {
+            frame.Sun = &light;
+            break;
+        }
+    }
+
+    // Culling, then the two orders.
+    std::vector<uint32_t> opaque, blended;
+    opaque.reserve(items.size());
+    std::vector<float> distance(items.size(), 0.f);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.Geometry || !item.Surface) continue;
+        if (!(view.CullingMask & MaskOf(item.Layer))) continue;
+        if (!item.NeverCull && !InFrustum(frame.ViewProj, item.WorldBounds)) continue;
+        if (visible && item.Owner < visible->size()) (*visible)[item.Owner] = 1;
+        distance[i] = Dot(item.WorldBounds.Centre() - view.Position, view.Forward);
+        (item.Surface->IsBlended() ? blended : opaque).push_back(i);
+    }
+    const auto queue = [&](uint32_t i) { return items[i].Surface->Queue; };
+    std::sort(opaque.begin(), opaque.end(), [&](uint32_t a, uint32_t b) {
+        return queue(a) != queue(b) ? queue(a) < queue(b) : distance[a] < distance[b];
+    });
+    std::sort(blended.begin(), blended.end(), [&](uint32_t a, uint32_t b) {
+        return queue(a) != queue(b) ? queue(a) < queue(b) : distance[a] > distance[b];
+    });
+
+    frame.Shadows = view.Shadows && frame.Sun && frame.Sun->Shadows && Quality.ShadowMapSize > 0;
+    if (frame.Shadows) DrawShadowMap(frame, items);
+
+    RenderTarget& target = view.Target ? *view.Target : screen;
+    target.Bind();
+    const int x = static_cast<int>(view.Rect.x * static_cast<float>(target.Width()));
+    const int y = static_cast<int>(view.Rect.y * static_cast<float>(target.Height()));
+    const int width = std::max(1, static_cast<int>(view.Rect.z * static_cast<float>(target.Width())));
+    const int height = std::max(1, static_cast<int>(view.Rect.w * static_cast<float>(target.Height())));
+    glViewport(x, y, width, height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (view.ClearDepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        const Color clear = view.ClearColor.value_or(environment.SkyHorizon);
+        glClearColor(clear.R, clear.G, clear.B, clear.A);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+
+    DrawItems(frame, items, opaque);
+    if (!view.ClearColor && !view.ClearDepthOnly) DrawSky(frame);
+    DrawItems(frame, items, blended);
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    return frame.Stats;
+}
+
+void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items) {
+    const int size = Quality.ShadowMapSize;
+    if (_shadowMapSize != size) {
+        _shadowMapSize = size;
+        if (!_shadowMap) _shadowMap = gl::MakeTexture();
+        glBindTexture(GL_TEXTURE_2D, _shadowMap.Get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!_shadowFramebuffer) _shadowFramebuffer = gl::MakeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer.Get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap.Get(), 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+
+    // A box around the part of the view nearest the camera, seen from the sun, snapped to whole texels so that
+    // shadow edges hold still while the camera moves.
+    const ViewData& view = frame.View;
+    const float radius = view.ShadowDistance * .5f * 1.15f;
+    const Vec3 centre = view.Position + Normalized(Flat(view.Forward) + view.Forward) * (view.ShadowDistance * .45f);
+    const Vec3 direction = Normalized(frame.Sun->Direction);
+    const Vec3 up = std::abs(direction.y) > .99f ? Axis::Forward : Axis::Up;
+    const Mat4 rotation = glm::lookAt(Vec3{}, direction, up);
+    Vec3 lightCentre = Vec3(rotation * Vec4(centre, 1));
+    const float texel = 2 * radius / static_cast<float>(_shadowMapSize);
+    lightCentre.x = std::floor(lightCentre.x / texel) * texel;
+    lightCentre.y = std::floor(lightCentre.y / texel) * texel;
+    const Mat4 lightView = glm::translate(Mat4(1), -lightCentre) * rotation;
+    const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, -radius - ShadowBackReach, radius);
+    const Mat4 lightViewProj = lightProj * lightView;
+    const Mat4 bias = glm::translate(Mat4(1), Vec3(.5f)) * glm::scale(Mat4(1), Vec3(.5f));
+    frame.ShadowMatrix = bias * lightViewProj;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer.Get());
+    glViewport(0, 0, _shadowMapSize, _shadowMapSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(ShadowSlopeBias, ShadowConstantBias);
+
+    const ShaderProgram* current = nullptr;
+    Mesh* bound = nullptr;
+    for (const DrawItem& item : items) {
+        if (!item.CastShadows || !item.Geometry || !item.Surface || item.Surface->IsBlended()) continue;
+        if (!(view.CullingMask & MaskOf(item.Layer))) continue;
+        if (!InFrustum(lightViewProj, item.WorldBounds)) continue;
+        const bool skinned = item.Bones && item.BoneCount > 0;
+        ShaderProgram& program = _shaders.Get("shadow", skinned ? Skinned : NoVariant);
+        if (&program != current) {
+            current = &program;
+            glUseProgram(program.Handle());
+            glUniformMatrix4fv(program.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        }
+        if (skinned) {
+            glUniformMatrix4fv(program.Location("u_bones"), std::min(item.BoneCount, MaxBones), GL_FALSE,
+                               glm::value_ptr(item.Bones[0]));
+        } else {
+            glUniformMatrix4fv(program.Location("u_model"), 1, GL_FALSE, glm::value_ptr(item.World));
+        }
+        if (item.Geometry != bound) {
+            bound = item.Geometry;
+            bound->Bind();
+        }
+        const Submesh range = item.Geometry->SubmeshAt(item.Submesh);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.IndexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(range.FirstIndex) * sizeof(uint32_t)));
+        frame.Stats.ShadowTriangles += range.IndexCount / 3;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::ApplyFrameUniforms(Frame& frame, ShaderProgram& program) {
+    const ViewData& view = frame.View;
+    const Environment& env = frame.Env;
+    const auto set3 = [&](const char* name, const Vec3& v) {
+        if (const GLint at = program.Location(name); at >= 0) glUniform3f(at, v.x, v.y, v.z);
+    };
+    const auto set1 = [&](const char* name, float v) {
+        if (const GLint at = program.Location(name); at >= 0) glUniform1f(at, v);
+    };
+    if (const GLint at = program.Location("u_viewProj"); at >= 0)
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(frame.ViewProj));
+    if (const GLint at = program.Location("u_inverseViewProj"); at >= 0)
+        glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(glm::inverse(frame.ViewProj)));
+    set3("u_cameraPos", view.Position);
+    const Mat4 inverseView = glm::inverse(view.View);
+    set3("u_cameraRight", Vec3(inverseView[0]));
+    set3("u_cameraUp", Vec3(inverseView[1]));
+    const Vec3 fog = Linear(env.FogColor);
+    if (const GLint at = program.Location("u_fogColor"); at >= 0)
+        glUniform4f(at, fog.x, fog.y, fog.z, env.Fog == FogMode::None ? 0.f : 1.f);
+    if (const GLint at = program.Location("u_fogParams"); at >= 0)
+        glUniform4f(at, static_cast<float>(env.Fog), env.FogDensity, env.FogStart, env.FogEnd);
+    set3("u_ambientSky", Linear(env.Ambient));
+    set3("u_ambientGround", Linear(env.AmbientGround));
+    const Vec3 toSun = frame.Sun ? -Normalized(frame.Sun->Direction) : Vec3{0, 1, 0};
+    set3("u_sunDir", toSun);
+    set3("u_sunColor", frame.Sun ? Linear(frame.Sun->Tint) * frame.Sun->Intensity : Vec3{});
+    set3("u_skyTop", Linear(env.SkyTop));
+    set3("u_skyHorizon", Linear(env.SkyHorizon));
+    set3("u_skyGround", Linear(env.SkyGround));
+    set1("u_sunSize", env.SunSize);
+    set1("u_clouds", Quality.Clouds ? env.Clouds : 0.f);
+    set3("u_cloudColor", Linear(env.CloudColor));
+    set1("u_stars", env.Stars);
+    set1("u_time", env.Time);
+    if (frame.Shadows) {
+        if (const GLint at = program.Location("u_shadowMatrix"); at >= 0)
+            glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(frame.ShadowMatrix));
+        if (const GLint at = program.Location("u_shadowTexel"); at >= 0)
+            glUniform2f(at, 1.f / static_cast<float>(_shadowMapSize), 1.f / static_cast<float>(_shadowMapSize));
+        if (const int unit = program.Unit("u_shadowMap"); unit >= 0) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            glBindTexture(GL_TEXTURE_2D, _shadowMap.Get());
+        }
+    }
+}
+
+void SceneRenderer::ChooseLights(Frame& frame, const DrawItem& item, ShaderProgram& program) {
+    const GLint countAt = program.Location("u_lightCount");
+    if (countAt < 0) return;
+    struct Pick {
+        const LightData* Light;
+        float Score;
+    };
+    Pick picks[MaxLights];
+    int count = 0;
+    const int limit = std::clamp(Quality.MaxLightsPerObject, 0, MaxLights);
+    for (const LightData& light : frame.Lights) {
+        if (light.Type == LightType::Directional || light.Intensity <= 0 || limit == 0) continue;
+        if (!(light.CullingMask & MaskOf(item.Layer))) continue;
+        const float d2 = DistanceSq(light.Position, item.WorldBounds);
+        if (d2 >= light.Range * light.Range) continue;
+        const float score = light.Intensity * light.Range * light.Range / (1 + d2);
+        if (count < limit) {
+            picks[count++] = {&light, score};
+        } else {
+            int weakest = 0;
+            for (int i = 1; i < count; ++i)
+                if (picks[i].Score < picks[weakest].Score) weakest = i;
+            if (picks[weakest].Score < score) picks[weakest] = {&light, score};
+        }
+    }
+    Vec4 positions[MaxLights];
+    Vec3 colors[MaxLights];
+    Vec4 spots[MaxLights];
+    for (int i = 0; i < count; ++i) {
+        const LightData& light = *picks[i].Light;
+        positions[i] = Vec4(light.Position, light.Range);
+        colors[i] = Linear(light.Tint) * light.Intensity;
+        spots[i] = light.Type == LightType::Spot
+                       ? Vec4(Normalized(light.Direction), std::cos(light.SpotAngle * .5f * DegToRad))
+                       : Vec4(0, 0, 1, -2);
+    }
+    glUniform1i(countAt, count);
+    if (count == 0) return;
+    glUniform4fv(program.Location("u_lightPos"), count, glm::value_ptr(positions[0]));
+    glUniform3fv(program.Location("u_lightColor"), count, glm::value_ptr(colors[0]));
+    glUniform4fv(program.Location("u_lightSpot"), count, glm::value_ptr(spots[0]));
+}
+
+void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, const std::vector<uint32_t>& order) {
+    for (const uint32_t index : order) {
+        const DrawItem& item = items[index];
+        Material& material = *item.Surface;
+        const bool skinned = item.Bones && item.BoneCount > 0;
+        unsigned variant = skinned ? Skinned : NoVariant;
+        if (material.Shader == "lit") {
+            if (frame.Shadows && item.ReceiveShadows) variant |= Shadowed;
+            variant |= CutoutBit(material);
+        }
+        ShaderProgram& program = _shaders.Get(material.Shader, variant);
+        if (&program != frame.Program) {
+            frame.Program = &program;
+            frame.Surface = nullptr;
+            glUseProgram(program.Handle());
+            if (!frame.Prepared[&program]) {
+                frame.Prepared[&program] = true;
+                ApplyFrameUniforms(frame, program);
+            }
+        }
+        if (&material != frame.Surface) {
+            frame.Surface = &material;
+            program.ApplyMaterial(material, *_white);
+            ApplyState(material);
+        }
+        if (skinned) {
+            glUniformMatrix4fv(program.Location("u_bones"), std::min(item.BoneCount, MaxBones), GL_FALSE,
+                               glm::value_ptr(item.Bones[0]));
+        } else {
+            if (const GLint at = program.Location("u_model"); at >= 0)
+                glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(item.World));
+            if (const GLint at = program.Location("u_normalMatrix"); at >= 0) {
+                const Mat3 normal = glm::transpose(glm::inverse(Mat3(item.World)));
+                glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(normal));
+            }
+        }
+        ChooseLights(frame, item, program);
+        if (item.Geometry != frame.Geometry) {
+            frame.Geometry = item.Geometry;
+            frame.Geometry->Bind();
+        }
+        const Submesh range = item.Geometry->SubmeshAt(item.Submesh);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.IndexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(range.FirstIndex) * sizeof(uint32_t)));
+        ++frame.Stats.DrawCalls;
+        frame.Stats.Triangles += range.IndexCount / 3;
+    }
+}
+
+void SceneRenderer::DrawSky(Frame& frame) {
+    ShaderProgram& program = _shaders.Get("sky");
+    glUseProgram(program.Handle());
+    frame.Program = &program;
+    frame.Surface = nullptr;
+    ApplyFrameUniforms(frame, program);
+    if (!_emptyVao) _emptyVao = gl::MakeVertexArray();
+    glBindVertexArray(_emptyVao.Get());
+    frame.Geometry = nullptr;
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++frame.Stats.DrawCalls;
+}
+
+}  // namespace bly

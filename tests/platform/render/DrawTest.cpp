@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "StreetScene.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Files.h"
+#include "platform/core/Shared.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneObject.h"
+
+namespace bly {
+namespace {
+
+/// The drawing core on its own: an offscreen context, the built assets' shaders, a small target.
+class DrawTest : public testing::Test {
+protected:
+    DrawTest() {
+        SharedStore::Install(std::make_unique<AssetFolder>(BLY_BUILT_ASSETS));
+        Shared<WindowOptions>().Mode = DisplayMode::OnDemand;
+        Shared<WindowOptions>().Size = {64, 64};
+        Shared<Window>();
+        renderer = std::make_unique<SceneRenderer>();
+    }
+
+    /// A camera at the origin looking along +z.
+    static ViewData Camera(float far = 500) {
+        ViewData view;
+        view.View = glm::lookAt(Vec3{}, Axis::Forward, Axis::Up);
+        view.Projection = glm::perspective(60 * DegToRad, 1.f, .3f, far);
+        view.Far = far;
+        view.ClearColor = Color::Black;
+        return view;
+    }
+
+    DrawItem Quad(Material& material, float distance, float size = 1) {
+        auto mesh = std::make_shared<Mesh>();
+        MeshBuilder(*mesh).Quad({0, 0, distance}, {size, size});
+        mesh->Changed();
+        meshes.push_back(mesh);
+        DrawItem item;
+        item.Geometry = mesh.get();
+        item.Surface = &material;
+        item.WorldBounds = mesh->LocalBounds();
+        item.Owner = static_cast<uint32_t>(meshes.size() - 1);
+        return item;
+    }
+
+    Color Centre() {
+        const Image image = Shared<Window>().Screen().ReadPixels();
+        return image.GetPixel(image.Width() / 2, image.Height() / 2);
+    }
+
+    SharedStore store;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::vector<std::shared_ptr<Mesh>> meshes;
+    Environment noFog{.Fog = FogMode::None};
+};
+
+TEST_F(DrawTest, AnUnlitRedQuadReadsRed) {
+    auto red = Material::Make("unlit", Color::Red);
+    const DrawItem item = Quad(*red, 2);
+    renderer->Draw(Camera(), std::span(&item, 1), {}, noFog, Shared<Window>().Screen());
+    const Color pixel = Centre();
+    EXPECT_GT(pixel.R, .98f);
+    EXPECT_LT(pixel.G, .02f);
+    EXPECT_LT(pixel.B, .02f);
+}
+
+TEST_F(DrawTest, FogTintsFarObjectsOnly) {
+    auto white = Material::Make("unlit", Color::White);
+    Environment fog;
+    fog.Fog = FogMode::Linear;
+    fog.FogColor = Color::FromRgb(0x0000FF);
+    fog.FogStart = 10;
+    fog.FogEnd = 100;
+    const DrawItem nearQuad = Quad(*white, 2);
+    renderer->Draw(Camera(), std::span(&nearQuad, 1), {}, fog, Shared<Window>().Screen());
+    const Color nearPixel = Centre();
+    const DrawItem farQuad = Quad(*white, 80, 60);
+    renderer->Draw(Camera(), std::span(&farQuad, 1), {}, fog, Shared<Window>().Screen());
+    const Color farPixel = Centre();
+    EXPECT_GT(nearPixel.R, .98f);
+    EXPECT_LT(farPixel.R, .8f);
+    EXPECT_GT(farPixel.B, .98f);
+}
+
+TEST_F(DrawTest, CullingMarksOnlyWhatTheCameraSees) {
+    auto white = Material::Make("unlit", Color::White);
+    std::vector<DrawItem> items{Quad(*white, 5), Quad(*white, -5), Quad(*white, 5)};
+    items[2].Layer = 3;
+    ViewData view = Camera();
+    view.CullingMask = ~MaskOf(3);
+    std::vector<uint8_t> visible(items.size(), 0);
+    renderer->Draw(view, items, {}, noFog, Shared<Window>().Screen(), &visible);
+    EXPECT_EQ(visible, (std::vector<uint8_t>{1, 0, 0}));  // in front; behind the camera; on a layer it skips
+}
+
+TEST_F(DrawTest, TheSunLightsWhatFacesItAndShadowsWhatLiesBehindACaster) {
+    auto lit = Material::Make("lit", Color::White);
+    auto ground = std::make_shared<Mesh>();
+    MeshBuilder(*ground).Plane({0, -1, 6}, {20, 20});
+    ground->Changed();
+    auto blocker = std::make_shared<Mesh>();
+    MeshBuilder(*blocker).Box({0, 3, 6}, {2, .2f, 2});
+    blocker->Changed();
+    const auto item = [&](Mesh& mesh) {
+        DrawItem i;
+        i.Geometry = &mesh;
+        i.Surface = lit.get();
+        i.WorldBounds = mesh.LocalBounds();
+        return i;
+    };
+    std::vector<DrawItem> items{item(*ground)};
+    LightData sun{.Type = LightType::Directional, .Direction = {0, -1, 0}, .Intensity = 1, .Shadows = true};
+    Environment dark = noFog;
+    dark.Ambient = dark.AmbientGround = Color::Black;
+    ViewData view = Camera();
+    view.View = glm::lookAt(Vec3{0, 2, 0}, Vec3{0, -1, 6}, Axis::Up);
+    view.Position = {0, 2, 0};
+    view.Forward = Normalized(Vec3{0, -3, 6});
+    renderer->Draw(view, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
+    const Color open = Centre();
+    items.push_back(item(*blocker));
+    renderer->Draw(view, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
+    const Color shaded = Centre();
+    EXPECT_GT(open.R, .9f);
+    EXPECT_LT(shaded.R, .1f);
+}
+
+TEST_F(DrawTest, ImagesSurviveJpegAndPng) {
+    Image image(32, 16, Color::FromRgb(0x336699));
+    image.SetPixel(3, 2, Color::Red);
+    const std::optional<Image> png = Image::Decode(image.EncodePng());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Pixels(), image.Pixels());
+    const std::optional<Image> jpeg = Image::Decode(image.EncodeJpeg(95));
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->Width(), 32);
+    EXPECT_NEAR(jpeg->GetPixel(20, 10).B, .6f, .03f);
+    std::string error;
+    EXPECT_FALSE(Image::Decode("not an image", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DrawTest, CanvasTextIsDrawnWhereTheBoxSaysAndWraps) {
+    Canvas canvas;
+    TextStyle style;
+    style.Size = 20;
+    const Vec2 oneLine = canvas.MeasureText("欢迎来到急救车", 1000, style);
+    const Vec2 wrapped = canvas.MeasureText("欢迎来到急救车", oneLine.x * .6f, style);
+    EXPECT_GT(oneLine.x, 7 * 15.f);
+    EXPECT_GT(wrapped.y, oneLine.y * 1.5f);
+    EXPECT_LE(wrapped.x, oneLine.x * .6f);
+
+    // White text on black in the bottom half of the screen only: positions start at the bottom left.
+    auto black = Material::Make("unlit", Color::Black);
+    renderer->Draw(Camera(), {}, {}, noFog, Shared<Window>().Screen());
+    style.Size = 30;
+    canvas.DrawText("[FF0000]■■[-]", {0, 0, 64, 32}, style);
+    canvas.Flush(Shared<Window>().Screen(), renderer->Shaders());
+    const Image image = Shared<Window>().Screen().ReadPixels();
+    float topRed = 0, bottomRed = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) (y < 32 ? topRed : bottomRed) += image.GetPixel(x, y).R;
+    EXPECT_EQ(topRed, 0);
+    EXPECT_GT(bottomRed, 20);
+}
+
+/// The street at noon and at dusk, with a HUD, as PNGs in the test's temporary folder to look at. Neither may be dark
+/// or flat: the mean brightness and the spread of the pixels must look like a picture.
+TEST_F(DrawTest, TheStreetLooksLikeAStreet) {
+    Shared<Window>().SetResolution({1280, 720}, false);
+    renderer->WarmUp();
+    Canvas canvas;
+    for (const test::TimeOfDay time : {test::TimeOfDay::Noon, test::TimeOfDay::Dusk}) {
+        test::StreetScene street = test::BuildStreet(time);
+        renderer->Draw(street.View, street.Items, street.Lights, street.Env, Shared<Window>().Screen());
+        TextStyle title;
+        title.Size = 56;
+        title.Outline = 3;
+        title.Align = TextAlign::Center;
+        canvas.DrawText("欢迎来到急救车", {0, 560, 1280, 100}, title);
+        canvas.Flush(Shared<Window>().Screen(), renderer->Shaders());
+        const Image image = Shared<Window>().Screen().ReadPixels();
+        const std::string name = time == test::TimeOfDay::Noon ? "street-noon.png" : "street-dusk.png";
+        EXPECT_TRUE(image.SavePng(testing::TempDir() + name));
+        double sum = 0, sumSq = 0;
+        for (int y = 0; y < image.Height(); y += 4)
+            for (int x = 0; x < image.Width(); x += 4) {
+                const Color c = image.GetPixel(x, y);
+                const double luma = .2126 * c.R + .7152 * c.G + .0722 * c.B;
+                sum += luma;
+                sumSq += luma * luma;
+            }
+        const double n = (image.Width() / 4) * (image.Height() / 4);
+        const double mean = sum / n, spread = std::sqrt(sumSq / n - mean * mean);
+        EXPECT_GT(mean, time == test::TimeOfDay::Noon ? .35 : .18) << name;
+        EXPECT_GT(spread, .08) << name;
+    }
+}
+
+TEST_F(DrawTest, AMaterialFileNamesItsBrokenField) {
+    SharedStore::Install(std::make_unique<AssetFolder>(testing::TempDir()));
+    std::filesystem::create_directories(testing::TempDir() + "/materials");
+    std::ofstream(testing::TempDir() + "/materials/bad.json")
+        << R"({"Shader": "lit", "Properties": {"_Color": "#GG0000"}})";
+    try {
+        Material::Load("bad");
+        FAIL() << "a bad colour loaded";
+    } catch (const AssetError& error) {
+        EXPECT_NE(std::string(error.what()).find("Properties._Color"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace
+}  // namespace bly
