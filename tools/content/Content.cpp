@@ -49,22 +49,30 @@ RecipeFile ReadRecipe(const std::filesystem::path& file) {
 std::pair<std::string, std::vector<uint8_t>> MakeItem(const RecipeFile& recipe, const RecipeItem& item,
                                                       const Palette& palette, const std::string& where) {
     Params p(item.Fields, where + ": item " + item.Name);
-    p.Text("name");
-    std::pair<std::string, std::vector<uint8_t>> out;
-    if (recipe.Kind == "models") {
-        const std::string type = p.Text("type");
-        const auto& table = ModelGenerators();
-        const auto it = table.find(type);
-        if (it == table.end()) p.Fail("type", "unknown model type");
-        const std::string text = WriteGltf(it->second(p, palette));
-        out = {"models/" + item.Name + ".gltf", {text.begin(), text.end()}};
-    } else if (recipe.Kind == "textures") {
-        out = {"textures/" + item.Name + ".png", EncodePng(MakeTexture(p))};
-    } else {
-        out = {"sounds/" + item.Name + ".wav", EncodeWav(MakeSound(p).Samples)};
+    try {
+        p.Text("name");
+        std::pair<std::string, std::vector<uint8_t>> out;
+        if (recipe.Kind == "models") {
+            const std::string type = p.Text("type");
+            const auto& table = ModelGenerators();
+            const auto it = table.find(type);
+            if (it == table.end()) p.Fail("type", "unknown model type");
+            const std::string text = WriteGltf(it->second(p, palette));
+            out = {"models/" + item.Name + ".gltf", {text.begin(), text.end()}};
+        } else if (recipe.Kind == "textures") {
+            out = {"textures/" + item.Name + ".png", EncodePng(MakeTexture(p))};
+        } else {
+            out = {"sounds/" + item.Name + ".wav", EncodeWav(MakeSound(p).Samples)};
+        }
+        p.CheckAllRead();
+        return out;
+    } catch (const RecipeError& e) {
+        // Errors from deeper down (a material, a colour) learn where they happened.
+        if (std::string_view(e.what()).starts_with(p.Where())) throw;
+        throw RecipeError(p.Where() + ": " + e.what());
+    } catch (const std::invalid_argument& e) {
+        throw RecipeError(p.Where() + ": " + e.what());
     }
-    p.CheckAllRead();
-    return out;
 }
 
 }  // namespace bly::content

@@ -127,7 +127,8 @@ TEST(Content, TilingTexturesWrapWithoutASeam) {
 TEST(Content, RecipeMistakesNameTheFileItemAndField) {
     const auto dir = std::filesystem::temp_directory_path() / "bly-content-test";
     std::filesystem::create_directories(dir);
-    const Palette palette(nlohmann::json::parse(R"({"materials": {"Paint": {}}})"), "palette");
+    const Palette palette(nlohmann::json::parse(R"({"materials": {"Tyre": {}, "RimSilver": {}, "Hub": {}}})"),
+                          "palette");
     const struct {
         const char* Item;
         const char* Expected;
@@ -136,6 +137,8 @@ TEST(Content, RecipeMistakesNameTheFileItemAndField) {
         {R"({"name": "b", "type": "wheel", "sparkle": 1})", "item b: unknown field \"sparkle\""},
         {R"({"name": "c", "type": "boat"})", "item c: field \"type\": unknown model type"},
         {R"({"name": "d", "type": "wheel", "rimRatio": 0.99})", "item d: field \"rimRatio\": leaves no tyre"},
+        {R"({"name": "e", "type": "wheel", "rim": "Unobtainium"})", "item e: no material \"Unobtainium\""},
+        {R"({"name": "f", "type": "figure", "shirt": "blue"})", "item f: not a colour: blue"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Item);

@@ -37,7 +37,7 @@ std::vector<T> Read(const tinygltf::Model& m, int accessor) {
     const size_t stride = a.ByteStride(view);
     std::vector<T> out(a.count);
     for (size_t i = 0; i < a.count; ++i)
-        std::memcpy(&out[i], bytes.data() + view.byteOffset + a.byteOffset + i * stride, sizeof(T));
+        std::memcpy(static_cast<void*>(&out[i]), bytes.data() + view.byteOffset + a.byteOffset + i * stride, sizeof(T));
     return out;
 }
 
