@@ -64,6 +64,17 @@ TEST(Content, EveryAmbulanceHasTheNamedPartsTheGameMoves) {
         EXPECT_EQ(cameras, (std::vector<std::string>{"CameraFirstPerson", "CameraBonnet", "CameraChase", "CameraTop"}));
         ASSERT_TRUE(nodes.contains("Equipment"));
         EXPECT_EQ(m.nodes[size_t(nodes["Equipment"])].children.size(), 5u);
+        // Nine accessories over the five slots; a beacon set brings its own lamps.
+        ASSERT_TRUE(nodes.contains("AccessoryRoot"));
+        std::vector<std::string> accessories;
+        for (int c : m.nodes[size_t(nodes["AccessoryRoot"])].children) accessories.push_back(m.nodes[size_t(c)].name);
+        EXPECT_EQ(accessories, (std::vector<std::string>{"Exhaust0", "Exhaust1", "Bullbar0", "Bullbar1", "Misc0",
+                                                         "Misc1", "Beacons0", "Beacons1", "Sunshade0"}));
+        for (const char* set : {"Beacons0", "Beacons1"}) {
+            std::vector<std::string> lamps;
+            for (int c : m.nodes[size_t(nodes[set])].children) lamps.push_back(m.nodes[size_t(c)].name);
+            EXPECT_EQ(lamps, (std::vector<std::string>{"BeaconL", "BeaconR"})) << set;
+        }
     }
 }
 

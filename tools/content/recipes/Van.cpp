@@ -425,6 +425,99 @@ Model MakeVan(Params& p, const Palette& palette) {
     item("Cabinet", "Cabinet", {wallX - 0.04f, floorY + 0.6f, bayMid - 0.1f},
          {0.3f, 0.5f, std::min(1.2f, bayFront - bayRear - 0.3f)});
 
+    // Accessories the garage sells, all present and hidden or shown by the game: two exhausts, two bull bars, a
+    // roof box and side steps, two beacon sets with their own lamps, and a sun visor.
+    {
+        const int accessories = k.Point("AccessoryRoot", root, {});
+        const Outline tube = Circle({0, 0}, 0.035f, 8);
+        const float roofZ = (rear + s.ScreenTopZ()) * 0.5f;
+        for (int variant = 0; variant < 2; ++variant) {
+            MeshBuilder b;
+            k.Paint(b, "Chrome");
+            const float radius = variant == 0 ? 0.035f : 0.05f;
+            std::vector<float> pipes =
+                variant == 0 ? std::vector<float>{-hw * 0.55f} : std::vector<float>{-hw * 0.6f, -hw * 0.45f};
+            for (float x : pipes) {
+                const Vec3 path[] = {{x, s.Clearance - 0.02f, rear + 0.6f},
+                                     {x, s.Clearance - 0.02f, rear + 0.1f},
+                                     {x, s.Clearance + 0.01f, rear - 0.08f}};
+                Loft(b, Circle({0, 0}, radius, 10), path);
+            }
+            const int node = k.Emit("Exhaust" + std::to_string(variant), b, accessories, {pipes[0], s.Clearance, rear});
+            k.Point("ExhaustPoint", node, {pipes[0], s.Clearance + 0.01f, rear - 0.1f});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Chrome");
+            for (float side : {-1.f, 1.f}) {
+                const Vec3 path[] = {{side * 0.5f, s.Clearance + 0.02f, front + 0.12f},
+                                     {side * 0.5f, s.BumperHeight + 0.02f, front + 0.16f},
+                                     {side * 0.28f, s.BumperHeight + 0.08f, front + 0.17f},
+                                     {0, s.BumperHeight + 0.08f, front + 0.17f}};
+                Loft(b, tube, path);
+            }
+            const Vec3 bar[] = {{-0.55f, s.BumperHeight - 0.12f, front + 0.16f},
+                                {0.55f, s.BumperHeight - 0.12f, front + 0.16f}};
+            Loft(b, tube, bar);
+            k.Emit("Bullbar0", b, accessories, {0, s.BumperHeight, front});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            Plate(b, {0, s.Clearance + 0.2f, front + 0.17f}, {s.Width * 0.9f, 0.22f, 0.1f}, 0.03f);
+            for (float side : {-1.f, 1.f})
+                Plate(b, {side * 0.42f, s.BumperHeight - 0.05f, front + 0.18f},
+                      {0.08f, s.BumperHeight - s.Clearance, 0.08f}, 0.02f);
+            Plate(b, {0, s.BumperHeight + 0.12f, front + 0.18f}, {0.92f, 0.07f, 0.07f}, 0.02f);
+            k.Paint(b, "LampHead");
+            for (float side : {-1.f, 1.f})
+                Plate(b, {side * 0.3f, s.BumperHeight + 0.24f, front + 0.19f}, {0.16f, 0.14f, 0.08f}, 0.03f);
+            k.Emit("Bullbar1", b, accessories, {0, s.BumperHeight, front});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            Plate(b, {0, s.RoofY() + 0.2f, roofZ},
+                  {s.Width * 0.6f, 0.34f, std::min(1.8f, (s.ScreenTopZ() - rear) * 0.45f)}, 0.12f);
+            k.Emit("Misc0", b, accessories, {0, s.RoofY(), roofZ});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Chrome");
+            const float z0 = -s.Wheelbase * 0.5f + s.WheelRadius + 0.15f,
+                        z1 = s.Wheelbase * 0.5f - s.WheelRadius - 0.15f;
+            for (float side : {-1.f, 1.f})
+                Plate(b, {side * (hw + 0.08f), s.Clearance - 0.02f, (z0 + z1) * 0.5f}, {0.2f, 0.05f, z1 - z0}, 0.02f);
+            k.Emit("Misc1", b, accessories, {0, s.Clearance, 0});
+        }
+        for (int variant = 0; variant < 2; ++variant) {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            const Vec3 at = variant == 0 ? Vec3(0, s.CabHeight() + 0.05f, s.ScreenTopZ() - 0.35f)
+                                         : Vec3(0, s.BumperHeight - 0.1f, front + 0.03f);
+            if (variant == 0) Plate(b, at, {s.Width * 0.9f, 0.08f, 0.28f}, 0.03f);
+            const int set = k.Emit("Beacons" + std::to_string(variant), b, accessories, at);
+            for (float side : {-1.f, 1.f}) {
+                MeshBuilder lampMesh;
+                k.Paint(lampMesh, side < 0 ? "BeaconBlue" : "BeaconRed");
+                const Vec3 lampAt =
+                    variant == 0 ? at + Vec3(side * s.Width * 0.24f, 0.1f, 0) : at + Vec3(side * 0.12f, 0, 0.02f);
+                const Vec3 size = variant == 0 ? Vec3(s.Width * 0.4f, 0.1f, 0.24f) : Vec3(0.14f, 0.06f, 0.04f);
+                Plate(lampMesh, lampAt, size, 0.02f);
+                k.Emit(side < 0 ? "BeaconL" : "BeaconR", lampMesh, set, lampAt);
+            }
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            const Vec3 at{0, s.CabHeight() + 0.02f, s.ScreenTopZ() + 0.12f};
+            const Outline visor{{-0.14f, -0.02f}, {0.3f, -0.12f}, {0.3f, -0.08f}, {-0.14f, 0.03f}};
+            ExtrudeX(b, visor, -hw + 0.06f, hw - 0.06f, 0.01f);
+            b.Apply(glm::translate(Mat4(1), at));
+            k.Emit("Sunshade0", b, accessories, at);
+        }
+    }
+
     // Wheel hubs: the wheel models go here.
     for (float side : {-1.f, 1.f})
         for (float axle : {1.f, -1.f}) {
