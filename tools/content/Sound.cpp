@@ -55,9 +55,11 @@ constexpr float LoopFade = 0.08f;
 Sound Engine(Params& p, Rng& rng) {
     // One cylinder firing per pulse, each a damped low resonance over a noisy crack.
     const float seconds = p.Number("seconds", 1.0f), firing = p.Number("firing", 50), body = p.Number("body", 110);
+    // Under load the firing cracks louder and the exhaust roars brighter; the game mixes the two by throttle.
+    const float load = Clamp01(p.Number("load", 0));
     const size_t n = Samples(seconds + LoopFade);
     std::vector<float> x(n);
-    LowPass rumble(900), tone(400);
+    LowPass rumble(900 + 1600 * load), tone(400);
     float next = 0;
     float phase = 0, gain = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -69,7 +71,7 @@ Sound Engine(Params& p, Rng& rng) {
         }
         phase += 1 / Rate;
         const float pulse = gain * std::exp(-phase * 60) * std::sin(2 * Pi * body * phase);
-        const float crack = gain * std::exp(-phase * 300) * rng.Signed() * 0.5f;
+        const float crack = gain * std::exp(-phase * (300 - 150 * load)) * rng.Signed() * (0.5f + 1.2f * load);
         x[i] = rumble(pulse + crack) + 0.3f * tone(std::sin(2 * Pi * firing * t));
     }
     return {CloseLoop(x, Samples(LoopFade)), true};
@@ -405,7 +407,9 @@ Sound MakeSound(Params& p) {
     if (it == table.end()) p.Fail("type", "unknown sound type");
     Rng rng(uint64_t(p.Integer("seed", 1)));
     Sound s = it->second(p, rng);
-    Finish(s, p.Number("peak", PeakLimit));
+    const float peak = p.Number("peak", PeakLimit);
+    if (peak <= 0 || peak > PeakLimit) p.Fail("peak", "must be above 0 and at most 0.84 (-1.5 dBFS)");
+    Finish(s, peak);
     return s;
 }
 
