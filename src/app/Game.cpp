@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UIComponents.h"
 #include "session/SessionComponents.h"
 #include "traffic/TrafficComponents.h"
 #include "vehicle/VehicleComponents.h"
@@ -22,6 +23,7 @@ namespace {
 void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
+    RegisterUiComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);
