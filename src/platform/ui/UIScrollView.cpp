@@ -56,6 +56,7 @@ void UIScrollView::Dragged(Vec2 delta) {
     MoveBy(amount);
     const float dt = std::max(Time().UnscaledDelta, 1e-3f);
     _velocity = Lerp(_velocity, amount / dt, SpeedSmoothing);
+    _draggedFrame = Time().FrameCount;
 }
 
 void UIScrollView::DragEnded() {
@@ -70,6 +71,8 @@ void UIScrollView::DragEnded() {
 }
 
 void UIScrollView::OnUpdate() {
+    // A finger held still slows the content it holds: a release after a pause throws nothing.
+    if (_dragging && _draggedFrame != Time().FrameCount) _velocity = Lerp(_velocity, 0, SpeedSmoothing);
     if (!_gliding || _dragging) return;
     const float dt = Time().UnscaledDelta;
     MoveBy(_velocity * dt);

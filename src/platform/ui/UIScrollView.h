@@ -41,6 +41,7 @@ public:
 
 private:
     float _velocity = 0;
+    int64_t _draggedFrame = -1;
     bool _dragging = false;
     bool _gliding = false;
 };
