@@ -9,12 +9,15 @@ class Playtest;
 
 void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
+/// Fingers on widgets by name; the buttons and texts on the screen.
+void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
+    AddUiVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
