@@ -13,6 +13,8 @@ void AddInputVerbs(Playtest& playtest);
 void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
+/// Every sprite named exists, and the font has every letter of every label.
+void CheckUi(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
@@ -22,6 +24,7 @@ inline void AddFeatures(Playtest& playtest) {
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
+    CheckUi(check);
 }
 
 }  // namespace bly

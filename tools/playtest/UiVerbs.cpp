@@ -7,12 +7,19 @@
 
 #include "platform/core/Shared.h"
 #include "platform/input/Input.h"
+#include "platform/render/Font.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/SceneReader.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/HexColor.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIRoot.h"
+#include "platform/ui/UISkin.h"
+#include "platform/ui/UISprite.h"
 #include "platform/ui/UISystem.h"
+#include "playtest/AssetCheck.h"
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 
@@ -87,7 +94,60 @@ std::string Lower(std::string text) {
     return text;
 }
 
+/// Code points of UTF-8 text; a broken byte is skipped (the label shows it as a box, which the font check reports).
+std::vector<char32_t> CodePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const size_t length = byte < 0x80         ? 1
+                              : (byte >> 5) == 6  ? 2
+                              : (byte >> 4) == 14 ? 3
+                              : (byte >> 3) == 30 ? 4
+                                                  : 0;
+        if (length == 0 || i + length > text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? byte : byte & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(code);
+        i += length;
+    }
+    return out;
+}
+
+/// Every sprite that a document names exists, and the font has every letter of every label.
+void CheckWidgets(AssetCheck& check, const std::string& file, const SceneObject& root, Font& font) {
+    for (const UISprite* sprite : root.GetAllInChildren<UISprite>(true))
+        if (!Shared<UISkin>().Has(sprite->Sprite))
+            check.Problem(file + ": " + sprite->Object().Path() + ": no sprite \"" + sprite->Sprite + "\"");
+    for (const UILabel* label : root.GetAllInChildren<UILabel>(true))
+        for (const char32_t code : CodePoints(StripColorCodes(label->Text)))
+            if (code != '\n' && !font.Has(code)) {
+                check.Problem(fmt::format("{}: {}: the font has no glyph U+{:04X}", file, label->Object().Path(),
+                                          static_cast<uint32_t>(code)));
+                break;
+            }
+}
+
 }  // namespace
+
+void CheckUi(AssetCheck& check) {
+    check.Try([&] {
+        const std::shared_ptr<Font> font = Font::Default();
+        for (const std::string& name : AssetCheck::Names("templates", ".json"))
+            check.Try([&] { CheckWidgets(check, "templates/" + name, LoadAsset<Template>(name)->Root(), *font); });
+        for (const std::string& name : AssetCheck::Names("scenes", ".json"))
+            check.Try([&] {
+                for (const Ref<SceneObject>& root : SceneReader::ReadScene(name).Roots)
+                    if (root) {
+                        CheckWidgets(check, "scenes/" + name, *root, *font);
+                        Shared<Scene>().DestroyNow(*root);
+                    }
+            });
+    });
+}
 
 void AddUiVerbs(Playtest& playtest) {
     auto fingers = std::make_shared<Fingers>();
