@@ -9,6 +9,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIComponents.h"
@@ -23,6 +24,7 @@ namespace {
 void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
