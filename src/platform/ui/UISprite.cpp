@@ -35,7 +35,7 @@ void UISprite::Draw(UIDraw& draw) const {
         case SpriteType::Sliced: {
             const float texels = std::max(frame.Border.x, 1.f);
             // The corners keep their size on the screen, but never take more than half the box.
-            float corner = (Corner >= 0 ? Corner : frame.Corner) * draw.PixelsPerUnit;
+            float corner = (Corner >= 0 ? Corner : frame.Corner) * draw.PixelsPerUnit * UiScale();
             corner = std::min({corner, rect.Width * .5f, rect.Height * .5f});
             draw.Target.DrawSliced(rect, *frame.Picture, frame.Border, Tint, corner / texels);
             break;

@@ -34,6 +34,11 @@ Rect UIWidget::UiRect() const {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+float UIWidget::UiScale() const {
+    const float side = glm::length(_corners[3] - _corners[0]);
+    return Size.y > 1e-6f ? side / Size.y : glm::length(_corners[1] - _corners[0]) / std::max(Size.x, 1e-6f);
+}
+
 bool UIWidget::IsVisible() const {
     if (!IsRunning() || !_root || !_root->IsRunning() || _layoutFrame < 0 || _finalAlpha <= .001f) return false;
     if (!_clip) return true;
