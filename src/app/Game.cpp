@@ -12,6 +12,7 @@
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UIComponents.h"
 #include "session/SessionComponents.h"
 #include "traffic/TrafficComponents.h"
 #include "vehicle/VehicleComponents.h"
@@ -24,6 +25,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterUiComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);

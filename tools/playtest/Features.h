@@ -9,16 +9,22 @@ class Playtest;
 
 void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
+/// Fingers on widgets by name; the buttons and texts on the screen.
+void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
+/// Every sprite named exists, and the font has every letter of every label.
+void CheckUi(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
+    AddUiVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
+    CheckUi(check);
 }
 
 }  // namespace bly
