@@ -3,7 +3,9 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "world/ZoAsset.h"
 #include "world/ZoCell.h"
+#include "world/ZoClimate.h"
 #include "world/ZoDestination.h"
+#include "world/ZoEffectManager.h"
 #include "world/ZoFacilityCells.h"
 #include "world/ZoIntersection.h"
 #include "world/ZoJunctions.h"
@@ -15,6 +17,7 @@ namespace bly {
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
     registry.Add<ZoManager, ZoCell, ZoCustomOriginCell, ZoAsset, ZoDestination, ZoPlayer, ZoVehicle>();
+    registry.Add<ZoClimate, ZoEffectManager, ZoEffectTrigger>();
     registry.Add<ZoIntersection, ZoHospitalCell, Zo4LineRTIntersection, ZoRTIntersection, ZoOverpassIntersection,
                  ZoRoundabout, ZoDepotCell, ZoFireDepotCell, ZoFuelStationCell>();
 }
