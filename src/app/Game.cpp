@@ -5,6 +5,8 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "session/SessionComponents.h"
@@ -16,6 +18,7 @@ namespace bly {
 namespace {
 
 void RegisterComponents(ComponentRegistry& registry) {
+    RegisterRenderComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);
@@ -29,6 +32,7 @@ void RegisterComponents(ComponentRegistry& registry) {
 Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
     Shared<Window>();  // Early, so that assets can reach the GPU while they load.
+    Shared<Renderer>();
     RegisterComponents(Shared<ComponentRegistry>());
 }
 
