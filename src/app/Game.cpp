@@ -9,6 +9,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -25,6 +26,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
     RegisterRenderComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);
