@@ -11,13 +11,14 @@
 #include "world/ZoJunctions.h"
 #include "world/ZoManager.h"
 #include "world/ZoPlayer.h"
+#include "world/ZoStreetLight.h"
 #include "world/ZoVehicle.h"
 
 namespace bly {
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
     registry.Add<ZoManager, ZoCell, ZoCustomOriginCell, ZoAsset, ZoDestination, ZoPlayer, ZoVehicle>();
-    registry.Add<ZoClimate, ZoEffectManager, ZoEffectTrigger>();
+    registry.Add<ZoClimate, ZoEffectManager, ZoEffectTrigger, ZoStreetLight, ZoXmasTree>();
     registry.Add<ZoIntersection, ZoHospitalCell, Zo4LineRTIntersection, ZoRTIntersection, ZoOverpassIntersection,
                  ZoRoundabout, ZoDepotCell, ZoFireDepotCell, ZoFuelStationCell>();
 }

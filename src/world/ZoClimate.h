@@ -11,6 +11,7 @@
 namespace bly {
 
 class Material;
+class RenderSettings;
 struct ZoMaterialSwap;
 
 /// What the driving session hears when the weather changes.
@@ -139,6 +140,7 @@ private:
     std::array<Effect, 2> _effects;
     float _rateMultiplier = 0;
     ZoClimateData _transitionData;
+    Ref<RenderSettings> _settings;  ///< Found on first use.
 };
 
 }  // namespace bly

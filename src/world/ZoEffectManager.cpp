@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/physics/Collider.h"
 #include "platform/scene/Schema.h"
 
 namespace bly {
@@ -42,6 +43,10 @@ void ZoEffectTrigger::DeSerializeCustom(const Json* custom) {
     const auto number = [](const Json& v) { return v.is_number() ? v.get<double>() : 0.0; };
     Outdoors = number((*custom)[0]) > 0;
     Snow = number((*custom)[1]) == ZoEffectManager::SnowZone;
+}
+
+void ZoEffectTrigger::OnTriggerEnter(Collider& other) {
+    OnZoneEntered(other.Object());
 }
 
 void ZoEffectTrigger::OnZoneEntered(const SceneObject& other) {

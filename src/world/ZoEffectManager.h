@@ -53,6 +53,9 @@ public:
     void DeSerializeCustom(const Json* custom) override;
     /// Something entered the zone's trigger; only the object tagged `PlayerTag` counts.
     void OnZoneEntered(const SceneObject& other);
+
+protected:
+    void OnTriggerEnter(Collider& other) override;
 };
 
 }  // namespace bly

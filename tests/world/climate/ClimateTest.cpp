@@ -4,10 +4,13 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Clock.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 #include "support/GameTest.h"
 #include "world/ZoClimate.h"
 #include "world/ZoEffectManager.h"
+#include "world/ZoStreetLight.h"
 
 namespace bly {
 namespace {
@@ -16,15 +19,15 @@ namespace {
 /// reads back as a number: midnight 0 (fog 100), dawn 1 (200), noon 2 (300), dusk 3 (400). Rain ends the fog at 50.
 class ClimateTest : public GameTest {
 protected:
-    ZoClimate& MakeClimate(const std::string& extra = "") {
+    ZoClimate& MakeClimate(const std::string& extra = "", const std::string& children = "[]") {
         std::string frames;
         for (int i = 0; i < 4; ++i)
             frames += fmt::format(R"({}{{"name": "k{}", "time": {}, "SunIntensity": {}, "FogEnd": {}}})", i ? "," : "",
                                   i, i * .25f, i, 100 * (i + 1));
         SceneObject& object = Spawn(fmt::format(R"({{"name": "Climate", "components": [{{"type": "ZoClimate",
             "DayClimate": [{}], "RainData": {{"name": "rain", "SunIntensity": 0, "FogEnd": 50}},
-            "SnowData": {{"name": "snow", "SunIntensity": 0, "FogEnd": 30}}{}}}]}})",
-                                                frames, extra));
+            "SnowData": {{"name": "snow", "SunIntensity": 0, "FogEnd": 30}}{}}}], "children": {}}})",
+                                                frames, extra, children));
         return *object.Get<ZoClimate>();
     }
 
@@ -91,6 +94,34 @@ TEST_F(ClimateTest, NightSwitchesTheNightMaterialsAtItsEdges) {
         EXPECT_EQ(window->GetColor("_Color"), Color::FromRgb(c.Night ? 0xFFD080 : 0x8090A0)) << "at " << c.Time;
     }
     EXPECT_EQ(window->Name, "window") << "the target keeps its own name";
+}
+
+TEST_F(ClimateTest, SunFogAndSkyFollowTheBlendAndStreetLightsTheNight) {
+    Spawn(R"({"name": "Settings", "components": [{"type": "RenderSettings"}]})");
+    ZoClimate& climate = MakeClimate(R"(, "DayLength": 100001, "StartTime": 0.5, "SunLight": "Sun")",
+                                     R"([{"name": "Sun", "components": [{"type": "Light", "Type": "Directional"}]}])");
+    SceneObject& lamp = Spawn(R"({"name": "Lamp", "components": [{"type": "ZoStreetLight", "PrefabId": 7}],
+        "children": [{"name": "Bulb", "components": [{"type": "Light", "Range": 12}]}]})");
+    const Light& bulb = *lamp.Find("Bulb")->Get<Light>();
+    const Light& sun = *climate.Object().Find("Sun")->Get<Light>();
+    const RenderSettings& settings = *FindComponent<RenderSettings>();
+    RunFrames(2);
+    EXPECT_FALSE(bulb.IsEnabled()) << "no lamp by day";
+    EXPECT_TRUE(sun.IsEnabled());
+    EXPECT_FLOAT_EQ(sun.Intensity, 2);
+    EXPECT_FLOAT_EQ(settings.FogEnd, 300);
+    EXPECT_EQ(settings.SkyHorizon, settings.FogColor) << "the fog meets the horizon";
+
+    // Dusk (3) towards midnight (0): 0.05 / 3 of the way before midnight the sun is at exactly 0.05 and goes out.
+    climate.SetTime(1 - .25f * .05f / 3);
+    EXPECT_NEAR(climate.Current().SunIntensity, .05f, 1e-4f);
+    RunFrames(1);
+    EXPECT_FALSE(sun.IsEnabled());
+    EXPECT_TRUE(bulb.IsEnabled()) << "a placed lamp lights up as night falls";
+    climate.SetTime(.3f);
+    RunFrames(1);
+    EXPECT_FALSE(bulb.IsEnabled());
+    EXPECT_TRUE(sun.IsEnabled());
 }
 
 TEST_F(ClimateTest, RainBlendsInHalfwayOverTheTransitionAndOutAgain) {
