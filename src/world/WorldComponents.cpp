@@ -12,13 +12,14 @@
 #include "world/ZoManager.h"
 #include "world/ZoPlayer.h"
 #include "world/ZoStreetLight.h"
+#include "world/ZoText.h"
 #include "world/ZoVehicle.h"
 
 namespace bly {
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
     registry.Add<ZoManager, ZoCell, ZoCustomOriginCell, ZoAsset, ZoDestination, ZoPlayer, ZoVehicle>();
-    registry.Add<ZoClimate, ZoEffectManager, ZoEffectTrigger, ZoStreetLight, ZoXmasTree>();
+    registry.Add<ZoClimate, ZoEffectManager, ZoEffectTrigger, ZoStreetLight, ZoXmasTree, ZoText, ZoTextManager>();
     registry.Add<ZoIntersection, ZoHospitalCell, Zo4LineRTIntersection, ZoRTIntersection, ZoOverpassIntersection,
                  ZoRoundabout, ZoDepotCell, ZoFireDepotCell, ZoFuelStationCell>();
 }
