@@ -10,6 +10,7 @@
 #include "world/ZoIntersection.h"
 #include "world/ZoJunctions.h"
 #include "world/ZoManager.h"
+#include "world/ZoMinimap.h"
 #include "world/ZoPlayer.h"
 #include "world/ZoStreetLight.h"
 #include "world/ZoText.h"
@@ -19,7 +20,8 @@ namespace bly {
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
     registry.Add<ZoManager, ZoCell, ZoCustomOriginCell, ZoAsset, ZoDestination, ZoPlayer, ZoVehicle>();
-    registry.Add<ZoClimate, ZoEffectManager, ZoEffectTrigger, ZoStreetLight, ZoXmasTree, ZoText, ZoTextManager>();
+    registry.Add<ZoClimate, ZoEffectManager, ZoEffectTrigger, ZoStreetLight, ZoXmasTree, ZoText, ZoTextManager,
+                 ZoMinimap>();
     registry.Add<ZoIntersection, ZoHospitalCell, Zo4LineRTIntersection, ZoRTIntersection, ZoOverpassIntersection,
                  ZoRoundabout, ZoDepotCell, ZoFireDepotCell, ZoFuelStationCell>();
 }
