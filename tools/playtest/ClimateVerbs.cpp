@@ -1,5 +1,7 @@
 // The climate's state key.
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Json.h"
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
