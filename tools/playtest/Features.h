@@ -15,16 +15,24 @@ void AddUiVerbs(Playtest& playtest);
 void CheckScenes(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
 void CheckUi(AssetCheck& check);
+void AddRenderVerbs(Playtest& playtest);
+/// `time_of_day`.
+void AddClimateVerbs(Playtest& playtest);
+/// Every shader compiles; every material and model loads.
+void CheckRenderAssets(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
     AddUiVerbs(playtest);
+    AddRenderVerbs(playtest);
+    AddClimateVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
     CheckUi(check);
+    CheckRenderAssets(check);
 }
 
 }  // namespace bly
