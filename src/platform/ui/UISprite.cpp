@@ -23,6 +23,9 @@ bool UISprite::BlocksTouches() const {
 void UISprite::Draw(UIDraw& draw) const {
     const SpriteFrame& frame = Shared<UISkin>().Frame(Sprite);
     if (!frame.Picture) return;
+    // A turned sprite, such as a steering wheel, is drawn whole along its corners.
+    if (Vec2 corners[4]; Type == SpriteType::Simple && draw.TurnedCorners(*this, corners))
+        return draw.Target.DrawQuad(corners, Tint, frame.Picture.get());
     const Rect rect = draw.PixelRect(*this);
     if (rect.Width <= 0 || rect.Height <= 0) return;
     switch (Type) {

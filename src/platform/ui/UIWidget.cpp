@@ -64,4 +64,11 @@ Rect UIDraw::PixelRect(const UIWidget& widget) const {
     return {left, bottom, std::round(exact.Right()) - left, std::round(exact.Top()) - bottom};
 }
 
+bool UIDraw::TurnedCorners(const UIWidget& widget, Vec2 (&pixels)[4]) const {
+    const auto& c = widget.Corners();
+    if (std::abs(c[0].y - c[1].y) < 1e-5f && std::abs(c[0].x - c[3].x) < 1e-5f) return false;
+    for (int i = 0; i < 4; ++i) pixels[i] = ToPixels(c[i]);
+    return true;
+}
+
 }  // namespace bly

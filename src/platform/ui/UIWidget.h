@@ -85,6 +85,8 @@ public:
     Rect ToPixels(const Rect& ui) const;
     /// The widget's box in pixels, snapped to whole pixels so that edges stay sharp.
     Rect PixelRect(const UIWidget& widget) const;
+    /// Its corners in pixels when it is turned; false when it stands square, and `PixelRect` is the better choice.
+    bool TurnedCorners(const UIWidget& widget, Vec2 (&pixels)[4]) const;
 
 private:
     Vec2 _origin;
