@@ -20,6 +20,8 @@ void PhysicMaterial::Describe(Schema& s) {
     s.Field("Friction", &PhysicMaterial::Friction).Field("Bounciness", &PhysicMaterial::Bounciness);
 }
 
+Collider::Collider() : _state(std::make_unique<ColliderState>()) {}
+
 Collider::~Collider() {
     if (PhysicsWorld* world = WorldIfAny()) {
         if (_state && _state->Registered) world->Remove(*this);
@@ -29,7 +31,9 @@ Collider::~Collider() {
 
 void Collider::Describe(Schema& s) {
     Component::Describe(s);
-    s.Field("IsTrigger", &Collider::_isTrigger).Field("Center", &Collider::_center).Field("Material", &Collider::Material);
+    s.Field("IsTrigger", &Collider::_isTrigger)
+        .Field("Center", &Collider::_center)
+        .Field("Material", &Collider::Material);
 }
 
 void Collider::SetTrigger(bool isTrigger) {
@@ -75,7 +79,6 @@ void Collider::ShapeChanged() {
 }
 
 void Collider::OnEnable() {
-    if (!_state) _state = std::make_unique<ColliderState>();
     _state->Reshape = true;
     Shared<Physics>().World().Add(*this);
 }

@@ -6,6 +6,11 @@
 #include "platform/scene/Schema.h"
 
 namespace bly {
+namespace {
+
+constexpr float LeastSpan = .1f * DegToRad;  // A span of 0 would leave Bullet without a cone.
+
+}  // namespace
 
 void ConfigurableJoint::Describe(Schema& s) {
     Joint::Describe(s);
@@ -26,8 +31,7 @@ void ConfigurableJoint::Configure() {
     if (!HasConstraint()) return;
     auto& cone = static_cast<btConeTwistConstraint&>(*State().Constraint);
     // Bullet's first swing span turns about the frame's z axis, the second about its y axis (`SwingAxis`).
-    constexpr float Least = .1f * DegToRad;  // A span of 0 would leave Bullet without a cone.
-    const auto span = [](float degrees) { return std::max(degrees * DegToRad, Least); };
+    const auto span = [](float degrees) { return std::max(degrees * DegToRad, LeastSpan); };
     cone.setLimit(span(SwingLimit2), span(SwingLimit1), span(TwistLimit), Clamp01(Softness));
     cone.getRigidBodyA().activate(true);
     cone.getRigidBodyB().activate(true);

@@ -10,6 +10,8 @@ namespace {
 
 /// The hinge turns about the frame's x axis, Bullet's axis 3 of six.
 constexpr int HingeAxis = 3;
+/// Bullet counts the angle the other way round from `AngleAxis`.
+constexpr float Sense = -1;
 
 }  // namespace
 
@@ -55,8 +57,8 @@ void HingeJoint::Configure() {
     if (!HasConstraint()) return;
     auto& hinge = static_cast<btGeneric6DofSpring2Constraint&>(*State().Constraint);
     if (_useLimits) {
-        hinge.setAngularLowerLimit(btVector3(_limits.Min * DegToRad, 0, 0));
-        hinge.setAngularUpperLimit(btVector3(_limits.Max * DegToRad, 0, 0));
+        hinge.setAngularLowerLimit(btVector3(Sense * _limits.Max * DegToRad, 0, 0));
+        hinge.setAngularUpperLimit(btVector3(Sense * _limits.Min * DegToRad, 0, 0));
     } else {
         // A lower limit above the upper one leaves the axis free.
         hinge.setAngularLowerLimit(btVector3(1, 0, 0));
@@ -65,7 +67,7 @@ void HingeJoint::Configure() {
     hinge.enableSpring(HingeAxis, _useSpring);
     hinge.setStiffness(HingeAxis, _spring.Spring);
     hinge.setDamping(HingeAxis, _spring.Damper);
-    hinge.setEquilibriumPoint(HingeAxis, _spring.TargetPosition * DegToRad);
+    hinge.setEquilibriumPoint(HingeAxis, Sense * _spring.TargetPosition * DegToRad);
     hinge.getRigidBodyA().activate(true);
     hinge.getRigidBodyB().activate(true);
 }
@@ -74,7 +76,7 @@ float HingeJoint::Angle() const {
     if (!IsHolding()) return 0;
     auto& hinge = static_cast<btGeneric6DofSpring2Constraint&>(*State().Constraint);
     hinge.calculateTransforms();
-    return hinge.getAngle(0) * RadToDeg;
+    return Sense * hinge.getAngle(0) * RadToDeg;
 }
 
 float HingeJoint::Velocity() const {
@@ -82,8 +84,7 @@ float HingeJoint::Velocity() const {
     auto& hinge = static_cast<btGeneric6DofSpring2Constraint&>(*State().Constraint);
     hinge.calculateTransforms();
     const btVector3 axis = hinge.getAxis(0);
-    const btVector3 relative =
-        hinge.getRigidBodyB().getAngularVelocity() - hinge.getRigidBodyA().getAngularVelocity();
+    const btVector3 relative = hinge.getRigidBodyB().getAngularVelocity() - hinge.getRigidBodyA().getAngularVelocity();
     return relative.dot(axis) * RadToDeg;
 }
 

@@ -25,6 +25,8 @@ void JointLimits::Describe(Schema& s) {
     s.Field("Min", &JointLimits::Min).Field("Max", &JointLimits::Max);
 }
 
+Joint::Joint() : _state(std::make_unique<JointState>()) {}
+
 Joint::~Joint() {
     if (_state && _state->Registered)
         if (PhysicsWorld* world = WorldIfAny()) world->Remove(*this);
@@ -54,7 +56,6 @@ void Joint::Rebuild() {
 }
 
 void Joint::OnEnable() {
-    if (!_state) _state = std::make_unique<JointState>();
     Shared<Physics>().World().Add(*this);
 }
 
