@@ -4,6 +4,7 @@
 #include "vehicle/AlarmBeacons.h"
 #include "vehicle/CameraFreeView.h"
 #include "vehicle/CameraSmoothFollow.h"
+#include "vehicle/InputSchemes.h"
 #include "vehicle/SceneRecorder.h"
 #include "vehicle/TurnSignals.h"
 
@@ -12,6 +13,7 @@ namespace bly {
 void RegisterVehicleComponents(ComponentRegistry& registry) {
     registry.Add<AlarmBeacons, BeaconLight, TurnSignals, ReverseLights>();
     registry.Add<CameraSettings, CameraSmoothFollow, CameraFreeView, CameraTopFollow>();
+    registry.Add<AxisPlayerInput, ButtonPlayerInput, TiltPlayerInput, WheelPlayerInput, GamepadPlayerInput>();
     registry.Add<SceneRecorder>();
 }
 
