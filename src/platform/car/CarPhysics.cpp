@@ -14,6 +14,7 @@
 #include "platform/car/CarController.h"
 #include "platform/car/CarDynamics.h"
 #include "platform/car/Drivetrain.h"
+#include "platform/car/WheelRay.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
@@ -143,7 +144,6 @@ void CarController::Simulate(float dt) {
     // Each wheel's ray: from the top of its travel down through the bottom of the tyre.
     std::vector<WheelWork> work;
     std::vector<Axle*> all = axles->All();
-    Physics& physics = Shared<Physics>();
     const SceneObject& car = Object();
     const float nominalLoad = weight / static_cast<float>(std::max<size_t>(all.size() * 2, 1));
     for (Axle* axle : all)
@@ -156,8 +156,7 @@ void CarController::Simulate(float dt) {
             w.Mount = origin + rotation * (axle->HangingCentre(side) + Vec3{0, axle->SuspensionTravel, 0});
             w.Wheel->SteerAngle = axle->MaxSteerAngle != 0 ? WheelSteer(*axle, side, centreSteer, wheelbase) : 0;
             const float reach = axle->SuspensionTravel + axle->WheelRadius;
-            for (const RaycastHit& hit : physics.RaycastAll({w.Mount, -up}, reach, WheelRayMask, TriggerQuery::Ignore)) {
-                if (hit.Collider->AttachedRigidbody() == body || hit.Object().IsWithin(&car)) continue;
+            if (RaycastHit hit; CastWheelRay({w.Mount, -up}, reach, WheelRayMask, car, hit)) {
                 w.Grounded = true;
                 w.Point = hit.Point;
                 w.Normal = hit.Normal;
@@ -165,7 +164,6 @@ void CarController::Simulate(float dt) {
                 w.GroundGrip = hit.Collider->Material.Friction / DefaultFriction;
                 w.Compression = reach - hit.Distance;
                 w.Wheel->Ground = hit.Collider;
-                break;
             }
             if (!w.Grounded) {
                 w.Wheel->Ground = nullptr;
