@@ -14,6 +14,7 @@
 #include "platform/car/CarController.h"
 #include "platform/car/CarDynamics.h"
 #include "platform/car/Drivetrain.h"
+#include "platform/car/WheelRay.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
@@ -27,6 +28,7 @@ constexpr float DefaultFriction = .6f;  // of a ground collider, that counts as 
 constexpr float BumpStopRecovery = .3f;  // of the overtravel pushed back each step
 constexpr float OversteerMargin = .05f;  // rad/s of yaw beyond the steered yaw that stability control allows
 constexpr float StabilityBrakePerYaw = 1500;  // N·m of brake per rad/s of excess yaw, at strength 1
+constexpr float SlidingSlip = .2f;      // m/s of wheel surface over ground that counts as spinning
 constexpr float RpmPerRadPerSecond = 60 / (2 * Pi);
 
 /// The body's velocities during the sub-steps.
@@ -65,6 +67,7 @@ struct WheelWork {
     float PedalShare = 0;   ///< Of `BrakeTorque` that the anti-lock may hold back.
     float MassForward = 0, MassRight = 0, MassUp = 0;
     float Load = 0, SlipRatio = 0, SlipTan = 0, Skid = 0;
+    bool Sliding = false;  ///< The tyre spun or slid past its grip in the last sub-step.
 
     Vec3 GroundVelocity(const Vec3& point) const {
         return GroundBody && !GroundBody->IsKinematic() ? GroundBody->PointVelocity(point) : Vec3{0};
@@ -143,7 +146,6 @@ void CarController::Simulate(float dt) {
     // Each wheel's ray: from the top of its travel down through the bottom of the tyre.
     std::vector<WheelWork> work;
     std::vector<Axle*> all = axles->All();
-    Physics& physics = Shared<Physics>();
     const SceneObject& car = Object();
     const float nominalLoad = weight / static_cast<float>(std::max<size_t>(all.size() * 2, 1));
     for (Axle* axle : all)
@@ -156,8 +158,7 @@ void CarController::Simulate(float dt) {
             w.Mount = origin + rotation * (axle->HangingCentre(side) + Vec3{0, axle->SuspensionTravel, 0});
             w.Wheel->SteerAngle = axle->MaxSteerAngle != 0 ? WheelSteer(*axle, side, centreSteer, wheelbase) : 0;
             const float reach = axle->SuspensionTravel + axle->WheelRadius;
-            for (const RaycastHit& hit : physics.RaycastAll({w.Mount, -up}, reach, WheelRayMask, TriggerQuery::Ignore)) {
-                if (hit.Collider->AttachedRigidbody() == body || hit.Object().IsWithin(&car)) continue;
+            if (RaycastHit hit; CastWheelRay({w.Mount, -up}, reach, WheelRayMask, car, hit)) {
                 w.Grounded = true;
                 w.Point = hit.Point;
                 w.Normal = hit.Normal;
@@ -165,7 +166,6 @@ void CarController::Simulate(float dt) {
                 w.GroundGrip = hit.Collider->Material.Friction / DefaultFriction;
                 w.Compression = reach - hit.Distance;
                 w.Wheel->Ground = hit.Collider;
-                break;
             }
             if (!w.Grounded) {
                 w.Wheel->Ground = nullptr;
@@ -212,7 +212,8 @@ void CarController::Simulate(float dt) {
             float meanOmega = 0, meanInverse = 0;
             for (const WheelWork* w : driven) {
                 const float r = w->Axle->WheelRadius;
-                const float carried = w->Grounded ? w->MassForward / n * r * r : 0;
+                // A gripping tyre brings the car along; a spinning one leaves only the wheel to turn.
+                const float carried = w->Grounded && !w->Sliding ? w->MassForward / n * r * r : 0;
                 meanOmega += w->Omega / n;
                 meanInverse += 1 / (w->Axle->WheelInertia + carried) / n;
             }
@@ -274,10 +275,8 @@ void CarController::Simulate(float dt) {
                 const float along = Dot(contact, w.Forward), across = Dot(contact, w.Right);
                 const float slip = w.Omega * radius - along;
                 const float measure = std::max(std::abs(along), LowSpeed);
-                w.SlipRatio = slip / measure;
-                w.SlipTan = across / measure;
-                const float sx = w.SlipRatio / axle.Tyre.PeakSlipRatio;
-                const float sy = std::atan(w.SlipTan) * RadToDeg / axle.Tyre.PeakSlipAngle;
+                const float sx = slip / measure / axle.Tyre.PeakSlipRatio;
+                const float sy = std::atan(across / measure) * RadToDeg / axle.Tyre.PeakSlipAngle;
                 const float combined = std::hypot(sx, sy);
                 const float loadFactor =
                     std::clamp(1 - axle.LoadSensitivity * (w.Load / std::max(nominalLoad, 1.f) - 1), .5f, 1.2f);
@@ -285,30 +284,44 @@ void CarController::Simulate(float dt) {
                 const float peak = axle.Grip * grip * loadFactor * w.Load;
                 const float curve = peak * axle.Tyre.Factor(combined);
 
-                const float lockedMass = w.MassForward;
+                // A wheel that its brake holds still carries the car's mass; a free one only its own inertia.
                 const float freeMass = 1 / (1 / std::max(w.MassForward, 1e-3f) + radius * radius / inertia);
-                float cancelX = slip * freeMass;
-                bool locked = false;
-                if (held && std::abs(slip * lockedMass * radius) <= brakeLeft) {
-                    cancelX = slip * lockedMass;
-                    locked = true;
-                }
                 const float cancelY = -across * w.MassRight;
-                const float cancel = std::hypot(cancelX, cancelY);
-                const float hold = peak * Clamp01(1 - std::hypot(slip, across) / HoldSpeed) * h;
-                float jx = cancelX, jy = cancelY;
-                w.Skid = 0;
-                if (cancel > hold) {
+                const float moving = std::hypot(slip, across);
+                const float hold = peak * Clamp01(1 - moving / HoldSpeed) * h;
+                const auto solve = [&](float mass, float& jx, float& jy) {
+                    const float cancelX = slip * mass;
+                    const float cancel = std::hypot(cancelX, cancelY);
+                    jx = cancelX;
+                    jy = cancelY;
+                    if (cancel <= hold) return false;
                     const float share = combined > 1e-6f ? curve * h / combined : 0;
                     const float limitX = std::max(share * std::abs(sx), hold * std::abs(cancelX) / cancel);
                     const float limitY = std::max(share * std::abs(sy), hold * std::abs(cancelY) / cancel);
                     jx = std::clamp(cancelX, -limitX, limitX);
                     jy = std::clamp(cancelY, -limitY, limitY);
-                    if (std::abs(jx) < std::abs(cancelX) || std::abs(jy) < std::abs(cancelY))
-                        w.Skid = std::hypot(slip, across);
+                    return std::abs(jx) < std::abs(cancelX) * .999f || std::abs(jy) < std::abs(cancelY) * .999f;
+                };
+                float jx = 0, jy = 0;
+                bool locked = held && w.Omega == 0;
+                bool limited = false;
+                if (locked) {
+                    limited = solve(w.MassForward, jx, jy);
+                    locked = std::abs(jx) * radius <= brakeLeft;
                 }
+                if (!locked) limited = solve(freeMass, jx, jy);
                 motion.Push(w.Forward * jx + w.Right * jy, w.Point);
                 if (!locked) w.Omega -= jx * radius / inertia;
+                {
+                    const Vec3 after = motion.PointVelocity(w.Point) - w.GroundVelocity(w.Point);
+                    const float alongAfter = Dot(after, w.Forward), acrossAfter = Dot(after, w.Right);
+                    const float slipAfter = w.Omega * radius - alongAfter;
+                    const float measureAfter = std::max(std::abs(alongAfter), LowSpeed);
+                    w.SlipRatio = slipAfter / measureAfter;
+                    w.SlipTan = acrossAfter / measureAfter;
+                    w.Skid = limited ? std::hypot(slipAfter, acrossAfter) : 0;
+                    w.Sliding = limited && std::abs(slipAfter) > SlidingSlip;
+                }
 
                 // Rolling resistance, on the body, never past a stop.
                 if (!locked) {

@@ -40,7 +40,7 @@ void Drivetrain::StepEngine(float h) {
     const float drive = TorqueAt(_rpm);
     const float torque = throttle * drive - (1 - throttle) * FrictionAt(_rpm);
     _omega = std::max(0.f, _omega + torque * h / std::max(EngineInertia, .01f));
-    _stepWork += throttle * drive * _omega * h;
+    _stepWork += std::max(torque, 0.f) * _omega * h;
     _throttle = throttle;
     _load = Lerp(_load, Clamp01(IsChangingGear() ? 0 : _demand), h * 8);
     _rpm = _omega * RpmPerRadPerSecond;

@@ -2,6 +2,7 @@
 
 #include "platform/car/CarController.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Schema.h"
 
 namespace bly {
 
