@@ -19,9 +19,10 @@ pkg_check_modules(Devices REQUIRED IMPORTED_TARGET
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 add_library(bly_devices INTERFACE)
 target_include_directories(bly_devices SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(bly_devices INTERFACE PkgConfig::Devices ${RECAST_LIBRARY} ${DETOUR_LIBRARY})
+target_link_libraries(bly_devices INTERFACE PkgConfig::Devices ${RECAST_LIBRARY} ${DETOUR_LIBRARY} ${DETOUR_CROWD_LIBRARY})
 
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/Precompiled.cpp CONTENT "")
 add_library(bly_precompiled OBJECT ${CMAKE_BINARY_DIR}/Precompiled.cpp)

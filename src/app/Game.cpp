@@ -2,9 +2,14 @@
 
 #include "data/DataComponents.h"
 #include "menus/MenuComponents.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -18,6 +23,9 @@ namespace bly {
 namespace {
 
 void RegisterComponents(ComponentRegistry& registry) {
+    RegisterAudioComponents(registry);
+    RegisterAnimComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
@@ -32,7 +40,11 @@ void RegisterComponents(ComponentRegistry& registry) {
 Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
     Shared<Window>();  // Early, so that assets can reach the GPU while they load.
+    Shared<Input>();
     Shared<Renderer>();
+    // Without a window the game is heard by no one: it keeps time in silence.
+    SharedStore::Install(
+        std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
     RegisterComponents(Shared<ComponentRegistry>());
 }
 

@@ -1,9 +1,12 @@
 #include "traffic/TrafficComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "traffic/TrafficWaypoint.h"
 
 namespace bly {
 
-void RegisterTrafficComponents([[maybe_unused]] ComponentRegistry& registry) {}
+void RegisterTrafficComponents(ComponentRegistry& registry) {
+    registry.Add<TrafficWaypoint>();
+}
 
 }  // namespace bly

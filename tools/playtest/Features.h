@@ -8,6 +8,7 @@ class Playtest;
 // Each feature adds its verbs, state keys and asset checks in the file that knows the feature.
 
 void AddBasicVerbs(Playtest& playtest);
+void AddInputVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
@@ -16,6 +17,7 @@ void CheckRenderAssets(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
+    AddInputVerbs(playtest);
     AddRenderVerbs(playtest);
 }
 

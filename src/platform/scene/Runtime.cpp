@@ -90,7 +90,9 @@ void Runtime::AdvanceTime() {
     const float frame = std::min(static_cast<float>(real - time.Real), GameTime::MaxFrame);
     time.Real = real;
     time.UnscaledDelta = std::max(frame, 0.f);
-    time.Delta = time.UnscaledDelta * time.Scale;
+    // A game that lost the player's attention stands still, as at time scale 0.
+    const Application* application = SharedStore::Find<Application>();
+    time.Delta = application && application->Paused ? 0.f : time.UnscaledDelta * time.Scale;
     time.Now += time.Delta;
     ++time.FrameCount;
     _unstepped += time.Delta;

@@ -43,6 +43,8 @@ struct Application {
     int TargetFrameRate = 60;    ///< 0 runs frames as fast as they come.
     bool KeepScreenAwake = false;
     bool RunInBackground = false;
+    /// The window lost focus: game time and sound stand still until it comes back. Input sets it.
+    bool Paused = false;
 
     void Quit() { QuitRequested = true; }
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "world/LaneWalk.h"
+#include "world/RouteTypes.h"
+
+namespace bly {
+
+class CellTemplates;
+class TrafficWaypoint;
+class WorldMap;
+class ZoCell;
+struct ZoAssetData;
+
+/// Routes through the grid of cells, at cell granularity. The searches work on the map's records and on the
+/// templates of their cells, so they cover cells that are not loaded; only the start cell is the loaded one.
+///
+/// The path search is greedy best first on the Manhattan distance to the target (no path cost): of the open nodes
+/// the one with the smallest distance goes first, and among equals the one added last. A cell may be reached once
+/// per entry side. A neighbour without a map record is skipped; a start node whose entry side is unknown tries every
+/// open side.
+class RouteSearch {
+public:
+    /// Filters of the destination search: the destination's object record (null when the cell places none under
+    /// that index), and the same with the cell record and the node it was found through.
+    using AssetCheck = std::function<bool(const ZoAssetData* asset)>;
+    using NodeCheck = std::function<bool(const ZoCellData& cell, const ZoAssetData* asset, const ZoPathData& node)>;
+
+    RouteSearch(const WorldMap& map, const CellTemplates& templates) : _map(map), _templates(templates) {}
+
+    /// From the cell that holds `source` to (tx, ty), entered from one of `targetentry`. Null when the source cell is
+    /// the target, lies in no cell, or the target has no record; a step with an empty path when no route exists.
+    RouteStep FindRouteToCell(int tx, int ty, ZoDirection targetentry, const TrafficWaypoint& source,
+                              ZoDestinationType desttype);
+    /// The same from cell `c` without a start node: every open side of `c` is a first step.
+    RouteStep FindRouteToTarget(int tx, int ty, ZoDirection targetentry, ZoDestinationType desttype, const ZoCell& c);
+    /// Up to `count` destinations of `desttype` nearest in cell hops, in the order found.
+    std::vector<RouteStep> FindDestinationRoute(const ZoCell& srccell, const TrafficWaypoint* wp,
+                                                ZoDestinationType desttype, int count, const AssetCheck& customCheck,
+                                                const NodeCheck& advCheck);
+    /// The neighbours reachable by lane from `w`, each one hop away.
+    Path GetAdjacentCells(const ZoCell& c, const TrafficWaypoint& w);
+
+    // The steps, for route guidance.
+    /// Empties the open list and the visited set and aims at `target`.
+    void BeginSearch(const ZoRouteData& target);
+    /// Seeds the open list with the neighbours the lanes from `wp` lead to; returns the side `wp` was entered by.
+    ZoDirection PreparePathPool(const TrafficWaypoint& wp, const ZoCell& c);
+    /// Runs the search on the open list; the nodes from the first step to the target, or empty.
+    Path FindPathToTarget();
+    /// A path from cell `c` entered by `entry`: the node for `c`, then `found`.
+    Path StartAt(const ZoCell& c, ZoDirection entry, const Path& found) const;
+
+    LaneWalk& Lanes() { return _lanes; }
+    static ZoDirection GetExitDirection(int fromX, int fromY, int toX, int toY);
+
+private:
+    struct Open {
+        PathNode Node;
+        uint64_t Order;  ///< Later additions win ties.
+    };
+
+    static bool TakenLater(const Open& a, const Open& b);
+    void Push(PathNode node);
+    PathNode Pop();
+    bool IsVisited(int x, int y, ZoDirection entry) const;
+    void AddVisited(int x, int y, ZoDirection entry);
+    int DistanceToTarget(int x, int y) const;
+    /// Adds the neighbour across `side`, entered from the facing side; false when the map has no record there.
+    bool AddNeighbour(const PathNode& parent, Grid::Coord from, ZoDirection side, int distance);
+    void SeedAllSides(const ZoCell& c, int fixedDistance);
+    /// `hops` >= 0 gives every child that distance in place of the distance to the target.
+    void Expand(const PathNode& parent, int hops = -1);
+    /// Copies the chain that ends in `last` into a path, first node first, each exit set towards its successor.
+    static Path Chain(const PathNode& last);
+
+    const WorldMap& _map;
+    const CellTemplates& _templates;
+    LaneWalk _lanes;
+    std::vector<Open> _pathPool;                         ///< A heap.
+    std::unordered_map<uint64_t, uint8_t> _pathVisited;  ///< Per cell, the entry sides reached.
+    uint64_t _order = 0;
+    int _targetX = 0, _targetY = 0;
+    std::string _targetKey;
+    ZoDirection _targetEntry = ZoDirection::None;
+};
+
+}  // namespace bly
