@@ -10,6 +10,8 @@
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIComponents.h"
@@ -24,6 +26,7 @@ namespace {
 void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
+    RegisterRenderComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
     RegisterDataComponents(registry);
@@ -43,6 +46,7 @@ Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     // Without a window the game is heard by no one: it keeps time in silence.
     SharedStore::Install(
         std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
+    Shared<Renderer>();
     RegisterComponents(Shared<ComponentRegistry>());
 }
 

@@ -13,17 +13,25 @@ void AddInputVerbs(Playtest& playtest);
 void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
+void AddRenderVerbs(Playtest& playtest);
+/// `time_of_day`.
+void AddClimateVerbs(Playtest& playtest);
+/// Every shader compiles; every material and model loads.
+void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
 void CheckUi(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
+    AddRenderVerbs(playtest);
+    AddClimateVerbs(playtest);
     AddUiVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
+    CheckRenderAssets(check);
     CheckUi(check);
 }
 
