@@ -11,6 +11,8 @@ void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
+/// The town keeps its rules: sides that meet, patients every lane can reach, hospitals and fuel from every patient.
+void CheckTown(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
@@ -19,6 +21,7 @@ inline void AddFeatures(Playtest& playtest) {
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
+    CheckTown(check);
 }
 
 }  // namespace bly
