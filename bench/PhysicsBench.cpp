@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <random>
 
@@ -59,7 +60,8 @@ public:
     int WheelRays() {
         int hits = 0;
         const Vec3 at = _cars.front()->Position();
-        for (const Vec3 corner : {Vec3{-.8f, 0, 1.5f}, Vec3{.8f, 0, 1.5f}, Vec3{-.8f, 0, -1.5f}, Vec3{.8f, 0, -1.5f}}) {
+        for (const Vec3& corner :
+             {Vec3{-.8f, 0, 1.5f}, Vec3{.8f, 0, 1.5f}, Vec3{-.8f, 0, -1.5f}, Vec3{.8f, 0, -1.5f}}) {
             RaycastHit hit;
             hits += _physics->Raycast({at + corner, -Axis::Up}, hit, 1.5f, AllLayers, TriggerQuery::Ignore);
         }

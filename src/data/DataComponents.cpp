@@ -1,9 +1,13 @@
 #include "data/DataComponents.h"
 
+#include "data/APIManager.h"
+#include "data/GameDataProperties.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace bly {
 
-void RegisterDataComponents([[maybe_unused]] ComponentRegistry& registry) {}
+void RegisterDataComponents(ComponentRegistry& registry) {
+    registry.Add<GameDataProperties, APIManager>();
+}
 
 }  // namespace bly

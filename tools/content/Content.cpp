@@ -81,13 +81,73 @@ std::pair<std::string, std::vector<uint8_t>> MakeItem(const RecipeFile& recipe, 
 
 namespace bly::content {
 
+namespace {
+
+// As the game would show a model: accessories hidden, a wheel on every hub.
+void ShowAsInGame(Model& model, const Palette& palette) {
+    std::vector<int> hidden;
+    if (const int accessories = model.Find("AccessoryRoot"); accessories >= 0) hidden.push_back(accessories);
+    while (!hidden.empty()) {
+        Node& node = model.Nodes[size_t(hidden.back())];
+        hidden.pop_back();
+        node.Mesh = -1;
+        hidden.insert(hidden.end(), node.Children.begin(), node.Children.end());
+    }
+    Params wheelParams(nlohmann::json{{"name", "Wheel"}}, "preview wheel");
+    Model wheel;
+    for (size_t n = 0; n < model.Nodes.size(); ++n) {
+        if (!model.Nodes[n].Name.starts_with("Wheel") || model.Nodes[n].Mesh >= 0 || !model.Nodes[n].Children.empty())
+            continue;
+        if (wheel.Meshes.empty()) wheel = MakeWheel(wheelParams, palette);
+        Mesh mesh = wheel.Meshes[0];
+        for (auto& prim : mesh.Primitives) {
+            int slot = -1;
+            for (size_t m = 0; m < model.Materials.size(); ++m)
+                if (model.Materials[m].Name == wheel.Materials[size_t(prim.Material)].Name) slot = int(m);
+            if (slot < 0) {
+                model.Materials.push_back(wheel.Materials[size_t(prim.Material)]);
+                slot = int(model.Materials.size()) - 1;
+            }
+            prim.Material = slot;
+        }
+        if (model.Nodes[n].Translation.x < 0) {
+            for (auto& v : mesh.Vertices) {
+                v.Position.x = -v.Position.x;
+                v.Normal.x = -v.Normal.x;
+            }
+            for (auto& prim : mesh.Primitives)
+                for (size_t t = 0; t + 2 < prim.Indices.size(); t += 3)
+                    std::swap(prim.Indices[t + 1], prim.Indices[t + 2]);
+        }
+        model.Meshes.push_back(std::move(mesh));
+        model.Nodes[n].Mesh = int(model.Meshes.size()) - 1;
+    }
+}
+
+}  // namespace
+
 std::vector<uint8_t> PreviewItem(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
                                  const std::string& where) {
     if (recipe.Kind != "models") return {};
     Params p(item.Fields, where + ": item " + item.Name);
     const auto it = ModelGenerators().find(p.Text("type"));
     if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
-    return EncodePng(RenderPreview(it->second(p, palette)));
+    Model model = it->second(p, palette);
+    ShowAsInGame(model, palette);
+    return EncodePng(RenderPreview(model));
+}
+
+std::vector<uint8_t> PreviewCab(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
+                                const std::string& where) {
+    if (recipe.Kind != "models") return {};
+    Params p(item.Fields, where + ": item " + item.Name);
+    const auto it = ModelGenerators().find(p.Text("type"));
+    if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
+    Model model = it->second(p, palette);
+    ShowAsInGame(model, palette);
+    const int camera = model.Find("CameraFirstPerson");
+    if (camera < 0) return {};
+    return EncodePng(RenderPreviewFrom(model, camera));
 }
 
 }  // namespace bly::content

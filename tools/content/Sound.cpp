@@ -55,9 +55,11 @@ constexpr float LoopFade = 0.08f;
 Sound Engine(Params& p, Rng& rng) {
     // One cylinder firing per pulse, each a damped low resonance over a noisy crack.
     const float seconds = p.Number("seconds", 1.0f), firing = p.Number("firing", 50), body = p.Number("body", 110);
+    // Under load the firing cracks louder and the exhaust roars brighter; the game mixes the two by throttle.
+    const float load = Clamp01(p.Number("load", 0));
     const size_t n = Samples(seconds + LoopFade);
     std::vector<float> x(n);
-    LowPass rumble(900), tone(400);
+    LowPass rumble(900 + 1600 * load), tone(400);
     float next = 0;
     float phase = 0, gain = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -69,7 +71,7 @@ Sound Engine(Params& p, Rng& rng) {
         }
         phase += 1 / Rate;
         const float pulse = gain * std::exp(-phase * 60) * std::sin(2 * Pi * body * phase);
-        const float crack = gain * std::exp(-phase * 300) * rng.Signed() * 0.5f;
+        const float crack = gain * std::exp(-phase * (300 - 150 * load)) * rng.Signed() * (0.5f + 1.2f * load);
         x[i] = rumble(pulse + crack) + 0.3f * tone(std::sin(2 * Pi * firing * t));
     }
     return {CloseLoop(x, Samples(LoopFade)), true};
@@ -192,7 +194,8 @@ Sound Rain(Params& p, Rng& rng) {
     const float seconds = p.Number("seconds", 4);
     const size_t n = Samples(seconds + LoopFade);
     std::vector<float> x(n);
-    LowPass bed(inside ? 700 : 5000), drop(inside ? 500 : 3000);
+    // Outside: a hiss that falls off above a few kilohertz; inside: the drum of drops on the roof.
+    LowPass bed(inside ? 700 : 2500), bed2(inside ? 900 : 6000), drop(inside ? 500 : 3000);
     HighPass clean(inside ? 60 : 300);
     float dropEnv = 0, dropPitch = 0, dropPhase = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -204,7 +207,7 @@ Sound Rain(Params& p, Rng& rng) {
         dropPhase += dropPitch / Rate;
         dropEnv *= inside ? 0.9992f : 0.996f;
         const float patter = std::sin(2 * Pi * dropPhase) * dropEnv;
-        x[i] = clean(bed(rng.Signed()) * (inside ? 1.2f : 0.8f) + drop(patter) * (inside ? 2.5f : 0.6f));
+        x[i] = clean(bed2(bed(rng.Signed())) * (inside ? 1.2f : 1.0f) + drop(patter) * (inside ? 2.5f : 0.6f));
     }
     return {CloseLoop(x, Samples(LoopFade)), true};
 }
@@ -306,6 +309,8 @@ Sound Chatter(Params& p, Rng& rng) {
     const size_t n = Samples(seconds);
     std::vector<float> x(n);
     BandPass voice(900, 1.2f), formant(2200, 3);
+    HighPass bandHigh(300);
+    LowPass bandLow1(3000), bandLow2(3000);
     float syllable = 0, syllableEnd = 0, pitch = 140;
     for (size_t i = 0; i < n; ++i) {
         const float t = float(i) / Rate;
@@ -319,7 +324,9 @@ Sound Chatter(Params& p, Rng& rng) {
         const float buzz = std::sin(2 * Pi * pitch * t) > 0.3f ? 1.f : -0.3f;
         const float source = rng.Signed() * 0.6f + buzz * 0.5f;
         const float squelch = (t < 0.06f || t > seconds - 0.08f) ? rng.Signed() * 0.5f : 0;
-        x[i] = std::tanh((voice(source) + formant(source) * 0.6f) * inSyllable * 3) + squelch;
+        // The radio's own band: nothing below 300 Hz or much above 3 kHz survives.
+        const float raw = std::tanh((voice(source) + formant(source) * 0.6f) * inSyllable * 3) + squelch;
+        x[i] = bandLow2(bandLow1(bandHigh(raw)));
     }
     return {x, false};
 }
@@ -400,7 +407,9 @@ Sound MakeSound(Params& p) {
     if (it == table.end()) p.Fail("type", "unknown sound type");
     Rng rng(uint64_t(p.Integer("seed", 1)));
     Sound s = it->second(p, rng);
-    Finish(s, p.Number("peak", PeakLimit));
+    const float peak = p.Number("peak", PeakLimit);
+    if (peak <= 0 || peak > PeakLimit) p.Fail("peak", "must be above 0 and at most 0.84 (-1.5 dBFS)");
+    Finish(s, peak);
     return s;
 }
 

@@ -12,9 +12,9 @@ enum class CollisionFlags { None = 0, Sides = 1, Above = 2, Below = 4 };
 /// it reports triggers. Up is +y, whatever the object's rotation.
 class CharacterController final : public Collider {
 public:
-    float SlopeLimit = 45;   ///< Degrees from level that it still walks up.
-    float StepOffset = .3f;  ///< m
-    float SkinWidth = .08f;  ///< Gap kept to surfaces, m.
+    float SlopeLimit = 45;          ///< Degrees from level that it still walks up.
+    float StepOffset = .3f;         ///< m
+    float SkinWidth = .08f;         ///< Gap kept to surfaces, m.
     float MinMoveDistance = .001f;  ///< Shorter moves are skipped, m.
 
     static void Describe(Schema& s);

@@ -31,7 +31,9 @@ Collider::~Collider() {
 
 void Collider::Describe(Schema& s) {
     Component::Describe(s);
-    s.Field("IsTrigger", &Collider::_isTrigger).Field("Center", &Collider::_center).Field("Material", &Collider::Material);
+    s.Field("IsTrigger", &Collider::_isTrigger)
+        .Field("Center", &Collider::_center)
+        .Field("Material", &Collider::Material);
 }
 
 void Collider::SetTrigger(bool isTrigger) {

@@ -13,8 +13,8 @@ struct ShapeBuild;
 
 /// How a surface grips and bounces. Two touching surfaces use the mean of their values.
 struct PhysicMaterial {
-    float Friction = .6f;   ///< Coulomb coefficient, 0 for ice.
-    float Bounciness = 0;   ///< 0 keeps nothing of the speed into the surface, 1 keeps all of it.
+    float Friction = .6f;  ///< Coulomb coefficient, 0 for ice.
+    float Bounciness = 0;  ///< 0 keeps nothing of the speed into the surface, 1 keeps all of it.
 
     static void Describe(Schema& s);
 };

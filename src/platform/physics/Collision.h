@@ -13,10 +13,10 @@ struct Collision {
     class Collider* Collider = nullptr;    ///< The other one.
     class Rigidbody* Rigidbody = nullptr;  ///< The other one's body, none for a static collider.
     const class Collider* Own = nullptr;   ///< The receiver's collider in the contact.
-    Vec3 Point{0};             ///< Where they touch, world space.
-    Vec3 Normal{0};            ///< Of the contact, pointing from the other collider towards the receiver's.
-    Vec3 RelativeVelocity{0};  ///< The other's velocity at the point minus the receiver's, m/s.
-    float Impulse = 0;         ///< What the step's contact pushed with, N·s.
+    Vec3 Point{0};                         ///< Where they touch, world space.
+    Vec3 Normal{0};                        ///< Of the contact, pointing from the other collider towards the receiver's.
+    Vec3 RelativeVelocity{0};              ///< The other's velocity at the point minus the receiver's, m/s.
+    float Impulse = 0;                     ///< What the step's contact pushed with, N·s.
 };
 
 }  // namespace bly

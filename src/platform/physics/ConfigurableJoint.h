@@ -26,7 +26,6 @@ private:
                                                       const btTransform& inOwn) const override;
     void Configure() override;
     Vec3 SecondAxis() const override { return SwingAxis; }
-
 };
 
 }  // namespace bly

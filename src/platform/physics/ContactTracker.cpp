@@ -106,7 +106,8 @@ void ContactTracker::SendTrigger(const Pair& pair, bool entering) {
     const auto tell = [entering](const Ref<Collider>& receiver, const Ref<Collider>& other) {
         if (!StillThere(receiver) || !StillThere(other)) return;
         Tell(*receiver, [&](Component& component) {
-            if (Collider* alive = other.Get()) entering ? component.OnTriggerEnter(*alive) : component.OnTriggerExit(*alive);
+            if (Collider* alive = other.Get())
+                entering ? component.OnTriggerEnter(*alive) : component.OnTriggerExit(*alive);
         });
     };
     tell(pair.A, pair.B);

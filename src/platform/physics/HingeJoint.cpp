@@ -84,8 +84,7 @@ float HingeJoint::Velocity() const {
     auto& hinge = static_cast<btGeneric6DofSpring2Constraint&>(*State().Constraint);
     hinge.calculateTransforms();
     const btVector3 axis = hinge.getAxis(0);
-    const btVector3 relative =
-        hinge.getRigidBodyB().getAngularVelocity() - hinge.getRigidBodyA().getAngularVelocity();
+    const btVector3 relative = hinge.getRigidBodyB().getAngularVelocity() - hinge.getRigidBodyA().getAngularVelocity();
     return relative.dot(axis) * RadToDeg;
 }
 

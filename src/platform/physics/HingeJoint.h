@@ -29,7 +29,6 @@ private:
                                                       const btTransform& inOwn) const override;
     void Configure() override;
 
-
     JointSpring _spring;
     JointLimits _limits;
     bool _useSpring = false;

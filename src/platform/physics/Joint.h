@@ -22,8 +22,8 @@ namespace bly {
 class Joint : public Component {
 public:
     Ref<Rigidbody> ConnectedBody;
-    Vec3 Anchor{0};             ///< In the object's own space.
-    Vec3 Axis{1, 0, 0};         ///< In the object's own space.
+    Vec3 Anchor{0};                ///< In the object's own space.
+    Vec3 Axis{1, 0, 0};            ///< In the object's own space.
     bool EnableCollision = false;  ///< Whether the two bodies still meet each other.
 
     Joint();

@@ -33,9 +33,9 @@ void MeshCollider::BuildShape(ShapeBuild& build, const Vec3& scale) const {
     const Vec3 size = bounds.Size() * glm::abs(scale);
     if (_convex) {
         // A hull of its own: the scale is the shape's, and the shared hull stays as it is.
-        auto hull = std::make_unique<btConvexHullShape>(
-            reinterpret_cast<const btScalar*>(shape->Vertices.data()), static_cast<int>(_mesh->Vertices.size()),
-            static_cast<int>(3 * sizeof(float)));
+        auto hull = std::make_unique<btConvexHullShape>(reinterpret_cast<const btScalar*>(shape->Vertices.data()),
+                                                        static_cast<int>(_mesh->Vertices.size()),
+                                                        static_cast<int>(3 * sizeof(float)));
         hull->setLocalScaling(ToBullet(scale));
         hull->optimizeConvexHull();
         build.Owned = std::move(hull);

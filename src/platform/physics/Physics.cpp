@@ -46,9 +46,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         RaycastHit hit;
         hit.Collider = collider;
         hit.Point = Lerp(From, To, result.m_hitFraction);
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hit.Normal = Normalized(FromBullet(normal));
         hit.Distance = Distance(From, To) * result.m_hitFraction;
         const bool mesh = !result.m_collisionObject->getCollisionShape()->isCompound() &&
@@ -162,8 +162,9 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerM
     const Vec3 direction = Normalized(ray.Direction);
     if (direction == Vec3{} || !(maxDistance > 0)) return false;
     const Vec3 to = ray.Origin + direction * std::min(maxDistance, UnlimitedDistance);
-    RayCallback callback({mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide},
-                         ray.Origin, to, false);
+    RayCallback callback(
+        {mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide},
+        ray.Origin, to, false);
     _world->Bullet().rayTest(ToBullet(ray.Origin), ToBullet(to), callback);
     if (!callback.Best.Collider) return false;
     hit = callback.Best;
@@ -175,14 +176,14 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, LayerMask mask, Trigger
     return Raycast(ray, hit, maxDistance, mask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask,
-                                            TriggerQuery triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask mask, TriggerQuery triggers) {
     _world->Flush();
     const Vec3 direction = Normalized(ray.Direction);
     if (direction == Vec3{} || !(maxDistance > 0)) return {};
     const Vec3 to = ray.Origin + direction * std::min(maxDistance, UnlimitedDistance);
-    RayCallback callback({mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide},
-                         ray.Origin, to, true);
+    RayCallback callback(
+        {mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide},
+        ray.Origin, to, true);
     _world->Bullet().rayTest(ToBullet(ray.Origin), ToBullet(to), callback);
     std::vector<RaycastHit>& hits = callback.Hits;
     // The nearest first, one a collider: a mesh reports every triangle it crosses.
@@ -191,7 +192,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, L
     });
     std::vector<RaycastHit> unique;
     for (const RaycastHit& hit : hits)
-        if (std::none_of(unique.begin(), unique.end(), [&](const RaycastHit& kept) { return kept.Collider == hit.Collider; }))
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const RaycastHit& kept) { return kept.Collider == hit.Collider; }))
             unique.push_back(hit);
     return unique;
 }
@@ -204,8 +206,9 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
     const float length = std::min(maxDistance, UnlimitedDistance);
     const Vec3 to = ray.Origin + direction * length;
     const btSphereShape ball(radius);
-    SweepCallback callback({mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide},
-                           ray.Origin, length);
+    SweepCallback callback(
+        {mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide},
+        ray.Origin, length);
     _world->Bullet().convexSweepTest(&ball, btTransform(btQuaternion::getIdentity(), ToBullet(ray.Origin)),
                                      btTransform(btQuaternion::getIdentity(), ToBullet(to)), callback);
     if (!callback.Best.Collider) return false;
@@ -224,7 +227,8 @@ std::vector<Collider*> Overlap(PhysicsWorld& world, const btCollisionShape& shap
     OverlapCallback callback(filter, probe);
     world.Bullet().contactTest(&probe, callback);
     std::vector<Collider*>& found = callback.Found;
-    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    std::sort(found.begin(), found.end(),
+              [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
@@ -234,15 +238,17 @@ std::vector<Collider*> Overlap(PhysicsWorld& world, const btCollisionShape& shap
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius, LayerMask mask, TriggerQuery triggers) {
     if (!(radius > 0)) return {};
     const btSphereShape ball(radius);
-    return Overlap(*_world, ball, btTransform(btQuaternion::getIdentity(), ToBullet(centre)),
-                   {mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide});
+    return Overlap(
+        *_world, ball, btTransform(btQuaternion::getIdentity(), ToBullet(centre)),
+        {mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide});
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
                                            LayerMask mask, TriggerQuery triggers) {
     const btBoxShape box(ToBullet(glm::max(glm::abs(halfExtents), Vec3{1e-3f})));
-    return Overlap(*_world, box, btTransform(ToBullet(rotation), ToBullet(centre)),
-                   {mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide});
+    return Overlap(
+        *_world, box, btTransform(ToBullet(rotation), ToBullet(centre)),
+        {mask, triggers == TriggerQuery::UseGlobal ? QueriesHitTriggers : triggers == TriggerQuery::Collide});
 }
 
 bool Physics::CheckSphere(const Vec3& centre, float radius, LayerMask mask, TriggerQuery triggers) {

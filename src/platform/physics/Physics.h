@@ -26,8 +26,8 @@ enum class TriggerQuery { UseGlobal, Ignore, Collide };
 struct RaycastHit {
     class Collider* Collider = nullptr;
     Vec3 Point{0};
-    Vec3 Normal{0};      ///< Of the surface, towards the query.
-    float Distance = 0;  ///< Along the ray or sweep, m.
+    Vec3 Normal{0};          ///< Of the surface, towards the query.
+    float Distance = 0;      ///< Along the ray or sweep, m.
     int TriangleIndex = -1;  ///< For a mesh.
 
     class Rigidbody* Rigidbody() const;

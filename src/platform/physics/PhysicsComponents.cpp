@@ -11,8 +11,8 @@
 namespace bly {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-    registry.Add<Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, CharacterController,
-                 HingeJoint, ConfigurableJoint>();
+    registry.Add<Rigidbody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, CharacterController, HingeJoint,
+                 ConfigurableJoint>();
 }
 
 }  // namespace bly

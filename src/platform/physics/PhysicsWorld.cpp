@@ -36,18 +36,30 @@ void Show(SceneObject& object, const RigidPose& pose) {
     (void)object.Position();
 }
 
+int Depth(const SceneObject& object) {
+    int depth = 0;
+    for (const SceneObject* up = object.Parent(); up; up = up->Parent()) ++depth;
+    return depth;
+}
+
+/// Moving bodies, parents before children, so that writing a parent's pose leaves its children's alone.
+std::vector<Rigidbody*> InHierarchyOrder(const std::vector<Rigidbody*>& bodies, bool (*wanted)(const Rigidbody&)) {
+    std::vector<std::pair<int, Rigidbody*>> ordered;
+    for (Rigidbody* body : bodies)
+        if (wanted(*body)) ordered.emplace_back(Depth(body->Object()), body);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Rigidbody*> result;
+    result.reserve(ordered.size());
+    for (const auto& entry : ordered) result.push_back(entry.second);
+    return result;
+}
+
 RigidPose LocalPoseOf(const SceneObject& object) {
     return {object.LocalPosition(), object.LocalRotation()};
 }
 
 RigidPose Shift(const Vec3& offset) {
     return {offset, Quat{}};
-}
-
-int Depth(const SceneObject& object) {
-    int depth = 0;
-    for (const SceneObject* up = object.Parent(); up; up = up->Parent()) ++depth;
-    return depth;
 }
 
 /// Bullet's damping per second from a drag that takes `drag × step` of the speed off every step.
@@ -221,10 +233,12 @@ void PhysicsWorld::Flush() {
     if (_queuedBodies.empty() && _queuedColliders.empty() && !_jointsPending) return;
     // Bodies first, so that a collider finds the body it belongs to in the world.
     while (!_queuedBodies.empty() || !_queuedColliders.empty()) {
-        const std::vector<Ref<Rigidbody>> bodies = std::move(_queuedBodies);
+        std::vector<Rigidbody*> bodies;
+        for (const Ref<Rigidbody>& body : _queuedBodies)
+            if (Rigidbody* alive = body.Get()) bodies.push_back(alive);
         _queuedBodies.clear();
-        for (const Ref<Rigidbody>& body : bodies)
-            if (Rigidbody* alive = body.Get()) Look(*alive);
+        // Parents first: a body below another is placed relative to it.
+        for (Rigidbody* body : InHierarchyOrder(bodies, [](const Rigidbody&) { return true; })) Look(*body);
         const std::vector<Ref<Collider>> colliders = std::move(_queuedColliders);
         _queuedColliders.clear();
         for (const Ref<Collider>& collider : colliders)
@@ -251,7 +265,21 @@ void PhysicsWorld::Look(Rigidbody& body) {
         state.ShapeDirty = true;
     }
     const RigidPose pose = PoseOf(body.Object());
-    if (pose.IsNear(state.Shown)) return;
+    const Rigidbody* carrier = nullptr;
+    for (const SceneObject* up = body.Object().Parent(); up && !carrier; up = up->Parent())
+        if (const Rigidbody* above = up->Get<Rigidbody>(); above && above->_state->InWorld) carrier = above;
+    // A kinematic body below another that only its transform moves rides along with that body.
+    const bool rider = carrier && body._kinematic && !state.Target;
+    if (!rider && pose.IsNear(state.Shown)) return;
+    if (carrier) {
+        // It keeps its place relative to the carrier's true pose, whatever pose that one shows now.
+        const BodyState& above = *carrier->_state;
+        const RigidPose truth = above.Current * above.Shown.Inverted() * pose;
+        if (!rider || !truth.IsNear(state.Current)) Teleport(body, truth);
+        state.Shown = pose;
+        state.ShownLocal = LocalPoseOf(body.Object());
+        return;
+    }
     // Moved by an ancestor while it showed a pose between steps: the true pose is carried along with it. A pose
     // set on the object itself is taken as it is.
     const bool carried = LocalPoseOf(body.Object()).IsNear(state.ShownLocal) && !state.Shown.IsNear(state.Current);
@@ -670,24 +698,6 @@ void PhysicsWorld::Simulate() {
     _contacts.Dispatch();
 }
 
-namespace {
-
-/// Moving bodies, parents before children, so that writing a parent's pose leaves its children's alone.
-std::vector<Rigidbody*> InHierarchyOrder(const std::vector<Rigidbody*>& bodies,
-                                         bool (*wanted)(const Rigidbody&)) {
-    std::vector<std::pair<int, Rigidbody*>> ordered;
-    for (Rigidbody* body : bodies)
-        if (wanted(*body)) ordered.emplace_back(Depth(body->Object()), body);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Rigidbody*> result;
-    result.reserve(ordered.size());
-    for (const auto& entry : ordered) result.push_back(entry.second);
-    return result;
-}
-
-}  // namespace
-
 void PhysicsWorld::WriteBack() {
     const auto inWorld = [](const Rigidbody& body) { return body._state->InWorld; };
     for (Rigidbody* body : InHierarchyOrder(_bodies, inWorld)) {
@@ -711,31 +721,46 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::RestorePoses() {
-    const auto shownElsewhere = [](const Rigidbody& body) {
-        return body._state->InWorld && !body._state->Shown.IsNear(body._state->Current);
-    };
-    for (Rigidbody* body : InHierarchyOrder(_bodies, shownElsewhere)) {
-        BodyState& state = *body->_state;
-        // A transform that the game has moved since stays where it was put.
-        if (!PoseOf(body->Object()).IsNear(state.Shown)) continue;
-        Show(body->Object(), state.Current);
-        state.Shown = state.Current;
-        state.ShownLocal = LocalPoseOf(body->Object());
-    }
+    Reshow([](const Rigidbody& body) -> std::optional<RigidPose> {
+        const BodyState& state = *body._state;
+        if (state.Shown.IsNear(state.Current)) return std::nullopt;
+        return state.Current;
+    });
 }
 
 void PhysicsWorld::Interpolate(float fraction) {
-    const auto moving = [](const Rigidbody& body) {
-        return body._state->InWorld && body.Interpolate && !body._state->Previous.IsNear(body._state->Current);
+    Reshow([fraction](const Rigidbody& body) -> std::optional<RigidPose> {
+        const BodyState& state = *body._state;
+        if (!body.Interpolate || state.Previous.IsNear(state.Current)) return std::nullopt;
+        return RigidPose{Lerp(state.Previous.Position, state.Current.Position, fraction),
+                         Slerp(state.Previous.Rotation, state.Current.Rotation, fraction)};
+    });
+}
+
+void PhysicsWorld::Reshow(const std::function<std::optional<RigidPose>(const Rigidbody&)>& wanted) {
+    const auto inWorld = [](const Rigidbody& body) { return body._state->InWorld; };
+    std::vector<const SceneObject*> written;
+    const auto underWritten = [&](const SceneObject& object) {
+        for (const SceneObject* up = object.Parent(); up; up = up->Parent())
+            if (std::find(written.begin(), written.end(), up) != written.end()) return true;
+        return false;
     };
-    for (Rigidbody* body : InHierarchyOrder(_bodies, moving)) {
+    for (Rigidbody* body : InHierarchyOrder(_bodies, inWorld)) {
         BodyState& state = *body->_state;
-        if (!PoseOf(body->Object()).IsNear(state.Shown)) continue;
-        const RigidPose shown{Lerp(state.Previous.Position, state.Current.Position, fraction),
-                              Slerp(state.Previous.Rotation, state.Current.Rotation, fraction)};
-        Show(body->Object(), shown);
+        SceneObject& object = body->Object();
+        // A kinematic body that nothing moves but its transform rides along with what it hangs from.
+        if (body->_kinematic && state.Previous.IsNear(state.Current)) continue;
+        const std::optional<RigidPose> pose = wanted(*body);
+        const bool ours = PoseOf(object).IsNear(state.Shown);
+        // Shifted only because a body above it was just shown elsewhere: it goes back to its own pose.
+        const bool carried = !ours && LocalPoseOf(object).IsNear(state.ShownLocal) && underWritten(object);
+        if (!ours && !carried) continue;  // The game moved it since: that stands.
+        if (!pose && ours) continue;
+        const RigidPose shown = pose.value_or(state.Shown);
+        Show(object, shown);
         state.Shown = shown;
-        state.ShownLocal = LocalPoseOf(body->Object());
+        state.ShownLocal = LocalPoseOf(object);
+        written.push_back(&object);
     }
 }
 
@@ -756,9 +781,9 @@ void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore)
     // Pairs already touching are looked at again in the next step.
     for (const Collider* collider : {&a, &b})
         if (collider->_state->Kind != Attachment::None) {
-            btCollisionObject* object =
-                collider->_state->Kind == Attachment::Part ? collider->_state->Body->_state->Body.get()
-                                                           : collider->_state->Object.get();
+            btCollisionObject* object = collider->_state->Kind == Attachment::Part
+                                            ? collider->_state->Body->_state->Body.get()
+                                            : collider->_state->Object.get();
             object->activate(true);
         }
 }

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -65,8 +66,8 @@ struct BodyState {
     RigidPose ShownLocal;         ///< The same, relative to its parent.
     Vec3 ComOffset{0};            ///< From the object's origin to the centre of mass, in the object's frame, m.
     Vec3 Scale{1};
-    std::optional<RigidPose> Target;  ///< Of `MovePosition` and `MoveRotation`.
-    Vec3 AngularAcceleration{0};      ///< rad/s², for the next step.
+    std::optional<RigidPose> Target;       ///< Of `MovePosition` and `MoveRotation`.
+    Vec3 AngularAcceleration{0};           ///< rad/s², for the next step.
     Vec3 Velocity{0}, AngularVelocity{0};  ///< Kept while it is out of the world.
     bool Registered = false;
     bool InWorld = false;
@@ -166,6 +167,8 @@ private:
     void RefreshKind(Rigidbody& body);
     void Prepare(Rigidbody& body);
     void WriteBack();
+    /// Gives each body's transform the pose that `wanted` asks for, unless the game has moved it since.
+    void Reshow(const std::function<std::optional<RigidPose>(const Rigidbody&)>& wanted);
     void Build(Joint& joint);
     void TearDown(Joint& joint);
     void TearDownJoints(const Rigidbody& body);
@@ -186,7 +189,7 @@ private:
 
     std::array<LayerMask, 32> _layers;
     std::set<std::pair<uint64_t, uint64_t>> _ignored;  ///< By serial, lower first.
-    bool _filtering = false;  ///< Some layer pair or collider pair is kept apart.
+    bool _filtering = false;                           ///< Some layer pair or collider pair is kept apart.
 
     ContactTracker _contacts;
     int64_t _steps = 0;

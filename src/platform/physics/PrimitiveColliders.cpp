@@ -6,8 +6,8 @@
 namespace bly {
 namespace {
 
-constexpr float MinExtent = 1e-3f;      // m: no shape is thinner than this.
-constexpr float DefaultMargin = .04f;   // m: Bullet's collision margin, inside a box's faces.
+constexpr float MinExtent = 1e-3f;     // m: no shape is thinner than this.
+constexpr float DefaultMargin = .04f;  // m: Bullet's collision margin, inside a box's faces.
 
 Vec3 Magnitude(const Vec3& scale) {
     return glm::abs(scale);
@@ -52,7 +52,8 @@ void SphereCollider::SetRadius(float radius) {
 }
 
 void SphereCollider::BuildShape(ShapeBuild& build, const Vec3& scale) const {
-    const float radius = std::max(std::abs(_radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}), MinExtent);
+    const float radius =
+        std::max(std::abs(_radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)}), MinExtent);
     build.Owned = std::make_unique<btSphereShape>(radius);
     build.Offset = {Center() * scale, Quat{}};
     build.Volume = 4.f / 3 * Pi * radius * radius * radius;

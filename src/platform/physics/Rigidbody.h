@@ -53,9 +53,9 @@ inline EnumNames<RigidbodyConstraints> NamesOf(RigidbodyConstraints) {
 class Rigidbody final : public Component {
 public:
     // Read at every step.
-    float Drag = 0;                  ///< Slows motion: 1/s.
-    float AngularDrag = .05f;        ///< Slows turning: 1/s.
-    float MaxAngularVelocity = 50;   ///< rad/s.
+    float Drag = 0;                 ///< Slows motion: 1/s.
+    float AngularDrag = .05f;       ///< Slows turning: 1/s.
+    float MaxAngularVelocity = 50;  ///< rad/s.
     bool UseGravity = true;
     bool Interpolate = true;
     RigidbodyConstraints Constraints = RigidbodyConstraints::None;

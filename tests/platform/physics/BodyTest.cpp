@@ -151,3 +151,54 @@ TEST_F(Bodies, ForcesFollowTheirModes) {
 
 }  // namespace
 }  // namespace bly
+
+namespace bly {
+namespace {
+
+TEST_F(Bodies, SwitchingToKinematicHoldsABodyAndBackLetsItFall) {
+    SceneObject& crate = DynamicBox("Crate", {0, 10, 0});
+    Rigidbody& body = *crate.Get<Rigidbody>();
+    RunSeconds(.5f);
+    body.SetKinematic(true);
+    RunFrames(1);
+    const float held = crate.Position().y;
+    RunSeconds(1);
+    EXPECT_EQ(crate.Position().y, held);
+    EXPECT_EQ(body.Velocity(), Vec3{0});
+    body.SetKinematic(false);
+    body.SetVelocity({0, 0, 2});
+    RunSeconds(.5f);
+    EXPECT_LT(crate.Position().y, held - .5f);
+    EXPECT_NEAR(crate.Position().z, 1, .05f);
+}
+
+TEST_F(Bodies, ASleepingBodyWakesWhenItsSupportGoes) {
+    SceneObject& shelf = Box("Shelf", {0, 1, 0}, {2, .2f, 2});
+    SceneObject& crate = DynamicBox("Crate", {0, 1.6f, 0});
+    RunSeconds(3);
+    ASSERT_TRUE(crate.Get<Rigidbody>()->IsSleeping());
+    shelf.SetActive(false);
+    RunSeconds(1);
+    EXPECT_LT(crate.Position().y, -2);
+}
+
+TEST_F(Bodies, AKinematicChildRidesWithItsParentsTruePose) {
+    SceneObject& cart = DynamicBox("Cart", {0, 50, 0}, {2, .2f, 2});
+    SceneObject& rider = Spawn(R"({"name": "Rider", "position": [10, 0, 0], "components": [
+        {"type": "Rigidbody", "IsKinematic": true}, {"type": "SphereCollider"}]})");
+    rider.SetParent(&cart);
+    RunSeconds(.5f);
+    const Vec3 offset = rider.Get<Rigidbody>()->Position() - cart.Get<Rigidbody>()->Position();
+    EXPECT_NEAR(offset.y, -50, .01f);
+    for (int frame = 0; frame < 10; ++frame) {
+        RunFrames(1);
+        // A query between frames brings the world up to date while the cart shows a pose between steps.
+        World().Raycast({{0, 100, 0}, -Axis::Up});
+        const Vec3 seen = rider.Get<Rigidbody>()->Position() - cart.Get<Rigidbody>()->Position();
+        EXPECT_LT(Distance(seen, offset), 1e-3f) << frame;
+        EXPECT_LT(Distance(rider.Position() - cart.Position(), offset), 1e-3f) << frame;
+    }
+}
+
+}  // namespace
+}  // namespace bly

@@ -40,10 +40,11 @@ TEST_F(Queries, MasksLayersAndTriggersChooseWhatIsMet) {
         TriggerQuery Triggers;
         const char* First;  // met by a ray straight down from above everything
     };
-    for (const Case& c : {Case{DefaultRaycastLayers, TriggerQuery::UseGlobal, "Zone"},
-                          Case{AllLayers, TriggerQuery::UseGlobal, "Hidden"},
-                          Case{DefaultRaycastLayers, TriggerQuery::Ignore, "Ground"},
-                          Case{MaskOf(12), TriggerQuery::Collide, "Ground"}, Case{MaskOf(5), TriggerQuery::Collide, ""}}) {
+    for (const Case& c :
+         {Case{DefaultRaycastLayers, TriggerQuery::UseGlobal, "Zone"},
+          Case{AllLayers, TriggerQuery::UseGlobal, "Hidden"},
+          Case{DefaultRaycastLayers, TriggerQuery::Ignore, "Ground"}, Case{MaskOf(12), TriggerQuery::Collide, "Ground"},
+          Case{MaskOf(5), TriggerQuery::Collide, ""}}) {
         RaycastHit hit;
         const bool met = World().Raycast({{0, 10, 0}, -Axis::Up}, hit, UnlimitedDistance, c.Mask, c.Triggers);
         EXPECT_EQ(met ? hit.Object().Name : "", c.First) << c.Mask << " " << static_cast<int>(c.Triggers);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "Content.h"
 #include "Sound.h"
@@ -64,7 +65,55 @@ TEST(Content, EveryAmbulanceHasTheNamedPartsTheGameMoves) {
         EXPECT_EQ(cameras, (std::vector<std::string>{"CameraFirstPerson", "CameraBonnet", "CameraChase", "CameraTop"}));
         ASSERT_TRUE(nodes.contains("Equipment"));
         EXPECT_EQ(m.nodes[size_t(nodes["Equipment"])].children.size(), 5u);
+        // Nine accessories over the five slots; a beacon set brings its own lamps.
+        ASSERT_TRUE(nodes.contains("AccessoryRoot"));
+        std::vector<std::string> accessories;
+        for (int c : m.nodes[size_t(nodes["AccessoryRoot"])].children) accessories.push_back(m.nodes[size_t(c)].name);
+        EXPECT_EQ(accessories, (std::vector<std::string>{"Exhaust0", "Exhaust1", "Bullbar0", "Bullbar1", "Misc0",
+                                                         "Misc1", "Beacons0", "Beacons1", "Sunshade0"}));
+        for (const char* set : {"Beacons0", "Beacons1"}) {
+            std::vector<std::string> lamps;
+            for (int c : m.nodes[size_t(nodes[set])].children) lamps.push_back(m.nodes[size_t(c)].name);
+            EXPECT_EQ(lamps, (std::vector<std::string>{"BeaconL", "BeaconR"})) << set;
+        }
     }
+}
+
+TEST(Content, EveryModelLoadsWithUnitNormalsAndBoundedColours) {
+    size_t models = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Built / "models")) {
+        if (entry.path().extension() != ".gltf") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        tinygltf::TinyGLTF reader;
+        tinygltf::Model m;
+        std::string error, warning;
+        ASSERT_TRUE(reader.LoadASCIIFromFile(&m, &error, &warning, entry.path().string())) << error;
+        ++models;
+        std::set<int> seen;
+        for (const auto& mesh : m.meshes)
+            for (const auto& prim : mesh.primitives) {
+                EXPECT_GE(prim.material, 0);
+                const int normals = prim.attributes.at("NORMAL"), colours = prim.attributes.at("COLOR_0");
+                if (!seen.insert(normals).second) continue;
+                const auto& a = m.accessors[size_t(normals)];
+                const auto& view = m.bufferViews[size_t(a.bufferView)];
+                const auto* n =
+                    reinterpret_cast<const float*>(m.buffers[0].data.data() + view.byteOffset + a.byteOffset);
+                size_t bad = 0;
+                for (size_t i = 0; i < a.count; ++i)
+                    if (std::abs(
+                            std::sqrt(n[i * 3] * n[i * 3] + n[i * 3 + 1] * n[i * 3 + 1] + n[i * 3 + 2] * n[i * 3 + 2]) -
+                            1) > 1e-3f)
+                        ++bad;
+                EXPECT_EQ(bad, 0u) << "normals that are not of unit length";
+                const auto& ca = m.accessors[size_t(colours)];
+                const auto& cview = m.bufferViews[size_t(ca.bufferView)];
+                const auto* c =
+                    reinterpret_cast<const float*>(m.buffers[0].data.data() + cview.byteOffset + ca.byteOffset);
+                for (size_t i = 0; i < ca.count * 4; ++i) ASSERT_TRUE(c[i] >= 0 && c[i] <= 1) << "colour " << c[i];
+            }
+    }
+    EXPECT_GE(models, 60u);
 }
 
 TEST(Content, SoundsAreMonoPcmBelowMinusOneDecibelAndLoopsMeetThemselves) {

@@ -50,18 +50,17 @@ Model MakeBuilding(Params& p, const Palette& palette) {
         BevelBox(b, {0, float(f) * storey, 0}, {width + 0.08f, 0.12f, depth + 0.08f}, 0.02f);
 
     // Windows on all four walls; the ground floor's front is the door or shop.
+    // A window is three plain boxes (frame, glass, sill): with many of them on a wall, bevels would cost more
+    // triangles than they add.
     const auto windowAt = [&](const Vec3& centre, const Vec3& outward, int f, int i) {
         const Vec3 across = Vec3(std::abs(outward.z), 0, std::abs(outward.x));
         const Vec3 thin = Vec3(std::abs(outward.x), 0, std::abs(outward.z));
         const Vec3 size = across * 1.2f + Vec3(0, 1.5f, 0) + thin * 0.06f;
         k.Paint(b, trim);
-        BevelBox(b, centre + outward * 0.03f, size + across * 0.16f + Vec3(0, 0.16f, 0), 0.02f);
-        BevelBox(b, centre + outward * 0.08f + Vec3(0, -0.82f, 0), across * 1.5f + Vec3(0, 0.07f, 0) + thin * 0.16f,
-                 0.015f);
+        BevelBox(b, centre + outward * 0.03f, size + across * 0.16f + Vec3(0, 0.16f, 0), 0);
+        BevelBox(b, centre + outward * 0.08f + Vec3(0, -0.82f, 0), across * 1.5f + Vec3(0, 0.07f, 0) + thin * 0.16f, 0);
         k.Paint(b, Lit(f, i, int(outward.x * 3 + outward.z * 7)) ? "WindowLit" : "Window");
-        BevelBox(b, centre + outward * 0.06f, size, 0.01f);
-        k.Paint(b, trim);
-        BevelBox(b, centre + outward * 0.1f, across * 0.06f + Vec3(0, 1.5f, 0) + thin * 0.03f, 0.005f);
+        BevelBox(b, centre + outward * 0.06f, size, 0);
     };
     for (int f = 0; f < floors; ++f) {
         const float y = float(f) * storey + storey * 0.55f;
@@ -145,7 +144,8 @@ Model MakeBuilding(Params& p, const Palette& palette) {
     if (!sign.empty()) {
         MeshBuilder s;
         k.Paint(s, sign);
-        const float y = ground == "shop" ? storey - 0.15f : std::min(height - 0.6f, storey * float(floors) - 0.6f);
+        // Over a shop's awning, else in the band between the ground floor's windows and the first floor's.
+        const float y = ground == "shop" ? storey - 0.15f : storey * 1.05f - 0.45f;
         const float w = std::min(width - 1.0f, 6.0f);
         BevelBox(s, {0, y + 0.45f, hz + 0.15f}, {w, 0.8f, 0.2f}, 0.05f);
         k.Paint(s, "SignFace");
@@ -153,16 +153,30 @@ Model MakeBuilding(Params& p, const Palette& palette) {
         k.Emit("Sign", s, root, {0, y + 0.45f, hz + 0.28f});
     }
     if (cross) {
-        // A red cross high on the front, lit at night.
+        // A red cross over the roof's front edge, lit at night, and a deep canopy for ambulances at the door.
         MeshBuilder c;
+        const float size = std::min(4.5f, width * 0.2f), y = height + size * 0.5f + 0.4f;
         k.Paint(c, "SignWhite");
-        BevelBox(c, {0, height + 1.6f, hz - 0.3f}, {2.4f, 2.4f, 0.25f}, 0.1f);
+        BevelBox(c, {0, y, hz - 0.3f}, {size * 1.1f, size * 1.1f, 0.3f}, 0.12f);
+        k.Paint(c, "Metal");
+        for (float s : {-1.f, 1.f})
+            BevelBox(c, {s * size * 0.35f, height + 0.2f, hz - 0.5f}, {0.15f, 0.6f, 0.15f}, 0.02f);
         k.Paint(c, "CrossLit");
         const size_t first = c.Size();
-        ExtrudeX(c, CrossOutline({0, 0}, 2.0f, 0.65f), -0.06f, 0.06f, 0.01f);
-        c.Apply(glm::translate(Mat4(1), Vec3(0, height + 1.6f, hz - 0.1f)) * glm::mat4_cast(AngleAxis(90, Axis::Up)),
-                first);
-        k.Emit("Cross", c, root, {0, height + 1.6f, hz});
+        ExtrudeX(c, CrossOutline({0, 0}, size * 0.9f, size * 0.3f), -0.06f, 0.06f, 0.01f);
+        c.Apply(glm::translate(Mat4(1), Vec3(0, y, hz - 0.1f)) * glm::mat4_cast(AngleAxis(90, Axis::Up)), first);
+        k.Emit("Cross", c, root, {0, y, hz});
+
+        MeshBuilder bay;
+        const float bayWidth = std::min(width - 2, 9.f), bayDepth = 6;
+        k.Paint(bay, "SignWhite");
+        BevelBox(bay, {0, 4.3f, hz + bayDepth * 0.5f}, {bayWidth, 0.4f, bayDepth}, 0.06f);
+        k.Paint(bay, "LiveryRed");
+        BevelBox(bay, {0, 4.3f, hz + bayDepth + 0.01f}, {bayWidth - 0.1f, 0.2f, 0.04f}, 0.01f);
+        k.Paint(bay, "Metal");
+        for (float s : {-1.f, 1.f})
+            BevelBox(bay, {s * (bayWidth * 0.5f - 0.3f), 2.05f, hz + bayDepth - 0.3f}, {0.25f, 4.1f, 0.25f}, 0.03f);
+        k.Emit("Canopy", bay, root);
     }
     MeshBuilder shadow;
     k.Paint(shadow, "Shadow");

@@ -85,6 +85,11 @@ const std::map<std::string, ModelGenerator>& ModelGenerators() {
         {"fence", MakeFence},
         {"sign", MakeSign},
         {"fuelStation", MakeFuelStation},
+        {"trafficLight", MakeTrafficLight},
+        {"tollGate", MakeTollGate},
+        {"carWash", MakeCarWash},
+        {"depotExtension", MakeDepotExtension},
+        {"streetItem", MakeStreetItem},
     };
     return table;
 }

@@ -54,5 +54,10 @@ Model MakeStreetLamp(Params& p, const Palette& palette);
 Model MakeFence(Params& p, const Palette& palette);
 Model MakeSign(Params& p, const Palette& palette);
 Model MakeFuelStation(Params& p, const Palette& palette);
+Model MakeTrafficLight(Params& p, const Palette& palette);
+Model MakeTollGate(Params& p, const Palette& palette);
+Model MakeCarWash(Params& p, const Palette& palette);
+Model MakeDepotExtension(Params& p, const Palette& palette);
+Model MakeStreetItem(Params& p, const Palette& palette);
 
 }  // namespace bly::content

@@ -87,12 +87,24 @@ Outline ShellOutline(const VanShape& s) {
     return out;
 }
 
-/// A thin panel that stands proud of the side walls on both sides.
-void SidePanel(MeshBuilder& b, const Outline& outline, float halfWidth, float proud, float depth = 0.03f) {
+/// A flat panel (glass, livery) just outside both side walls, seen from outside only: from the cab the driver looks
+/// through it, as through the shell, whose inside faces are culled.
+void SidePanel(MeshBuilder& b, const Outline& outline, float halfWidth, float proud) {
     if (outline.size() < 3 || std::abs(SignedArea2(outline)) < 1e-4f) return;
+    const Outline points = SignedArea2(outline) < 0 ? Outline(outline.rbegin(), outline.rend()) : outline;
+    const std::vector<uint32_t> triangles = Triangulate(points);
     const size_t first = b.Size();
-    ExtrudeX(b, outline, halfWidth - depth, halfWidth + proud, 0.004f);
+    const float x = halfWidth + proud;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const auto at = [&](uint32_t i) { return Vec3(x, points[i].y, points[i].x); };
+        b.AddTriangleFacing(at(triangles[t]), at(triangles[t + 1]), at(triangles[t + 2]), {1, 0, 0});
+    }
     b.MirrorX(first);
+}
+
+/// A flat quad facing `outward`, centred on `centre`, spanning `u` and `v` (half sizes).
+void FacePanel(MeshBuilder& b, const Vec3& centre, const Vec3& u, const Vec3& v, const Vec3& outward) {
+    b.AddQuadFacing(centre - u - v, centre + u - v, centre + u + v, centre - u + v, outward);
 }
 
 void Plate(MeshBuilder& b, const Vec3& centre, const Vec3& size, float bevel = 0.01f) {
@@ -139,8 +151,8 @@ Model MakeVan(Params& p, const Palette& palette) {
         const Vec2 a{zs, ys}, c{s.ScreenTopZ(), s.CabHeight() - 0.04f};
         const Vec2 along = glm::normalize(c - a), out{along.y, -along.x};
         const Vec2 a1 = a + along * 0.05f, c1 = c - along * 0.04f;
-        const Outline screen = {a1 - out * 0.03f, a1 + out * 0.012f, c1 + out * 0.012f, c1 - out * 0.03f};
-        ExtrudeX(body, screen, -hw + 0.09f, hw - 0.09f, 0.004f);
+        const Vec2 mid = (a1 + c1) * 0.5f + out * 0.012f, half = (c1 - a1) * 0.5f;
+        FacePanel(body, {0, mid.y, mid.x}, {hw - 0.09f, 0, 0}, {0, half.y, half.x}, {0, out.y, out.x});
     }
     const Outline doorWindow = Inset(Clip(shell, pillarZ, front, s.BeltHeight, s.CabHeight() - 0.1f), 0.07f);
     SidePanel(body, doorWindow, hw, 0.012f);
@@ -239,10 +251,11 @@ Model MakeVan(Params& p, const Palette& palette) {
               {x1 - x0, doorTop - doorBottom, 0.05f}, 0.015f);
         k.Paint(door, "Glass");
         const float glassTop = doorTop - 0.12f, glassBottom = std::max(doorBottom + 0.3f, doorTop - 0.7f);
-        Plate(door, {(x0 + x1) * 0.5f, (glassTop + glassBottom) * 0.5f, rear - 0.055f},
-              {x1 - x0 - 0.14f, glassTop - glassBottom, 0.02f}, 0.004f);
+        FacePanel(door, {(x0 + x1) * 0.5f, (glassTop + glassBottom) * 0.5f, rear - 0.056f},
+                  {(x1 - x0) * 0.5f - 0.07f, 0, 0}, {0, (glassTop - glassBottom) * 0.5f, 0}, {0, 0, -1});
         k.Paint(door, s.Stripe);
-        Plate(door, {(x0 + x1) * 0.5f, beltTop - 0.11f, rear - 0.053f}, {x1 - x0 - 0.02f, 0.2f, 0.01f}, 0.002f);
+        FacePanel(door, {(x0 + x1) * 0.5f, beltTop - 0.11f, rear - 0.056f}, {(x1 - x0) * 0.5f - 0.01f, 0, 0},
+                  {0, 0.1f, 0}, {0, 0, -1});
         k.Paint(door, "Chrome");
         Plate(door, {inner + side * 0.06f, (doorTop + doorBottom) * 0.5f - 0.1f, rear - 0.065f}, {0.03f, 0.14f, 0.03f},
               0.005f);
@@ -343,8 +356,10 @@ Model MakeVan(Params& p, const Palette& palette) {
                                    {side * (hw - 0.09f), s.CabHeight() - 0.1f, s.ScreenTopZ() - 0.04f}};
             Loft(dash, CutRectangle({0, 0}, {0.08f, 0.06f}, 0.015f), pillar);
         }
-        Plate(dash, {0, s.CabHeight() - 0.1f, (pillarZ + s.ScreenTopZ()) * 0.5f},
-              {s.Width - 0.2f, 0.05f, s.ScreenTopZ() - pillarZ}, 0.02f);
+        // The roof lining runs from behind the seats to the top of the windscreen.
+        const float linerRear = std::min(pillarZ, zs - 1.9f);
+        Plate(dash, {0, s.CabHeight() - 0.1f, (linerRear + s.ScreenTopZ()) * 0.5f},
+              {s.Width - 0.2f, 0.05f, s.ScreenTopZ() - linerRear}, 0.02f);
         k.Paint(dash, "Screen");
         Plate(dash, {0.15f, ys - 0.03f, zs - 0.42f}, {0.22f, 0.12f, 0.02f}, 0.005f);
         k.Emit("Dashboard", dash, cab, {0, ys - 0.14f, zs - 0.22f}, {}, {.GroundDark = 0.8f});
@@ -424,6 +439,99 @@ Model MakeVan(Params& p, const Palette& palette) {
     item("Monitor", "DeviceGrey", {wallX, floorY + 1.05f, bayMid - 0.25f}, {0.12f, 0.3f, 0.38f});
     item("Cabinet", "Cabinet", {wallX - 0.04f, floorY + 0.6f, bayMid - 0.1f},
          {0.3f, 0.5f, std::min(1.2f, bayFront - bayRear - 0.3f)});
+
+    // Accessories the garage sells, all present and hidden or shown by the game: two exhausts, two bull bars, a
+    // roof box and side steps, two beacon sets with their own lamps, and a sun visor.
+    {
+        const int accessories = k.Point("AccessoryRoot", root, {});
+        const Outline tube = Circle({0, 0}, 0.035f, 8);
+        const float roofZ = (rear + s.ScreenTopZ()) * 0.5f;
+        for (int variant = 0; variant < 2; ++variant) {
+            MeshBuilder b;
+            k.Paint(b, "Chrome");
+            const float radius = variant == 0 ? 0.035f : 0.05f;
+            std::vector<float> pipes =
+                variant == 0 ? std::vector<float>{-hw * 0.55f} : std::vector<float>{-hw * 0.6f, -hw * 0.45f};
+            for (float x : pipes) {
+                const Vec3 path[] = {{x, s.Clearance - 0.02f, rear + 0.6f},
+                                     {x, s.Clearance - 0.02f, rear + 0.1f},
+                                     {x, s.Clearance + 0.01f, rear - 0.08f}};
+                Loft(b, Circle({0, 0}, radius, 10), path);
+            }
+            const int node = k.Emit("Exhaust" + std::to_string(variant), b, accessories, {pipes[0], s.Clearance, rear});
+            k.Point("ExhaustPoint", node, {pipes[0], s.Clearance + 0.01f, rear - 0.1f});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Chrome");
+            for (float side : {-1.f, 1.f}) {
+                const Vec3 path[] = {{side * 0.5f, s.Clearance + 0.02f, front + 0.12f},
+                                     {side * 0.5f, s.BumperHeight + 0.02f, front + 0.16f},
+                                     {side * 0.28f, s.BumperHeight + 0.08f, front + 0.17f},
+                                     {0, s.BumperHeight + 0.08f, front + 0.17f}};
+                Loft(b, tube, path);
+            }
+            const Vec3 bar[] = {{-0.55f, s.BumperHeight - 0.12f, front + 0.16f},
+                                {0.55f, s.BumperHeight - 0.12f, front + 0.16f}};
+            Loft(b, tube, bar);
+            k.Emit("Bullbar0", b, accessories, {0, s.BumperHeight, front});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            Plate(b, {0, s.Clearance + 0.2f, front + 0.17f}, {s.Width * 0.9f, 0.22f, 0.1f}, 0.03f);
+            for (float side : {-1.f, 1.f})
+                Plate(b, {side * 0.42f, s.BumperHeight - 0.05f, front + 0.18f},
+                      {0.08f, s.BumperHeight - s.Clearance, 0.08f}, 0.02f);
+            Plate(b, {0, s.BumperHeight + 0.12f, front + 0.18f}, {0.92f, 0.07f, 0.07f}, 0.02f);
+            k.Paint(b, "LampHead");
+            for (float side : {-1.f, 1.f})
+                Plate(b, {side * 0.3f, s.BumperHeight + 0.24f, front + 0.19f}, {0.16f, 0.14f, 0.08f}, 0.03f);
+            k.Emit("Bullbar1", b, accessories, {0, s.BumperHeight, front});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            Plate(b, {0, s.RoofY() + 0.2f, roofZ},
+                  {s.Width * 0.6f, 0.34f, std::min(1.8f, (s.ScreenTopZ() - rear) * 0.45f)}, 0.12f);
+            k.Emit("Misc0", b, accessories, {0, s.RoofY(), roofZ});
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Chrome");
+            const float z0 = -s.Wheelbase * 0.5f + s.WheelRadius + 0.15f,
+                        z1 = s.Wheelbase * 0.5f - s.WheelRadius - 0.15f;
+            for (float side : {-1.f, 1.f})
+                Plate(b, {side * (hw + 0.08f), s.Clearance - 0.02f, (z0 + z1) * 0.5f}, {0.2f, 0.05f, z1 - z0}, 0.02f);
+            k.Emit("Misc1", b, accessories, {0, s.Clearance, 0});
+        }
+        for (int variant = 0; variant < 2; ++variant) {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            const Vec3 at = variant == 0 ? Vec3(0, s.CabHeight() + 0.05f, s.ScreenTopZ() - 0.35f)
+                                         : Vec3(0, s.BumperHeight - 0.1f, front + 0.03f);
+            if (variant == 0) Plate(b, at, {s.Width * 0.9f, 0.08f, 0.28f}, 0.03f);
+            const int set = k.Emit("Beacons" + std::to_string(variant), b, accessories, at);
+            for (float side : {-1.f, 1.f}) {
+                MeshBuilder lampMesh;
+                k.Paint(lampMesh, side < 0 ? "BeaconBlue" : "BeaconRed");
+                const Vec3 lampAt =
+                    variant == 0 ? at + Vec3(side * s.Width * 0.24f, 0.1f, 0) : at + Vec3(side * 0.12f, 0, 0.02f);
+                const Vec3 size = variant == 0 ? Vec3(s.Width * 0.4f, 0.1f, 0.24f) : Vec3(0.14f, 0.06f, 0.04f);
+                Plate(lampMesh, lampAt, size, 0.02f);
+                k.Emit(side < 0 ? "BeaconL" : "BeaconR", lampMesh, set, lampAt);
+            }
+        }
+        {
+            MeshBuilder b;
+            k.Paint(b, "Plastic");
+            const Vec3 at{0, s.CabHeight() + 0.02f, s.ScreenTopZ() + 0.12f};
+            const Outline visor{{-0.14f, -0.02f}, {0.3f, -0.12f}, {0.3f, -0.08f}, {-0.14f, 0.03f}};
+            ExtrudeX(b, visor, -hw + 0.06f, hw - 0.06f, 0.01f);
+            b.Apply(glm::translate(Mat4(1), at));
+            k.Emit("Sunshade0", b, accessories, at);
+        }
+    }
 
     // Wheel hubs: the wheel models go here.
     for (float side : {-1.f, 1.f})

@@ -14,6 +14,8 @@ Model MakeWheel(Params& p, const Palette& palette) {
     const float spokeWidth = p.Number("spokeWidth", 0.05f), dish = p.Number("dish", 0.03f);
     const std::string rim = p.Text("rim", "RimSilver"), tyre = p.Text("tyre", "Tyre");
     const bool hubcap = p.Flag("hubcap", false);
+    const int segments = p.Integer("segments", 24);
+    if (segments < 8) p.Fail("segments", "at least 8");
     if (rimRadius >= radius - 0.03f) p.Fail("rimRatio", "leaves no tyre");
 
     MeshBuilder b;
@@ -26,7 +28,7 @@ Model MakeWheel(Params& p, const Palette& palette) {
                           {radius, h - round},
                           {radius - round, h},
                           {rimRadius - 0.01f, h - 0.01f}};
-    Lathe(b, tread, 24, true);
+    Lathe(b, tread, segments, true);
 
     k.Paint(b, rim);
     const float face = h - dish;
@@ -36,11 +38,11 @@ Model MakeWheel(Params& p, const Palette& palette) {
                            {rimRadius - 0.025f, h - 0.005f},
                            {rimRadius - 0.035f, face},
                            {0, face}};
-    Lathe(b, barrel, 24);
+    Lathe(b, barrel, segments);
     if (hubcap) {
         const Vec2 cap[] = {
             {0, face - 0.01f}, {rimRadius - 0.04f, face - 0.01f}, {rimRadius * 0.5f, face + 0.02f}, {0, face + 0.03f}};
-        Lathe(b, cap, 20);
+        Lathe(b, cap, segments);
     } else {
         for (int i = 0; i < spokes; ++i) {
             const Quat turn = AngleAxis(360.f * float(i) / float(std::max(1, spokes)), Axis::Up);
