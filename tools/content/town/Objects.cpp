@@ -59,7 +59,7 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         ObjectKind kind;
         kind.Id = id++;
         kind.Name = use.Model;
-        kind.Model = std::string("models/") + use.Model + ".gltf";
+        kind.Model = use.Model;
         kind.Type = use.Type;
         kind.Draw = use.Draw;
         kind.Role = use.Role;
@@ -99,15 +99,15 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         kind.Trigger = trigger;
         _kinds.push_back(kind);
     };
-    own("accident_site", "models/town/accident_site.gltf", "Misc", "Always", "site", 10, 8, 3, true);
-    own("car_wash", "models/town/car_wash.gltf", "Building", "Always", "carwash", 7, 12, 5, true);
-    own("toll_gate", "models/town/toll_gate.gltf", "Misc", "Always", "toll", 7, 2, 3, true);
-    own("parked_sedan", "models/parked_sedan.gltf", "Vehicles", "Near", "parked", 1.8f, 4.5f, 1.5f, false);
-    own("parked_hatch", "models/parked_hatch.gltf", "Vehicles", "Near", "parked", 1.7f, 3.9f, 1.5f, false);
-    own("parked_estate", "models/parked_estate.gltf", "Vehicles", "Near", "parked", 1.8f, 4.7f, 1.5f, false);
-    own("container", "models/town/container.gltf", "Building", "Always", "container", 2.5f, 6, 2.6f, false);
-    own("crane", "models/town/crane.gltf", "Building", "Always", "crane", 6, 6, 24, false);
-    own("haystack", "models/town/haystack.gltf", "Misc", "Medium", "farm", 2.4f, 2.4f, 2, false);
+    own("accident_site", "town/accident_site", "Misc", "Always", "site", 10, 8, 3, true);
+    own("car_wash", "town/car_wash", "Building", "Always", "carwash", 7, 12, 5, true);
+    own("toll_gate", "town/toll_gate", "Misc", "Always", "toll", 7, 2, 3, true);
+    own("parked_sedan", "parked_sedan", "Vehicles", "Near", "parked", 1.8f, 4.5f, 1.5f, false);
+    own("parked_hatch", "parked_hatch", "Vehicles", "Near", "parked", 1.7f, 3.9f, 1.5f, false);
+    own("parked_estate", "parked_estate", "Vehicles", "Near", "parked", 1.8f, 4.7f, 1.5f, false);
+    own("container", "town/container", "Building", "Always", "container", 2.5f, 6, 2.6f, false);
+    own("crane", "town/crane", "Building", "Always", "crane", 6, 6, 24, false);
+    own("haystack", "town/haystack", "Misc", "Medium", "farm", 2.4f, 2.4f, 2, false);
     for (ObjectKind& kind : _kinds)
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
 }

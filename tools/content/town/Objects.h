@@ -12,7 +12,7 @@ namespace bly::town {
 struct ObjectKind {
     int Id = 0;
     std::string Name;   ///< Template name under templates/town/objects/.
-    std::string Model;  ///< Model asset, "models/<name>.gltf"; empty for none.
+    std::string Model;  ///< Model asset name, as in "models/<name>.gltf"; empty for none.
     std::string Type;   ///< The game's object kind: "Building", "Tree", ...
     std::string Draw;   ///< "Always", "Medium" or "Near".
     std::string Class = "ZoAsset";

@@ -34,7 +34,7 @@ Json ModelComponent(const std::string& model) {
 }
 
 std::string ArrowModel(const std::string& kind) {
-    return "models/town/" + kind + ".gltf";
+    return "town/" + kind;
 }
 
 /// An arrow object of the cell, hidden until the route asks for it, pointing along `heading`.
@@ -233,7 +233,7 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
                      {"position", Vec(shape.Boxes[i].Centre)},
                      {"components", Json::array({Json{{"type", "BoxCollider"}, {"Size", Vec(shape.Boxes[i].Size)}}})}});
     }
-    if (use.Models) components.push_back(ModelComponent("models/town/" + spec.Name() + ".gltf"));
+    if (use.Models) components.push_back(ModelComponent("town/" + spec.Name()));
     return Json{{"name", spec.Name()}, {"layer", GroundLayer}, {"components", components}, {"children", children}};
 }
 
