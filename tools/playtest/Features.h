@@ -20,6 +20,8 @@ void AddClimateVerbs(Playtest& playtest);
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
 void CheckUi(AssetCheck& check);
+/// The town keeps its rules: sides that meet, patients every lane can reach, hospitals and fuel from every patient.
+void CheckTown(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
@@ -33,6 +35,7 @@ inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
     CheckRenderAssets(check);
     CheckUi(check);
+    CheckTown(check);
 }
 
 }  // namespace bly
