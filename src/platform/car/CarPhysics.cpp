@@ -350,17 +350,24 @@ void CarController::Simulate(float dt) {
 
     // Near rest, a few more rounds of the tyres' static grip settle what the order of solving left over, so that the
     // step does not carry a residue that would walk a parked car down a slope.
-    if (speed < HoldSpeed)
+    if (speed < HoldSpeed && drive->Throttle() <= drive->IdleThrottle() + .01f)
         for (int round = 0; round < SettleRounds; ++round)
             for (WheelWork& w : work) {
                 if (!w.Grounded || w.Load <= 0) continue;
                 const Vec3 contact = motion.PointVelocity(w.Point) - w.GroundVelocity(w.Point);
                 const float limit = w.Axle->Grip * w.GroundGrip * w.Load * h;
                 const float across = -Dot(contact, w.Right) * w.MassRight;
-                const float along = w.Omega == 0 && w.Held ? -Dot(contact, w.Forward) * w.MassForward : 0;
+                // A held wheel stands on its tyre's grip; a free one on its rolling resistance, which at rest is
+                // a static resistance too.
+                const float alongLimit = w.Held ? limit : w.Axle->RollingResistance * w.Load * dt;
+                const float along =
+                    std::clamp(-Dot(contact, w.Forward) * w.MassForward, -alongLimit, alongLimit);
                 const float total = std::hypot(across, along);
                 const float scale = total > limit ? limit / total : 1;
                 motion.Push((w.Right * across + w.Forward * along) * scale, w.Point);
+                if (!w.Held)
+                    w.Omega = Dot(motion.PointVelocity(w.Point) - w.GroundVelocity(w.Point), w.Forward) /
+                              w.Axle->WheelRadius;
             }
 
     body->SetVelocity(motion.Velocity);
