@@ -9,6 +9,9 @@
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "session/SessionComponents.h"
@@ -22,6 +25,8 @@ namespace {
 void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
+    RegisterRenderComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);
@@ -39,6 +44,7 @@ Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     // Without a window the game is heard by no one: it keeps time in silence.
     SharedStore::Install(
         std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
+    Shared<Renderer>();
     RegisterComponents(Shared<ComponentRegistry>());
 }
 

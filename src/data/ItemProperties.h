@@ -91,4 +91,34 @@ struct EngineProperties : ItemProperties {
     static void Describe(Schema& s) { s.Inherit<EngineProperties, ItemProperties>(); }
 };
 
+/// A load for a freight job, which the game has no path to. Owned by nobody.
+struct CargoProperties {
+    int ID = -1;
+    int TrailerMaterialSlot = 0;  ///< Which material of the trailer shows the load.
+    std::string TrailerMaterial;  ///< Material asset name.
+    std::string Prefab;           ///< Template name.
+    int DataIdx = 0;              ///< Index in a table of the job.
+
+    static void Describe(Schema& s) {
+        s.Field("ID", &CargoProperties::ID)
+            .Field("TrailerMaterialSlot", &CargoProperties::TrailerMaterialSlot)
+            .Field("TrailerMaterial", &CargoProperties::TrailerMaterial)
+            .Field("Prefab", &CargoProperties::Prefab)
+            .Field("DataIdx", &CargoProperties::DataIdx);
+    }
+};
+
+/// A trailer for a freight job, which the game has no path to. Owned by nobody.
+struct TrailerProperties {
+    int ID = -1;
+    std::vector<std::string> Prefab;  ///< Template names.
+    int DataIdx = 0;
+
+    static void Describe(Schema& s) {
+        s.Field("ID", &TrailerProperties::ID)
+            .Field("Prefab", &TrailerProperties::Prefab)
+            .Field("DataIdx", &TrailerProperties::DataIdx);
+    }
+};
+
 }  // namespace bly

@@ -11,14 +11,22 @@ void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
+void AddRenderVerbs(Playtest& playtest);
+/// `time_of_day`.
+void AddClimateVerbs(Playtest& playtest);
+/// Every shader compiles; every material and model loads.
+void CheckRenderAssets(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
+    AddRenderVerbs(playtest);
+    AddClimateVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
+    CheckRenderAssets(check);
 }
 
 }  // namespace bly

@@ -142,11 +142,6 @@ std::shared_ptr<Template> SceneReader::ReadTemplate(const Json& document, const 
 SceneObject& SceneReader::BuildObject(const FieldReader& in, SceneObject* parent, bool isRoot) {
     if (!in.IsRecord()) in.Fail("expected an object {\"name\": ...}");
     const bool mayExpose = isRoot && _asTemplate;
-    in.ForEachKey([&](const std::string& key, const FieldReader& value) {
-        if (IsObjectKey(key) || key == "include" || key == "set") return;
-        if (key == "exposes" && mayExpose) return;
-        value.Fail(key == "exposes" ? "only the root of a template exposes names" : "unknown key");
-    });
     Scene& scene = Shared<Scene>();
     SceneObject* object;
     std::shared_ptr<Template> included;
@@ -182,6 +177,11 @@ SceneObject& SceneReader::BuildObject(const FieldReader& in, SceneObject* parent
 
     // From here on complaints name the object rather than its place in the lists.
     const FieldReader here(in.Value(), Label(*object), this, object);
+    here.ForEachKey([&](const std::string& key, const FieldReader& value) {
+        if (IsObjectKey(key) || key == "include" || key == "set") return;
+        if (key == "exposes" && mayExpose) return;
+        value.Fail(key == "exposes" ? "only the root of a template exposes names" : "unknown key");
+    });
     for (const std::string_view key : {"position", "rotation", "scale", "active", "tag", "layer"})
         if (here.Has(std::string(key))) ApplyObjectKey(*object, key, here.At(std::string(key)));
     if (here.Has("components")) AddComponents(*object, here.At("components"));
