@@ -11,14 +11,19 @@ void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
+void AddRenderVerbs(Playtest& playtest);
+/// Every shader compiles; every material and model loads.
+void CheckRenderAssets(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
+    AddRenderVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
+    CheckRenderAssets(check);
 }
 
 }  // namespace bly

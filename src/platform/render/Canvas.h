@@ -73,6 +73,8 @@ public:
 
     /// Draws what was collected into the target and forgets it.
     void Flush(RenderTarget& target, ShaderLibrary& shaders);
+    /// Forgets what was collected without drawing it, for a frame that is not drawn.
+    void Discard() { _quads.clear(); }
     size_t QuadCount() const { return _quads.size(); }
 
 private:

@@ -4,13 +4,20 @@
 
 #include "platform/core/Assets.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/Model.h"
 
 namespace bly {
 
 std::shared_ptr<Mesh> Mesh::Load(const std::string& name) {
     if (std::shared_ptr<Mesh> builtin = MeshBuilder::Builtin(name)) return builtin;
-    // Meshes of glTF models ("<model>/<mesh>") come with the model loader, which is not written yet.
-    throw AssetError("mesh \"" + name + "\": not a built-in mesh (Cube, Plane, Quad, Sphere)");
+    // "<model>/<mesh>": the model may sit in a folder of its own, so its name runs to the last '/'.
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == name.size())
+        throw AssetError("mesh \"" + name +
+                         "\": neither a built-in mesh (Cube, Plane, Quad, Sphere) nor <model>/<mesh>");
+    const std::shared_ptr<Model> model = LoadAsset<Model>(name.substr(0, slash));
+    if (const Model::MeshEntry* entry = model->FindMesh(name.substr(slash + 1))) return entry->Geometry;
+    throw AssetError("mesh \"" + name + "\": model \"" + model->Name + "\" has no mesh of that name");
 }
 
 void Mesh::Changed() {

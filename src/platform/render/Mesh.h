@@ -28,7 +28,7 @@ struct Submesh {
     uint32_t IndexCount = 0;
 };
 
-/// Triangles in the model's own space. As an asset, the
+/// Triangles in the model's own space. As an asset, "<model>/<mesh>" is a mesh of a glTF model, and the
 /// built-in names "Cube", "Plane", "Quad" and "Sphere" are made in code. Uploaded when first drawn.
 class Mesh {
 public:

@@ -1,0 +1,279 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/core/Preferences.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderable.h"
+#include "platform/render/Window.h"
+#include "platform/scene/SceneObject.h"
+
+namespace bly {
+namespace {
+
+/// Keeps a list in creation order, so that drawing and messages come in the same order on every run.
+template <class T>
+void Join(std::vector<Ref<T>>& list, T& member) {
+    for (const Ref<T>& present : list)
+        if (present.Get() == &member) return;
+    const auto at = std::find_if(list.begin(), list.end(),
+                                 [&](const Ref<T>& other) { return other.Get() && other->Serial() > member.Serial(); });
+    list.insert(at, Ref<T>(&member));
+}
+
+template <class T>
+void Leave(std::vector<Ref<T>>& list, T& member) {
+    std::erase_if(list, [&](const Ref<T>& present) { return !present.Get() || present.Get() == &member; });
+}
+
+/// Where a ray enters a box, or a negative number when it misses.
+float RayEntry(const Ray& ray, const Bounds& box) {
+    float enter = 0, leave = std::numeric_limits<float>::max();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float origin = ray.Origin[axis], direction = ray.Direction[axis];
+        if (std::abs(direction) < 1e-8f) {
+            if (origin < box.Min[axis] || origin > box.Max[axis]) return -1;
+            continue;
+        }
+        float a = (box.Min[axis] - origin) / direction, b = (box.Max[axis] - origin) / direction;
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return -1;
+    }
+    return enter;
+}
+
+}  // namespace
+
+Renderer::Renderer()
+    : System(SystemOrder::Render),
+      _core((Shared<Window>(), std::make_unique<SceneRenderer>())),
+      _canvas(std::make_unique<Canvas>()) {
+    const int saved = Shared<Preferences>().GetInt(QualityKey, static_cast<int>(QualityLevel::High));
+    _quality = saved == static_cast<int>(QualityLevel::Low) ? QualityLevel::Low : QualityLevel::High;
+    _core->Quality = SettingsFor(_quality);
+}
+
+Renderer::~Renderer() = default;
+
+QualitySettings Renderer::SettingsFor(QualityLevel level) {
+    QualitySettings settings;
+    if (level == QualityLevel::Low) {
+        settings.ShadowMapSize = 1024;
+        settings.MaxLightsPerObject = 2;
+        settings.Clouds = false;
+    }
+    return settings;
+}
+
+void Renderer::SetQuality(QualityLevel level) {
+    _quality = level;
+    _core->Quality = SettingsFor(level);
+    Shared<Preferences>().SetInt(QualityKey, static_cast<int>(level));
+}
+
+void Renderer::RequestScreenshot(std::function<void(const Image&)> done) {
+    _screenshots.push_back(std::move(done));
+}
+
+void Renderer::Add(Renderable& renderable) {
+    std::erase_if(_leftWhileVisible, [&](const Ref<Renderable>& r) { return r.Get() == &renderable; });
+    Join(_renderables, renderable);
+}
+void Renderer::Remove(Renderable& renderable) {
+    Leave(_renderables, renderable);
+    if (renderable._visible) {
+        renderable._visible = false;
+        _leftWhileVisible.emplace_back(&renderable);
+    }
+}
+void Renderer::Add(Camera& camera) {
+    Join(_cameras, camera);
+}
+void Renderer::Remove(Camera& camera) {
+    Leave(_cameras, camera);
+}
+void Renderer::Add(Light& light) {
+    Join(_lights, light);
+}
+void Renderer::Remove(Light& light) {
+    Leave(_lights, light);
+}
+void Renderer::Add(RenderSettings& settings) {
+    Join(_settings, settings);
+}
+void Renderer::Remove(RenderSettings& settings) {
+    Leave(_settings, settings);
+}
+void Renderer::Add(LensFlare& flare) {
+    Join(_flares, flare);
+}
+void Renderer::Remove(LensFlare& flare) {
+    Leave(_flares, flare);
+}
+
+Camera* Renderer::MainCamera() const {
+    Camera* first = nullptr;
+    for (const Ref<Camera>& ref : _cameras) {
+        Camera* camera = ref.Get();
+        if (!camera) continue;
+        if (camera->Object().Tag == "MainCamera") return camera;
+        if (!first && !camera->Target() && !camera->OnDemand) first = camera;
+    }
+    return first;
+}
+
+std::vector<Camera*> Renderer::CamerasInOrder(bool everyFrameOnly) const {
+    std::vector<Camera*> cameras;
+    for (const Ref<Camera>& ref : _cameras)
+        if (Camera* camera = ref.Get(); camera && !(everyFrameOnly && camera->OnDemand)) cameras.push_back(camera);
+    // Targets first, so that a screen camera can show what they drew this frame; then by depth.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool aScreen = !a->Target(), bScreen = !b->Target();
+        return aScreen != bScreen ? bScreen : a->Depth < b->Depth;
+    });
+    return cameras;
+}
+
+void Renderer::Gather() {
+    _items.clear();
+    _owners.clear();
+    GatherContext context;
+    if (const Camera* main = MainCamera()) context.CameraPosition = main->Object().Position();
+    context.DeltaTime = Time().Delta;
+    for (const Ref<Renderable>& ref : _renderables) {
+        Renderable* renderable = ref.Get();
+        if (!renderable) continue;
+        const auto owner = static_cast<uint32_t>(_owners.size());
+        _owners.emplace_back(renderable);
+        renderable->Gather(_items, owner, context);
+    }
+
+    RenderSettings* settings = nullptr;
+    for (const Ref<RenderSettings>& ref : _settings)
+        if ((settings = ref.Get())) break;
+    _environment = settings ? settings->MakeEnvironment(static_cast<float>(Time().Now)) : Environment{};
+    if (!settings) _environment.Time = static_cast<float>(Time().Now);
+
+    // The sun goes first: the core takes the first directional light as the one that lights the sky and casts.
+    _lightData.clear();
+    const Light* sun = settings ? settings->Sun.Get() : nullptr;
+    if (sun && !sun->IsRunning()) sun = nullptr;
+    if (!sun)
+        for (const Ref<Light>& ref : _lights)
+            if (const Light* light = ref.Get(); light && light->Type == LightType::Directional) {
+                sun = light;
+                break;
+            }
+    if (sun) _lightData.push_back(sun->MakeData());
+    for (const Ref<Light>& ref : _lights) {
+        const Light* light = ref.Get();
+        if (light && light != sun && light->Type != LightType::Directional) _lightData.push_back(light->MakeData());
+    }
+}
+
+void Renderer::OnPrepareDraw() {
+    Gather();
+}
+
+void Renderer::UpdateVisibility() {
+    _seen.assign(_owners.size(), 0);
+    for (const Camera* camera : CamerasInOrder(true)) {
+        const ViewData view = camera->MakeView();
+        const Mat4 viewProj = view.Projection * view.View;
+        for (const DrawItem& item : _items) {
+            if (_seen[item.Owner] || !(view.CullingMask & MaskOf(item.Layer))) continue;
+            if (item.NeverCull || SceneRenderer::InFrustum(viewProj, item.WorldBounds)) _seen[item.Owner] = 1;
+        }
+    }
+}
+
+void Renderer::SendVisibility() {
+    // Gathered first, sent after, since a hook may enable or disable renderers.
+    std::vector<std::pair<Ref<SceneObject>, bool>> changes;
+    for (const Ref<Renderable>& ref : _leftWhileVisible)
+        if (Renderable* gone = ref.Get()) changes.emplace_back(&gone->Object(), false);
+    _leftWhileVisible.clear();
+    for (size_t i = 0; i < _owners.size(); ++i) {
+        Renderable* renderable = _owners[i].Get();
+        if (!renderable || !renderable->IsRunning()) continue;
+        const bool seen = _seen[i] != 0;
+        if (seen == renderable->_visible) continue;
+        renderable->_visible = seen;
+        changes.emplace_back(&renderable->Object(), seen);
+    }
+    for (const auto& [object, visible] : changes)
+        if (SceneObject* target = object.Get())
+            target->Notify([visible = visible](Component& component) { component.OnVisibilityChanged(visible); });
+}
+
+void Renderer::DrawCamera(Camera& camera, FrameStats& stats) {
+    const ViewData view = camera.MakeView();
+    stats.Add(_core->Draw(view, _items, _lightData, _environment, Shared<Window>().Screen()));
+}
+
+void Renderer::DrawScreen(FrameStats& stats) {
+    RenderTarget& screen = Shared<Window>().Screen();
+    bool screenDrawn = false;
+    for (Camera* camera : CamerasInOrder(true)) {
+        if (!camera->Target() && !screenDrawn && camera->Clear == ClearKind::DepthOnly) {
+            screen.Bind();  // nothing under the first screen camera: start from black
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        DrawCamera(*camera, stats);
+        if (!camera->Target()) screenDrawn = true;
+    }
+    if (!screenDrawn) {
+        screen.Bind();
+        glViewport(0, 0, screen.Width(), screen.Height());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (Camera* main = MainCamera())
+        for (const Ref<LensFlare>& ref : _flares)
+            if (LensFlare* flare = ref.Get()) flare->DrawSprites(*_canvas, *main, _lightData);
+    _canvas->Flush(screen, _core->Shaders());
+}
+
+void Renderer::OnDraw() {
+    UpdateVisibility();
+    const bool wanted = Shared<Window>().Mode() != DisplayMode::OnDemand || !_screenshots.empty();
+    FrameStats stats;
+    if (wanted) {
+        DrawScreen(stats);
+        if (!_screenshots.empty()) {
+            const Image pixels = Shared<Window>().Screen().ReadPixels();
+            for (const auto& done : std::exchange(_screenshots, {})) done(pixels);
+        }
+        Shared<Window>().Present();
+    } else {
+        _canvas->Discard();
+    }
+    _lastFrame = stats;
+    SendVisibility();
+}
+
+void Renderer::Render(Camera& camera) {
+    Gather();  // the scene as it stands now, which may have moved since the frame's gathering
+    FrameStats stats;
+    DrawCamera(camera, stats);
+}
+
+bool Renderer::IsOccluded(const Camera& camera, const Ray& ray, float distance) const {
+    for (const DrawItem& item : _items) {
+        if (!(camera.CullingMask & MaskOf(item.Layer)) || !item.Surface || item.Surface->IsBlended()) continue;
+        if (item.WorldBounds.Contains(ray.Origin)) continue;  // what the camera stands inside does not hide the sky
+        const float entry = RayEntry(ray, item.WorldBounds);
+        if (entry >= 0 && entry < distance) return true;
+    }
+    return false;
+}
+
+}  // namespace bly
