@@ -8,13 +8,10 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
-<<<<<<< HEAD
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsComponents.h"
-=======
 #include "platform/render/RenderComponents.h"
 #include "platform/render/Renderer.h"
->>>>>>> render2
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "session/SessionComponents.h"
@@ -26,13 +23,10 @@ namespace bly {
 namespace {
 
 void RegisterComponents(ComponentRegistry& registry) {
-<<<<<<< HEAD
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
     RegisterPhysicsComponents(registry);
-=======
     RegisterRenderComponents(registry);
->>>>>>> render2
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);
@@ -46,14 +40,11 @@ void RegisterComponents(ComponentRegistry& registry) {
 Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
     Shared<Window>();  // Early, so that assets can reach the GPU while they load.
-<<<<<<< HEAD
     Shared<Input>();
     // Without a window the game is heard by no one: it keeps time in silence.
     SharedStore::Install(
         std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
-=======
     Shared<Renderer>();
->>>>>>> render2
     RegisterComponents(Shared<ComponentRegistry>());
 }
 
