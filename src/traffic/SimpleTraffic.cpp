@@ -8,9 +8,12 @@
 namespace bly {
 namespace {
 
-constexpr TrafficCar::Tuning SimpleTuning{
-    .MaxCheckDistance = 30, .FarBand = 16, .MidBand = 10, .FreeRoadShift = 2, .AdoptsFirstNode = true,
-    .BlendsLimitForward = false};
+constexpr TrafficCar::Tuning SimpleTuning{.MaxCheckDistance = 30,
+                                          .FarBand = 16,
+                                          .MidBand = 10,
+                                          .FreeRoadShift = 2,
+                                          .AdoptsFirstNode = true,
+                                          .BlendsLimitForward = false};
 
 }  // namespace
 
@@ -63,8 +66,8 @@ bool SimpleTraffic::LookAhead(const Vec3& direction, RaycastHit& hit) {
         return true;
     for (const Ref<SceneObject>* side : {&Raycast1, &Raycast2})
         if (const SceneObject* from = side->Get();
-            from && physics.Raycast({from->Position(), direction}, hit, _trafficCheckDistance, Traffic,
-                                    TriggerQuery::Ignore))
+            from &&
+            physics.Raycast({from->Position(), direction}, hit, _trafficCheckDistance, Traffic, TriggerQuery::Ignore))
             return true;
     return false;
 }

@@ -22,13 +22,13 @@ public:
     /// The session's extra veto: true lets a car spawn at the node.
     using SafeCheck = std::function<bool(const TrafficWaypoint&)>;
 
-    static constexpr float FirstTickDelay = 2;       ///< s, after start with `AutoStart`
-    static constexpr float RemoveInterval = .5f;     ///< s between removal sweeps
-    static constexpr float SpawnFastSpeed = 20;      ///< km/h: a car this fast heading for a node keeps it free
-    static constexpr float SpawnCarClearanceSq = 64; ///< m²: no spawn this near another car
+    static constexpr float FirstTickDelay = 2;            ///< s, after start with `AutoStart`
+    static constexpr float RemoveInterval = .5f;          ///< s between removal sweeps
+    static constexpr float SpawnFastSpeed = 20;           ///< km/h: a car this fast heading for a node keeps it free
+    static constexpr float SpawnCarClearanceSq = 64;      ///< m²: no spawn this near another car
     static constexpr float SpawnPlayerClearanceSq = 100;  ///< m²
-    static constexpr float SightSearchDistance = 16;  ///< m of path before a hidden node may be taken
-    static constexpr float PhysicsGroundRay = 2;      ///< m
+    static constexpr float SightSearchDistance = 16;      ///< m of path before a hidden node may be taken
+    static constexpr float PhysicsGroundRay = 2;          ///< m
 
     // Authored.
     std::vector<Ref<SceneObject>> Vehicles;
@@ -38,9 +38,9 @@ public:
     float SpawnDistance = 50;    ///< m of path
     bool CheckSpawnRay = false;  ///< spawn only out of the player's sight
     LayerMask SpawnOcclusionMask = 0;
-    float RemoveDistance = 140;         ///< m
-    float RemoveOtherDirection = -90;   ///< m along the car's heading; below it the car has left the player behind
-    LayerMask Ground = 0;               ///< for placing a physics car
+    float RemoveDistance = 140;        ///< m
+    float RemoveOtherDirection = -90;  ///< m along the car's heading; below it the car has left the player behind
+    LayerMask Ground = 0;              ///< for placing a physics car
     std::vector<std::shared_ptr<Material>> BodyColors;
 
     static void Describe(Schema& s);
