@@ -75,10 +75,7 @@ bool SimpleTraffic::LookAhead(const Vec3& direction, RaycastHit& hit) {
 float SimpleTraffic::RedLightSpeed() {
     const float speed = StopVehicleImpact(GetTimeToImpact(_desiredSpeed, _distance), 1);
     if (_distance >= 1) return speed;
-    if (_body) {
-        _body->SetVelocity(Vec3{0});
-        _body->SetAngularVelocity(Vec3{0});
-    }
+    HoldStill();
     return 0;
 }
 

@@ -209,10 +209,10 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
 
     if (_hit) {
         const float d = _lastHit.Distance;
+        // Something far ahead still leaves the lights and the right of way to obey, so the check runs there too.
         bool check = true;
-        if (d >= _tuning.FarBand)
-            check = false;
-        else if (d >= _tuning.MidBand)
+        if (d >= _tuning.FarBand) {
+        } else if (d >= _tuning.MidBand)
             desired = MoveTowards(desired, desired / 3, 10 * dt);
         else if (d >= 3)
             desired = MoveTowards(desired, desired * .25f, 12 * dt);
@@ -259,7 +259,13 @@ float TrafficCar::UpdateTrafficObstacles() {
     _distance = Distance(OriginPosition(), next.Object().Position());
     if (next.Stop()) return RedLightSpeed();
 
-    if (const float r = GiveWay(next, GetTimeToImpact(_desiredSpeed, _distance), 2); r >= 0) return r;
+    if (const float r = GiveWay(next, GetTimeToImpact(_desiredSpeed, _distance), 2); r >= 0) {
+        // Braking in proportion to the distance left never quite stops; at the line the car stands, as at a red
+        // light, or it would roll into the junction at walking pace.
+        if (_distance >= 1) return r;
+        HoldStill();
+        return 0;
+    }
     const TrafficWaypoint* forward = _forward.Get();
     if (forward) {
         float t = 10000;
@@ -283,6 +289,13 @@ float TrafficCar::UpdateTrafficObstacles() {
         return -1;
     }
     return StopVehicleImpact(GetTimeToImpact(_desiredSpeed, _distance), 4);
+}
+
+void TrafficCar::HoldStill() {
+    if (Rigidbody* body = _body.Get()) {
+        body->SetVelocity(Vec3{0});
+        body->SetAngularVelocity(Vec3{0});
+    }
 }
 
 void TrafficCar::UpdateLamps(bool braking) {

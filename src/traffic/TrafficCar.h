@@ -125,6 +125,8 @@ protected:
     void ChooseSpeed(const Vec3& driveDirection, bool limitFirst);
     /// −1 when the road is free, else a speed in m/s.
     float UpdateTrafficObstacles();
+    /// Stops the body dead, at a line.
+    void HoldStill();
     /// Brake and turn lamps.
     void UpdateLamps(bool braking);
     Vec3 OriginPosition() const;
