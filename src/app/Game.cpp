@@ -25,8 +25,8 @@ namespace {
 void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
-    RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);

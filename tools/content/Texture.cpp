@@ -1,0 +1,199 @@
+#include "Texture.h"
+
+#include <stb_image_write.h>
+
+#include "Noise.h"
+
+namespace bly::content {
+
+namespace {
+
+Vec4 Srgb(const std::string& hex) {
+    const Vec4 linear = LinearFromHex(hex);
+    const auto back = [](float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f; };
+    return {back(linear.r), back(linear.g), back(linear.b), linear.a};
+}
+
+Vec4 Colour(Params& p, const std::string& key, const std::string& fallback) {
+    try {
+        return Srgb(p.Text(key, fallback));
+    } catch (const std::invalid_argument& e) {
+        p.Fail(key, e.what());
+    }
+}
+
+// Distance from a point to a rounded rectangle's edge: negative inside.
+float RoundedBox(const Vec2& p, const Vec2& half, float radius) {
+    const Vec2 q = glm::abs(p) - half + Vec2(radius);
+    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+}
+
+Image Tiling(Params& p, const std::string& type) {
+    const int size = p.Integer("size", 128);
+    const uint32_t seed = uint32_t(p.Integer("seed", 1));
+    const Vec4 base = Colour(p, "color", "#808080"), other = Colour(p, "color2", "#606060");
+    const float grain = p.Number("grain", 0.12f);
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = float(x) / float(size), v = float(y) / float(size);
+            const float fine = TileFractal(u * 32, v * 32, 32, 2, seed) - 0.5f;
+            const float broad = TileFractal(u * 4, v * 4, 4, 3, seed + 7) - 0.5f;
+            Vec4 c = base;
+            float shade = 1 + fine * grain * 2 + broad * grain;
+            if (type == "asphalt") {
+                // Speckled aggregate: a few light and dark stones.
+                const float stone = Hash(x, y, seed + 3);
+                if (stone > 0.985f) shade += 0.25f;
+                if (stone < 0.01f) shade -= 0.2f;
+            } else if (type == "paving") {
+                // Slabs of a quarter of the tile with mortar joints; alternate rows are offset.
+                const int cells = p.Integer("cells", 4);
+                const float cu = u * float(cells), cv = v * float(cells);
+                const float shifted = cu + (int(cv) % 2 ? 0.5f : 0);
+                const float du = std::abs(shifted - std::round(shifted)), dv = std::abs(cv - std::round(cv));
+                const float joint = std::min(du, dv) * float(size) / float(cells);
+                if (joint < 1.2f) c = other;
+                shade += (Hash(int(shifted) % cells, int(cv), seed + 9) - 0.5f) * 0.12f;
+            } else if (type == "grass") {
+                const float blades = TileFractal(u * 64, v * 16, 16, 2, seed + 5);
+                c = glm::mix(other, base, Clamp01(blades * 1.4f - 0.2f + broad));
+            } else if (type == "brick") {
+                const int rows = p.Integer("cells", 8);
+                const float cv = v * float(rows), cu = u * float(rows) / 2 + (int(cv) % 2 ? 0.5f : 0);
+                const float du = std::abs(cu - std::round(cu)) * 2, dv = std::abs(cv - std::round(cv));
+                if (std::min(du, dv) * float(size) / float(rows) < 1.0f) c = other;
+                shade += (Hash(int(cu) % rows, int(cv), seed + 11) - 0.5f) * 0.2f;
+            } else if (type == "facade") {
+                // Plaster with faint horizontal courses.
+                const float course = std::abs(std::sin(v * Pi * 8));
+                if (course < 0.04f) shade -= 0.08f;
+            } else if (type == "plain") {
+            } else {
+                p.Fail("type", "unknown texture type");
+            }
+            img.Set(x, y, Vec4(glm::clamp(Vec3(c) * shade, Vec3(0), Vec3(1)), 1));
+        }
+    return img;
+}
+
+Image Panel(Params& p) {
+    // A rounded panel for nine-slicing: fill, a border and a soft drop shadow.
+    const int size = p.Integer("size", 64);
+    const float radius = p.Number("radius", 14), border = p.Number("border", 2), shadow = p.Number("shadow", 4);
+    const Vec4 fill = Colour(p, "color", "#FFFFFF"), edge = Colour(p, "color2", "#D0D6DE");
+    const float top = p.Number("gloss", 0.0f);
+    Image img(size, size);
+    const Vec2 half(float(size) * 0.5f - shadow - 1);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Vec2 at(float(x) + 0.5f - float(size) * 0.5f, float(y) + 0.5f - float(size) * 0.5f);
+            const float d = RoundedBox(at, half, radius);
+            const float ds = RoundedBox(at - Vec2(0, shadow * 0.5f), half, radius);
+            const float inside = Clamp01(0.5f - d);
+            const float shade = shadow > 0 ? Clamp01(1 - ds / shadow) * 0.35f : 0;
+            Vec4 c = Clamp01(0.5f - (d + border)) > 0.5f ? fill : edge;
+            c = glm::mix(edge, fill, Clamp01(-(d + border) + 0.5f));
+            const float gloss = top * Clamp01(1 - (float(y) / float(size)) * 2);
+            c = Vec4(glm::min(Vec3(1), Vec3(c) + gloss), c.a);
+            const float alpha = inside * c.a + (1 - inside) * shade;
+            const Vec3 rgb = alpha > 0 ? (Vec3(c) * inside * c.a) / alpha : Vec3(0);
+            img.Set(x, y, Vec4(rgb, alpha));
+        }
+    return img;
+}
+
+Image Gradient(Params& p) {
+    const int width = p.Integer("width", 4), height = p.Integer("height", 128);
+    const Vec4 top = Colour(p, "color", "#6FA8DC"), bottom = Colour(p, "color2", "#FFFFFF");
+    Image img(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) img.Set(x, y, glm::mix(top, bottom, float(y) / float(height - 1)));
+    return img;
+}
+
+Image Clouds(Params& p) {
+    // White puffs on clear: tiles in both directions, for a sky dome's cloud layer.
+    const int size = p.Integer("size", 256);
+    const uint32_t seed = uint32_t(p.Integer("seed", 1));
+    const float cover = p.Number("cover", 0.5f);
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = float(x) / float(size), v = float(y) / float(size);
+            const float n = TileFractal(u * 4, v * 4, 4, 5, seed);
+            const float a = Clamp01((n - (1 - cover) * 0.7f - 0.15f) * 3.5f);
+            const float shade = 0.82f + 0.18f * TileFractal(u * 8 + 3, v * 8 + 5, 8, 3, seed + 1);
+            img.Set(x, y, {shade, shade, std::min(1.f, shade * 1.02f), a});
+        }
+    return img;
+}
+
+Image Skyline(Params& p) {
+    // A strip of distant hills and blocks against clear sky, repeating sideways, for the horizon.
+    const int width = p.Integer("width", 512), height = p.Integer("height", 128);
+    const uint32_t seed = uint32_t(p.Integer("seed", 1));
+    const Vec4 near = Colour(p, "color", "#8FA6B8"), far = Colour(p, "color2", "#B5C6D3");
+    Image img(width, height);
+    for (int x = 0; x < width; ++x) {
+        const float u = float(x) / float(width);
+        const float hill = 0.25f + 0.35f * TileFractal(u * 3, 0.5f, 3, 4, seed);
+        const int block = int(u * 64);
+        const float tall = Hash(block, 0, seed + 2) > 0.55f ? 0.2f + 0.5f * Hash(block, 1, seed + 2) : 0;
+        for (int y = 0; y < height; ++y) {
+            const float up = 1 - float(y) / float(height - 1);  // 0 at the bottom
+            if (up < tall * 0.9f) {
+                const bool window = (x % 4 == 1) && (y % 6 == 2) && Hash(x, y, seed + 3) > 0.6f;
+                img.Set(x, y, window ? glm::mix(near, Vec4(1, 0.95f, 0.8f, 1), 0.35f) : near);
+            } else if (up < hill) {
+                img.Set(x, y, far);
+            }
+        }
+    }
+    return img;
+}
+
+Image Glow(Params& p) {
+    // A round soft spot: lamp halos, beacon flares, light pools.
+    const int size = p.Integer("size", 64);
+    const Vec4 c = Colour(p, "color", "#FFFFFF");
+    const float hardness = p.Number("hardness", 2);
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Vec2 at((float(x) + 0.5f) / float(size) * 2 - 1, (float(y) + 0.5f) / float(size) * 2 - 1);
+            const float fall = std::pow(Clamp01(1 - glm::length(at)), hardness);
+            img.Set(x, y, Vec4(Vec3(c), fall * c.a));
+        }
+    return img;
+}
+
+}  // namespace
+
+void Image::Set(int x, int y, const Vec4& srgb) {
+    uint8_t* px = &Rgba[(size_t(y) * size_t(Width) + size_t(x)) * 4];
+    for (int k = 0; k < 4; ++k) px[k] = uint8_t(std::lround(Clamp01(srgb[k]) * 255));
+}
+
+Image MakeTexture(Params& p) {
+    const std::string type = p.Text("type");
+    if (type == "panel") return Panel(p);
+    if (type == "gradient") return Gradient(p);
+    if (type == "glow") return Glow(p);
+    if (type == "clouds") return Clouds(p);
+    if (type == "skyline") return Skyline(p);
+    return Tiling(p, type);
+}
+
+std::vector<uint8_t> EncodePng(const Image& image) {
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, image.Width, image.Height, 4, image.Rgba.data(), image.Width * 4);
+    return out;
+}
+
+}  // namespace bly::content
