@@ -1,5 +1,7 @@
 // The traffic's state keys: cars and street pedestrians active now.
 
+#include <nlohmann/json.hpp>
+
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "traffic/TrafficSystem.h"
