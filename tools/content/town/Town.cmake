@@ -3,29 +3,11 @@
 add_executable(bly-town ${CMAKE_CURRENT_SOURCE_DIR}/town/Main.cpp ${CMAKE_SOURCE_DIR}/src/platform/core/Math.cpp)
 target_link_libraries(bly-town PRIVATE bly_content_kit)
 
-# The templates may only name components the game registers; the town uses colliders and model instances once the
-# game has them. BLY_TOWN_COMPONENTS overrides the guess ("physics;models", or "none").
-file(READ ${CMAKE_SOURCE_DIR}/src/app/Game.cpp town_game_source)
-set(town_guess "")
-if(town_game_source MATCHES "RegisterPhysicsComponents")
-    list(APPEND town_guess physics)
-endif()
-if(town_game_source MATCHES "RegisterRenderComponents")
-    list(APPEND town_guess models)
-endif()
-set(BLY_TOWN_COMPONENTS "${town_guess}" CACHE STRING "Components the town's templates use: physics, models")
-set(town_flags "")
-foreach(component ${BLY_TOWN_COMPONENTS})
-    if(NOT component STREQUAL "none")
-        list(APPEND town_flags --${component})
-    endif()
-endforeach()
-
 set(town_dir ${CMAKE_SOURCE_DIR}/assets/town)
 set(town_stamp ${CMAKE_CURRENT_BINARY_DIR}/town.stamp)
 add_custom_command(OUTPUT ${town_stamp}
     COMMAND bly-town --plan ${town_dir}/plan.txt --palette ${palette} --town-palette ${town_dir}/palette.json
-            --kit-town ${recipes_dir}/town.json --out ${BLY_ASSETS_DIR} --stamp ${town_stamp} ${town_flags}
+            --kit-town ${recipes_dir}/town.json --out ${BLY_ASSETS_DIR} --stamp ${town_stamp} --physics --models
     DEPENDS bly-town ${town_dir}/plan.txt ${town_dir}/palette.json ${palette} ${recipes_dir}/town.json
     COMMENT "Making the town" VERBATIM)
 add_custom_target(bly_town ALL DEPENDS ${town_stamp})
