@@ -16,15 +16,48 @@
 
 namespace bly {
 
-#define BLY_HUD_FIELDS(X)                                                                                             \
-    X(UIBase)                                                                                                         \
-    X(ExitButton)                                                                                                     \
-    X(QuitYes)                                                                                                        \
-    X(QuitNo) X(HelpButton) X(DriverCamera) X(DevCompleteMission) X(QuitConfirm) X(CameraName) X(Headlights) X(GPS)   \
-        X(MinimapBtn) X(Debug) X(RouteDistance) X(Funds) X(Fuel) X(FuelBtn) X(BuyFuel) X(Help) X(Reward) X(Network)   \
-            X(CruiseControl) X(Wipers) X(HeadlightBeam) X(TollBtn) X(Toll) X(Speed) X(CarwashBtn) X(Carwash)          \
-                X(LifeSupportAmount) X(LifeSupport) X(SimpleGPS) X(BeaconsBtn) X(DepotBtn) X(PatientBtn) X(PatientUI) \
-                    X(HospitalBtn) X(TWFunds) X(TWPatient)
+// clang-format off
+#define BLY_HUD_FIELDS(X) \
+    X(UIBase) \
+    X(ExitButton) \
+    X(QuitYes) \
+    X(QuitNo) \
+    X(HelpButton) \
+    X(DriverCamera) \
+    X(DevCompleteMission) \
+    X(QuitConfirm) \
+    X(CameraName) \
+    X(Headlights) \
+    X(GPS) \
+    X(MinimapBtn) \
+    X(Debug) \
+    X(RouteDistance) \
+    X(Funds) \
+    X(Fuel) \
+    X(FuelBtn) \
+    X(BuyFuel) \
+    X(Help) \
+    X(Reward) \
+    X(Network) \
+    X(CruiseControl) \
+    X(Wipers) \
+    X(HeadlightBeam) \
+    X(TollBtn) \
+    X(Toll) \
+    X(Speed) \
+    X(CarwashBtn) \
+    X(Carwash) \
+    X(LifeSupportAmount) \
+    X(LifeSupport) \
+    X(SimpleGPS) \
+    X(BeaconsBtn) \
+    X(DepotBtn) \
+    X(PatientBtn) \
+    X(PatientUI) \
+    X(HospitalBtn) \
+    X(TWFunds) \
+    X(TWPatient)
+// clang-format on
 
 void GameMenuHelper::Describe(Schema& s) {
 #define BLY_DESCRIBE(name) s.Field(#name, &GameMenuHelper::name);
