@@ -26,8 +26,8 @@ namespace {
 void RegisterComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
     RegisterAnimComponents(registry);
-    RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
+    RegisterPhysicsComponents(registry);
     RegisterUiComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);

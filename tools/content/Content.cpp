@@ -81,14 +81,10 @@ std::pair<std::string, std::vector<uint8_t>> MakeItem(const RecipeFile& recipe, 
 
 namespace bly::content {
 
-std::vector<uint8_t> PreviewItem(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
-                                 const std::string& where) {
-    if (recipe.Kind != "models") return {};
-    Params p(item.Fields, where + ": item " + item.Name);
-    const auto it = ModelGenerators().find(p.Text("type"));
-    if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
-    Model model = it->second(p, palette);
-    // As the game would show it: accessories hidden, a wheel on every hub.
+namespace {
+
+// As the game would show a model: accessories hidden, a wheel on every hub.
+void ShowAsInGame(Model& model, const Palette& palette) {
     std::vector<int> hidden;
     if (const int accessories = model.Find("AccessoryRoot"); accessories >= 0) hidden.push_back(accessories);
     while (!hidden.empty()) {
@@ -126,7 +122,32 @@ std::vector<uint8_t> PreviewItem(const RecipeFile& recipe, const RecipeItem& ite
         model.Meshes.push_back(std::move(mesh));
         model.Nodes[n].Mesh = int(model.Meshes.size()) - 1;
     }
+}
+
+}  // namespace
+
+std::vector<uint8_t> PreviewItem(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
+                                 const std::string& where) {
+    if (recipe.Kind != "models") return {};
+    Params p(item.Fields, where + ": item " + item.Name);
+    const auto it = ModelGenerators().find(p.Text("type"));
+    if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
+    Model model = it->second(p, palette);
+    ShowAsInGame(model, palette);
     return EncodePng(RenderPreview(model));
+}
+
+std::vector<uint8_t> PreviewCab(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
+                                const std::string& where) {
+    if (recipe.Kind != "models") return {};
+    Params p(item.Fields, where + ": item " + item.Name);
+    const auto it = ModelGenerators().find(p.Text("type"));
+    if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
+    Model model = it->second(p, palette);
+    ShowAsInGame(model, palette);
+    const int camera = model.Find("CameraFirstPerson");
+    if (camera < 0) return {};
+    return EncodePng(RenderPreviewFrom(model, camera));
 }
 
 }  // namespace bly::content

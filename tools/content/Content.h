@@ -35,4 +35,7 @@ namespace bly::content {
 /// For a model item, a preview picture drawn by the software rasteriser; empty for other kinds.
 std::vector<uint8_t> PreviewItem(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
                                  const std::string& where);
+/// For a model with a first-person camera, the view from it; empty otherwise.
+std::vector<uint8_t> PreviewCab(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
+                                const std::string& where);
 }  // namespace bly::content

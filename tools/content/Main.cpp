@@ -48,6 +48,12 @@ int main(int argc, char** argv) {
                     if (!out) throw RecipeError(part.string() + ": cannot write");
                 }
                 std::filesystem::rename(part, target);
+                if (preview) {
+                    const auto cab = PreviewCab(recipe, item, palette, file.string());
+                    if (!cab.empty())
+                        std::ofstream(previewDir / (item.Name + "_cab.png"), std::ios::binary)
+                            .write(reinterpret_cast<const char*>(cab.data()), std::streamsize(cab.size()));
+                }
             }
         }
     } catch (const std::exception& e) {

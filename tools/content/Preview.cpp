@@ -14,11 +14,39 @@ struct Projected {
     Vec4 Color;   // linear, premultiplied later
 };
 
+struct View {
+    Vec3 Eye, Right, Up, Forward;
+    bool Perspective = false;
+};
+
+Image Render(const Model& model, const View& view, int width, int height);
+
 }  // namespace
 
 Image RenderPreview(const Model& model, int width, int height) {
-    const Vec3 eye = Normalized(Vec3(-1.0f, 0.75f, 1.25f));
-    const Vec3 forward = -eye, right = Normalized(Cross(Axis::Up, forward)), up = Cross(forward, right);
+    View view;
+    view.Forward = -Normalized(Vec3(-1.0f, 0.75f, 1.25f));
+    view.Right = Normalized(Cross(Axis::Up, view.Forward));
+    view.Up = Cross(view.Forward, view.Right);
+    return Render(model, view, width, height);
+}
+
+Image RenderPreviewFrom(const Model& model, int cameraNode, int width, int height) {
+    const Mat4 world = model.WorldOf(cameraNode);
+    View view;
+    view.Eye = Vec3(world[3]);
+    view.Right = Normalized(Vec3(world[0]));
+    view.Up = Normalized(Vec3(world[1]));
+    view.Forward = Normalized(Vec3(world[2]));
+    view.Perspective = true;
+    return Render(model, view, width, height);
+}
+
+namespace {
+
+Image Render(const Model& model, const View& view, int width, int height) {
+    const Vec3 right = view.Right, up = view.Up, forward = view.Forward;
+    const float focal = float(height) * 0.5f / std::tan(35 * DegToRad);
 
     struct Tri {
         std::array<Projected, 3> Corners;
@@ -36,15 +64,27 @@ Image RenderPreview(const Model& model, int width, int height) {
             for (size_t i = 0; i + 2 < prim.Indices.size(); i += 3) {
                 Tri t;
                 t.Blend = m.Color.a < 1;
+                std::array<Vec3, 3> corners;
+                for (int k = 0; k < 3; ++k)
+                    corners[size_t(k)] = Vec3(world * Vec4(mesh.Vertices[prim.Indices[i + size_t(k)]].Position, 1));
+                // Faces turned away are culled, as the game's renderer does.
+                const Vec3 facing = Cross(corners[1] - corners[0], corners[2] - corners[0]);
+                const Vec3 toward = view.Perspective ? corners[0] - view.Eye : forward;
+                if (Dot(facing, toward) >= 0) continue;
+                bool behind = false;
                 for (int k = 0; k < 3; ++k) {
                     const Vertex& v = mesh.Vertices[prim.Indices[i + size_t(k)]];
-                    const Vec3 p = Vec3(world * Vec4(v.Position, 1));
-                    const Vec3 s{Dot(p, right), Dot(p, up), Dot(p, forward)};
+                    const Vec3 p = corners[size_t(k)] - view.Eye;
+                    Vec3 s{Dot(p, right), Dot(p, up), Dot(p, forward)};
+                    if (view.Perspective) {
+                        if (s.z < 0.05f) behind = true;
+                        s = {s.x / s.z * focal, s.y / s.z * focal, s.z};
+                    }
                     t.Corners[size_t(k)] = {s, v.Color * m.Color + Vec4(m.Emissive * 0.3f, 0)};
                     lo = glm::min(lo, Vec2(s));
                     hi = glm::max(hi, Vec2(s));
                 }
-                tris.push_back(t);
+                if (!behind) tris.push_back(t);
             }
         }
     }
@@ -56,8 +96,8 @@ Image RenderPreview(const Model& model, int width, int height) {
             colour[size_t(y * width + x)] =
                 glm::mix(Vec3(0.55f, 0.72f, 0.9f), Vec3(0.92f, 0.94f, 0.96f), float(y) / float(height));
     const Vec2 span = glm::max(hi - lo, Vec2(1e-3f));
-    const float scale = std::min(float(width) / span.x, float(height) / span.y) * 0.9f;
-    const Vec2 middle = (lo + hi) * 0.5f;
+    const float scale = view.Perspective ? 1 : std::min(float(width) / span.x, float(height) / span.y) * 0.9f;
+    const Vec2 middle = view.Perspective ? Vec2(0) : (lo + hi) * 0.5f;
     for (int pass = 0; pass < 2; ++pass)
         for (const Tri& t : tris) {
             if (t.Blend != (pass == 1)) continue;
@@ -100,4 +140,5 @@ Image RenderPreview(const Model& model, int width, int height) {
     return img;
 }
 
+}  // namespace
 }  // namespace bly::content

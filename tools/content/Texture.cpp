@@ -112,6 +112,47 @@ Image Gradient(Params& p) {
     return img;
 }
 
+Image Clouds(Params& p) {
+    // White puffs on clear: tiles in both directions, for a sky dome's cloud layer.
+    const int size = p.Integer("size", 256);
+    const uint32_t seed = uint32_t(p.Integer("seed", 1));
+    const float cover = p.Number("cover", 0.5f);
+    Image img(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = float(x) / float(size), v = float(y) / float(size);
+            const float n = TileFractal(u * 4, v * 4, 4, 5, seed);
+            const float a = Clamp01((n - (1 - cover) * 0.7f - 0.15f) * 3.5f);
+            const float shade = 0.82f + 0.18f * TileFractal(u * 8 + 3, v * 8 + 5, 8, 3, seed + 1);
+            img.Set(x, y, {shade, shade, std::min(1.f, shade * 1.02f), a});
+        }
+    return img;
+}
+
+Image Skyline(Params& p) {
+    // A strip of distant hills and blocks against clear sky, repeating sideways, for the horizon.
+    const int width = p.Integer("width", 512), height = p.Integer("height", 128);
+    const uint32_t seed = uint32_t(p.Integer("seed", 1));
+    const Vec4 near = Colour(p, "color", "#8FA6B8"), far = Colour(p, "color2", "#B5C6D3");
+    Image img(width, height);
+    for (int x = 0; x < width; ++x) {
+        const float u = float(x) / float(width);
+        const float hill = 0.25f + 0.35f * TileFractal(u * 3, 0.5f, 3, 4, seed);
+        const int block = int(u * 64);
+        const float tall = Hash(block, 0, seed + 2) > 0.55f ? 0.2f + 0.5f * Hash(block, 1, seed + 2) : 0;
+        for (int y = 0; y < height; ++y) {
+            const float up = 1 - float(y) / float(height - 1);  // 0 at the bottom
+            if (up < tall * 0.9f) {
+                const bool window = (x % 4 == 1) && (y % 6 == 2) && Hash(x, y, seed + 3) > 0.6f;
+                img.Set(x, y, window ? glm::mix(near, Vec4(1, 0.95f, 0.8f, 1), 0.35f) : near);
+            } else if (up < hill) {
+                img.Set(x, y, far);
+            }
+        }
+    }
+    return img;
+}
+
 Image Glow(Params& p) {
     // A round soft spot: lamp halos, beacon flares, light pools.
     const int size = p.Integer("size", 64);
@@ -139,6 +180,8 @@ Image MakeTexture(Params& p) {
     if (type == "panel") return Panel(p);
     if (type == "gradient") return Gradient(p);
     if (type == "glow") return Glow(p);
+    if (type == "clouds") return Clouds(p);
+    if (type == "skyline") return Skyline(p);
     return Tiling(p, type);
 }
 

@@ -12,6 +12,8 @@ void AddInputVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
+/// `time_of_day`.
+void AddClimateVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 
@@ -19,6 +21,7 @@ inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
     AddRenderVerbs(playtest);
+    AddClimateVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {

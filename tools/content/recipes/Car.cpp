@@ -18,6 +18,8 @@ Model MakeCar(Params& p, const Palette& palette) {
     const float roofEnd = p.Number("roofEnd", 3.4f), rearBase = p.Number("rearBase", 3.85f);
     const bool pickup = p.Flag("pickupBed", false), taxi = p.Flag("taxiSign", false), parked = p.Flag("parked", false);
     const std::string paint = p.Text("paint", "Paint");
+    // A default colour for the body's material, keeping its name, so the game can still repaint it.
+    const std::string paintColor = p.Text("paintColor", "");
     const float tyreWidth = 0.2f;
 
     const int root = model.AddNode(name);
@@ -132,6 +134,9 @@ Model MakeCar(Params& p, const Palette& palette) {
             }
         }
     k.Emit("Body", body, root);
+    if (!paintColor.empty())
+        for (auto& m : model.Materials)
+            if (m.Name == paint) m.Color = LinearFromHex(paintColor);
     return model;
 }
 

@@ -87,12 +87,24 @@ Outline ShellOutline(const VanShape& s) {
     return out;
 }
 
-/// A thin panel that stands proud of the side walls on both sides.
-void SidePanel(MeshBuilder& b, const Outline& outline, float halfWidth, float proud, float depth = 0.03f) {
+/// A flat panel (glass, livery) just outside both side walls, seen from outside only: from the cab the driver looks
+/// through it, as through the shell, whose inside faces are culled.
+void SidePanel(MeshBuilder& b, const Outline& outline, float halfWidth, float proud) {
     if (outline.size() < 3 || std::abs(SignedArea2(outline)) < 1e-4f) return;
+    const Outline points = SignedArea2(outline) < 0 ? Outline(outline.rbegin(), outline.rend()) : outline;
+    const std::vector<uint32_t> triangles = Triangulate(points);
     const size_t first = b.Size();
-    ExtrudeX(b, outline, halfWidth - depth, halfWidth + proud, 0.004f);
+    const float x = halfWidth + proud;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const auto at = [&](uint32_t i) { return Vec3(x, points[i].y, points[i].x); };
+        b.AddTriangleFacing(at(triangles[t]), at(triangles[t + 1]), at(triangles[t + 2]), {1, 0, 0});
+    }
     b.MirrorX(first);
+}
+
+/// A flat quad facing `outward`, centred on `centre`, spanning `u` and `v` (half sizes).
+void FacePanel(MeshBuilder& b, const Vec3& centre, const Vec3& u, const Vec3& v, const Vec3& outward) {
+    b.AddQuadFacing(centre - u - v, centre + u - v, centre + u + v, centre - u + v, outward);
 }
 
 void Plate(MeshBuilder& b, const Vec3& centre, const Vec3& size, float bevel = 0.01f) {
@@ -139,8 +151,8 @@ Model MakeVan(Params& p, const Palette& palette) {
         const Vec2 a{zs, ys}, c{s.ScreenTopZ(), s.CabHeight() - 0.04f};
         const Vec2 along = glm::normalize(c - a), out{along.y, -along.x};
         const Vec2 a1 = a + along * 0.05f, c1 = c - along * 0.04f;
-        const Outline screen = {a1 - out * 0.03f, a1 + out * 0.012f, c1 + out * 0.012f, c1 - out * 0.03f};
-        ExtrudeX(body, screen, -hw + 0.09f, hw - 0.09f, 0.004f);
+        const Vec2 mid = (a1 + c1) * 0.5f + out * 0.012f, half = (c1 - a1) * 0.5f;
+        FacePanel(body, {0, mid.y, mid.x}, {hw - 0.09f, 0, 0}, {0, half.y, half.x}, {0, out.y, out.x});
     }
     const Outline doorWindow = Inset(Clip(shell, pillarZ, front, s.BeltHeight, s.CabHeight() - 0.1f), 0.07f);
     SidePanel(body, doorWindow, hw, 0.012f);
@@ -239,10 +251,11 @@ Model MakeVan(Params& p, const Palette& palette) {
               {x1 - x0, doorTop - doorBottom, 0.05f}, 0.015f);
         k.Paint(door, "Glass");
         const float glassTop = doorTop - 0.12f, glassBottom = std::max(doorBottom + 0.3f, doorTop - 0.7f);
-        Plate(door, {(x0 + x1) * 0.5f, (glassTop + glassBottom) * 0.5f, rear - 0.055f},
-              {x1 - x0 - 0.14f, glassTop - glassBottom, 0.02f}, 0.004f);
+        FacePanel(door, {(x0 + x1) * 0.5f, (glassTop + glassBottom) * 0.5f, rear - 0.056f},
+                  {(x1 - x0) * 0.5f - 0.07f, 0, 0}, {0, (glassTop - glassBottom) * 0.5f, 0}, {0, 0, -1});
         k.Paint(door, s.Stripe);
-        Plate(door, {(x0 + x1) * 0.5f, beltTop - 0.11f, rear - 0.053f}, {x1 - x0 - 0.02f, 0.2f, 0.01f}, 0.002f);
+        FacePanel(door, {(x0 + x1) * 0.5f, beltTop - 0.11f, rear - 0.056f}, {(x1 - x0) * 0.5f - 0.01f, 0, 0},
+                  {0, 0.1f, 0}, {0, 0, -1});
         k.Paint(door, "Chrome");
         Plate(door, {inner + side * 0.06f, (doorTop + doorBottom) * 0.5f - 0.1f, rear - 0.065f}, {0.03f, 0.14f, 0.03f},
               0.005f);
@@ -343,8 +356,10 @@ Model MakeVan(Params& p, const Palette& palette) {
                                    {side * (hw - 0.09f), s.CabHeight() - 0.1f, s.ScreenTopZ() - 0.04f}};
             Loft(dash, CutRectangle({0, 0}, {0.08f, 0.06f}, 0.015f), pillar);
         }
-        Plate(dash, {0, s.CabHeight() - 0.1f, (pillarZ + s.ScreenTopZ()) * 0.5f},
-              {s.Width - 0.2f, 0.05f, s.ScreenTopZ() - pillarZ}, 0.02f);
+        // The roof lining runs from behind the seats to the top of the windscreen.
+        const float linerRear = std::min(pillarZ, zs - 1.9f);
+        Plate(dash, {0, s.CabHeight() - 0.1f, (linerRear + s.ScreenTopZ()) * 0.5f},
+              {s.Width - 0.2f, 0.05f, s.ScreenTopZ() - linerRear}, 0.02f);
         k.Paint(dash, "Screen");
         Plate(dash, {0.15f, ys - 0.03f, zs - 0.42f}, {0.22f, 0.12f, 0.02f}, 0.005f);
         k.Emit("Dashboard", dash, cab, {0, ys - 0.14f, zs - 0.22f}, {}, {.GroundDark = 0.8f});
