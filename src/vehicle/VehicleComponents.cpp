@@ -7,6 +7,7 @@
 #include "vehicle/InputSchemes.h"
 #include "vehicle/SceneRecorder.h"
 #include "vehicle/TurnSignals.h"
+#include "vehicle/VehicleInputManager.h"
 
 namespace bly {
 
@@ -14,6 +15,7 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
     registry.Add<AlarmBeacons, BeaconLight, TurnSignals, ReverseLights>();
     registry.Add<CameraSettings, CameraSmoothFollow, CameraFreeView, CameraTopFollow>();
     registry.Add<AxisPlayerInput, ButtonPlayerInput, TiltPlayerInput, WheelPlayerInput, GamepadPlayerInput>();
+    registry.Add<VehicleInputManager, VehicleAccessory>();
     registry.Add<SceneRecorder>();
 }
 
