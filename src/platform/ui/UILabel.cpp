@@ -70,7 +70,8 @@ float UILabel::FittingSize(Canvas& canvas, float ppu, float width, float height)
 
 void UILabel::Draw(UIDraw& draw) const {
     if (Text.empty()) return;
-    const float ppu = draw.PixelsPerUnit;
+    // Text follows the scales above it, so a pulse or a zoom grows it, and stays sharp as it does.
+    const float ppu = draw.PixelsPerUnit * UiScale();
     const Rect box = draw.PixelRect(*this);
     float pixels = std::max(MinPixels, std::round(FontSize * ppu));
     if (Overflow == TextOverflow::Shrink) pixels = FittingSize(draw.Target, ppu, box.Width, box.Height);

@@ -13,7 +13,9 @@ namespace bly {
 class UIPanel final : public Component {
 public:
     float Alpha = 1;
-    int Depth = 0;  ///< Panels of higher depth cover lower ones, whatever their widgets' depths.
+    /// Panels of higher depth cover lower ones, whatever their widgets' depths. It adds to the depth of the panel
+    /// above, so a panel inside a dialog stays over the dialog.
+    int Depth = 0;
     bool Clipping = false;
     Vec2 ClipSize{1, 1};  ///< UI units, centred on `ClipCentre` in the object's own space.
     Vec2 ClipCentre{0, 0};
@@ -26,6 +28,8 @@ public:
     }
     /// The clip in its root's UI space, as of the last layout; the whole screen without clipping.
     const Rect& UiRect() const { return _uiRect; }
+    /// The same in the panel's own space, where its children's local positions are: a toast hides above its top.
+    Rect LocalArea() const;
 
 private:
     friend class UISystem;

@@ -38,8 +38,15 @@ void UIScrollView::MoveBy(float amount) {
 }
 
 void UIScrollView::Pressed(bool down) {
-    if (!down) return;
+    if (!down) {
+        // A tap that caught a moving carousel lets it settle again.
+        if (SceneObject* content = Content.Get(); content && !_draggedThisPress)
+            if (auto* centring = content->Get<UICenterOnChild>(); centring && centring->CenteredObject())
+                centring->Recenter(0);
+        return;
+    }
     // A finger on a moving carousel catches it.
+    _draggedThisPress = false;
     _velocity = 0;
     _gliding = false;
     if (SceneObject* content = Content.Get())
@@ -48,6 +55,7 @@ void UIScrollView::Pressed(bool down) {
 
 void UIScrollView::DragStarted() {
     _dragging = true;
+    _draggedThisPress = true;
     _velocity = 0;
 }
 
@@ -56,6 +64,7 @@ void UIScrollView::Dragged(Vec2 delta) {
     MoveBy(amount);
     const float dt = std::max(Time().UnscaledDelta, 1e-3f);
     _velocity = Lerp(_velocity, amount / dt, SpeedSmoothing);
+    _draggedFrame = Time().FrameCount;
 }
 
 void UIScrollView::DragEnded() {
@@ -70,6 +79,8 @@ void UIScrollView::DragEnded() {
 }
 
 void UIScrollView::OnUpdate() {
+    // A finger held still slows the content it holds: a release after a pause throws nothing.
+    if (_dragging && _draggedFrame != Time().FrameCount) _velocity = Lerp(_velocity, 0, SpeedSmoothing);
     if (!_gliding || _dragging) return;
     const float dt = Time().UnscaledDelta;
     MoveBy(_velocity * dt);

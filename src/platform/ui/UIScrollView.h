@@ -41,7 +41,9 @@ public:
 
 private:
     float _velocity = 0;
+    int64_t _draggedFrame = -1;
     bool _dragging = false;
+    bool _draggedThisPress = false;
     bool _gliding = false;
 };
 

@@ -23,6 +23,9 @@ bool UISprite::BlocksTouches() const {
 void UISprite::Draw(UIDraw& draw) const {
     const SpriteFrame& frame = Shared<UISkin>().Frame(Sprite);
     if (!frame.Picture) return;
+    // A turned sprite, such as a steering wheel, is drawn whole along its corners.
+    if (Vec2 corners[4]; Type == SpriteType::Simple && draw.TurnedCorners(*this, corners))
+        return draw.Target.DrawQuad(corners, Tint, frame.Picture.get());
     const Rect rect = draw.PixelRect(*this);
     if (rect.Width <= 0 || rect.Height <= 0) return;
     switch (Type) {
@@ -35,7 +38,7 @@ void UISprite::Draw(UIDraw& draw) const {
         case SpriteType::Sliced: {
             const float texels = std::max(frame.Border.x, 1.f);
             // The corners keep their size on the screen, but never take more than half the box.
-            float corner = (Corner >= 0 ? Corner : frame.Corner) * draw.PixelsPerUnit;
+            float corner = (Corner >= 0 ? Corner : frame.Corner) * draw.PixelsPerUnit * UiScale();
             corner = std::min({corner, rect.Width * .5f, rect.Height * .5f});
             draw.Target.DrawSliced(rect, *frame.Picture, frame.Border, Tint, corner / texels);
             break;

@@ -148,7 +148,7 @@ void UISystem::LayoutObject(SceneObject& object, UIRoot& root, const Mat4& toUi,
     const Mat4 matrix = toUi * object.LocalToWorld();
     for (UIPanel* panel : Running<UIPanel>(object)) {
         context.Alpha *= panel->Alpha;
-        context.PanelDepth = panel->Depth;
+        context.PanelDepth += panel->Depth;
         context.PanelOrder = order;
         if (panel->Clipping) {
             const Rect clip = Bounding(matrix, panel->LocalClip());

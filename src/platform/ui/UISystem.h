@@ -49,6 +49,8 @@ public:
     /// What a new touch at this point of the screen would reach: the object whose controls get it, or none when
     /// nothing or a widget without a control takes it. `blocker`, when given, gets the widget that took it.
     SceneObject* HitTest(Vec2 pixels, UIWidget** blocker = nullptr);
+    /// The first object from the widget's up to its root that has a touchable control: what a touch on it reaches.
+    SceneObject* ControlObject(const UIWidget& widget) const;
     /// Every widget laid out in the last layout, lowest first.
     const std::vector<UIWidget*>& Widgets() const { return _drawn; }
     /// The root of higher depth first.
@@ -76,8 +78,6 @@ private:
     void LayoutRoot(UIRoot& root, IVec2 screen, Canvas& measure);
     void LayoutObject(SceneObject& object, UIRoot& root, const Mat4& toUi, Context context, Canvas& measure,
                       std::vector<Item>& items);
-    /// The first object from the widget's up to its root that has a touchable control.
-    SceneObject* ControlObject(const UIWidget& widget) const;
     void Dispatch(SceneObject& object, int finger, Vec2 pixels, Vec2 delta, void (*call)(UIControl&));
     IVec2 ScreenSize() const;
     void HandleTouches();

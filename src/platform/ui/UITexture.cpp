@@ -16,6 +16,8 @@ bool UITexture::BlocksTouches() const {
 
 void UITexture::Draw(UIDraw& draw) const {
     if (!Picture) return;
+    if (Vec2 corners[4]; draw.TurnedCorners(*this, corners))
+        return draw.Target.DrawQuad(corners, Tint, Picture.get(), Uv);
     const Rect rect = draw.PixelRect(*this);
     if (rect.Width > 0 && rect.Height > 0) draw.Target.DrawQuad(rect, Tint, Picture.get(), Uv);
 }

@@ -34,6 +34,11 @@ Rect UIWidget::UiRect() const {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+float UIWidget::UiScale() const {
+    const float side = glm::length(_corners[3] - _corners[0]);
+    return Size.y > 1e-6f ? side / Size.y : glm::length(_corners[1] - _corners[0]) / std::max(Size.x, 1e-6f);
+}
+
 bool UIWidget::IsVisible() const {
     if (!IsRunning() || !_root || !_root->IsRunning() || _layoutFrame < 0 || _finalAlpha <= .001f) return false;
     if (!_clip) return true;
@@ -57,6 +62,13 @@ Rect UIDraw::PixelRect(const UIWidget& widget) const {
     const Rect exact = ToPixels(widget.UiRect());
     const float left = std::round(exact.X), bottom = std::round(exact.Y);
     return {left, bottom, std::round(exact.Right()) - left, std::round(exact.Top()) - bottom};
+}
+
+bool UIDraw::TurnedCorners(const UIWidget& widget, Vec2 (&pixels)[4]) const {
+    const auto& c = widget.Corners();
+    if (std::abs(c[0].y - c[1].y) < 1e-5f && std::abs(c[0].x - c[3].x) < 1e-5f) return false;
+    for (int i = 0; i < 4; ++i) pixels[i] = ToPixels(c[i]);
+    return true;
 }
 
 }  // namespace bly

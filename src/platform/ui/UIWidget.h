@@ -43,6 +43,8 @@ public:
     /// The box that holds the corners.
     Rect UiRect() const;
     Vec2 UiCentre() const { return (_corners[0] + _corners[2]) * .5f; }
+    /// How much larger than its own units it shows, through the scales above it: text and corners follow it.
+    float UiScale() const;
     /// Its alpha times those above it.
     float FinalAlpha() const { return _finalAlpha; }
     /// Active, enabled, not wholly transparent, not clipped away, and laid out under a root this frame.
@@ -83,6 +85,8 @@ public:
     Rect ToPixels(const Rect& ui) const;
     /// The widget's box in pixels, snapped to whole pixels so that edges stay sharp.
     Rect PixelRect(const UIWidget& widget) const;
+    /// Its corners in pixels when it is turned; false when it stands square, and `PixelRect` is the better choice.
+    bool TurnedCorners(const UIWidget& widget, Vec2 (&pixels)[4]) const;
 
 private:
     Vec2 _origin;
