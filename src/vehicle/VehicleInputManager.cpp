@@ -32,7 +32,9 @@
 #include "vehicle/AlarmBeacons.h"
 #include "vehicle/CameraFreeView.h"
 #include "vehicle/CameraSmoothFollow.h"
+#include "vehicle/Rain.h"
 #include "vehicle/TurnSignals.h"
+#include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleHost.h"
 #include "world/ZoManager.h"
 
@@ -79,6 +81,7 @@ void VehicleInputManager::Describe(Schema& s) {
         .Field("DrivingCameras", &VehicleInputManager::DrivingCameras)
         .Field("InteriorObjects", &VehicleInputManager::InteriorObjects)
         .Field("ExteriorObjects", &VehicleInputManager::ExteriorObjects)
+        .Field("Dashboard", &VehicleInputManager::Dashboard)
         .Field("HornAudio", &VehicleInputManager::HornAudio)
         .Field("AccessoryRoot", &VehicleInputManager::AccessoryRoot);
 }
@@ -108,6 +111,7 @@ void VehicleInputManager::OnCreate() {
             _mainCamera = _chase.Get();
         }
     _signals = Get<TurnSignals>();
+    _rain = Object().GetInChildren<Rain>(true);
     if (_signals) _signals->SteerInput = [this] { return Input().Steer; };
     if (auto* reverse = Get<ReverseLights>()) {
         reverse->InReverse = [this] {
@@ -435,6 +439,7 @@ int VehicleInputManager::SetCamera(int cam) {
         if (o) o->SetActive(!inside);
     for (const Ref<MeshRenderer>& renderer : ShadowCasters)
         if (renderer) renderer->SetEnabled(!inside);
+    if (Dashboard) Dashboard->ShowNeedles(inside);
     if (_beacons) _beacons->SetFirstPersonCamera(firstPerson);
 
     SceneObject* camera = _cameraObject.Get();
@@ -483,7 +488,26 @@ int VehicleInputManager::ChangeCamera() {
     if (GetMaxCameras() < 2) return 0;
     _cam = (_cam + 1) % GetMaxCameras();
     SetCamera(_cam);
+    if (_rain) _rain->SetCamraLocation(IsFirstPersonCamera());
     return _cam;
+}
+
+// Windscreen rain.
+
+void VehicleInputManager::StartRain(bool rain) {
+    if (_rain) _rain->SetRaining(rain, IsFirstPersonCamera());
+}
+
+void VehicleInputManager::PauseRain() {
+    if (_rain) _rain->Pause();
+}
+
+void VehicleInputManager::ResumeRain() {
+    if (_rain) _rain->Resume();
+}
+
+int VehicleInputManager::OnWipers() {
+    return _rain ? _rain->SwitchWipers() : 0;
 }
 
 void VehicleInputManager::OnMapShift(float, float, float) {
