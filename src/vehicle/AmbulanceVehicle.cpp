@@ -108,7 +108,10 @@ void AmbulanceVehicle::SetDoorSpring(float spring) {
 
 void AmbulanceVehicle::GetInput(CarInput& input) {
     VehicleInputManager::GetInput(input);
-    if (IsLoading()) input.Handbrake = 1;
+    if (!IsLoading()) return;
+    // The handbrake holds the rear wheels only: a driven van would creep against it.
+    input.Handbrake = 1;
+    input.Throttle = 0;
 }
 
 void AmbulanceVehicle::Report(const char* key, int value) {

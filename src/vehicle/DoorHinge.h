@@ -11,7 +11,7 @@ namespace bly {
 class DoorHinge : public Component {
 public:
     float Spring = 800;    ///< N·m per radian away from the target.
-    float Damper = 20;     ///< N·m per rad/s.
+    float Damper = 8;      ///< N·m per rad/s.
     float Target = 0;      ///< Degrees; the sign is the side it opens to.
     float Inertia = 12;    ///< kg·m² about the hinge: a 35 kg door a metre wide.
     float MaxAngle = 115;  ///< Degrees open at most.
