@@ -190,6 +190,7 @@ void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, 
         }
     }
     if (_input) {
+        _input->VehicleSpeed = [self = Ref<VehicleInputManager>(this)] { return self ? self->Velocity() : 0.f; };
         if (!_input->GearboxAction)
             _input->GearboxAction = WhileAlive(*this, [this](const GearRequest& r) { PerformGearboxAction(r); });
         _input->BindCallbacks(WhileAlive(*this, [this] { PerformDirLeftAction(); }),
