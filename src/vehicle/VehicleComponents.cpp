@@ -14,6 +14,7 @@
 #include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleInputManager.h"
 #include "vehicle/VehicleMirror.h"
+#include "vehicle/VehicleRig.h"
 
 namespace bly {
 
@@ -22,7 +23,7 @@ void RegisterVehicleComponents(ComponentRegistry& registry) {
     registry.Add<CameraSettings, CameraSmoothFollow, CameraFreeView, CameraTopFollow>();
     registry.Add<AxisPlayerInput, ButtonPlayerInput, TiltPlayerInput, WheelPlayerInput, GamepadPlayerInput>();
     registry.Add<VehicleInputManager, AmbulanceVehicle, VehicleAccessory, DoorHinge>();
-    registry.Add<VehicleDashboard, NumberDisplay, VehicleMirror>();
+    registry.Add<VehicleDashboard, NumberDisplay, VehicleMirror, VehicleRig>();
     registry.Add<Rain, ParticleVeloManager, AddRandomForce, ExtractChildObjects>();
     registry.Add<SceneRecorder>();
 }

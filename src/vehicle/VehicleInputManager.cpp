@@ -36,6 +36,7 @@
 #include "vehicle/TurnSignals.h"
 #include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleHost.h"
+#include "vehicle/VehicleRig.h"
 #include "world/ZoManager.h"
 
 namespace bly {
@@ -271,15 +272,26 @@ void VehicleInputManager::SetDirt(float dirt) {
 void VehicleInputManager::SetWheels(const WheelProperties* wheels) {
     Axles* axles = GetAxles();
     if (!wheels || !axles) return;
-    const auto front = TryLoad<Mesh>(wheels->FrontMesh), rear = TryLoad<Mesh>(wheels->RearMesh);
+    // A wheel set names a wheel model's mesh, "wheel_3/wheel_3": it comes with its own tyre, rim and hub.
+    struct Look {
+        std::shared_ptr<Mesh> Geometry;
+        std::vector<std::shared_ptr<Material>> Materials;
+    } front, rear;
+    const bool hasFront = VehicleRig::WheelMesh(wheels->FrontMesh, front.Geometry, front.Materials);
+    const bool hasRear = VehicleRig::WheelMesh(wheels->RearMesh, rear.Geometry, rear.Materials);
     const auto second = TryLoad<Material>(wheels->SecondMaterial);
     for (Axle* axle : axles->All()) {
-        const auto& mesh = axle == &axles->Front ? front : rear;
+        const bool isFront = axle == &axles->Front;
+        const Look& source = isFront ? front : rear;
+        const bool has = isFront ? hasFront : hasRear;
         for (int side = 0; side < 2; ++side) {
             SceneObject* model = axle->Side(side).Model.Get();
             MeshRenderer* renderer = model ? model->GetInChildren<MeshRenderer>(true) : nullptr;
             if (!renderer) continue;
-            if (mesh) renderer->Geometry = mesh;
+            if (has) {
+                renderer->Geometry = source.Geometry;
+                renderer->Materials = source.Materials;
+            }
             if (second) {
                 if (renderer->Materials.size() == 1) renderer->Materials.push_back(second);
                 if (renderer->Materials.size() >= 2) renderer->Materials[1] = second;
