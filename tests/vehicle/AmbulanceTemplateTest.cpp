@@ -117,6 +117,9 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         car.OpenDoors();
         car.ShowPatient(true);
         RunFrames(2);
+        EXPECT_NEAR(car.DoorHinges[0]->Angle(), AmbulanceVehicle::OpenAngle, 3) << "open for the picture";
+        // Closed, the door reaches across the back (+x from its hinge); open, it points back along the side.
+        EXPECT_LT(Dot(car.DoorHinges[0]->Object().Rotation() * Vec3{1, 0, 0}, root.Forward()), -.5f) << "swung out";
         Shoot(name + "_rear.png", p + root.TransformDirection({0, 1.9f, -8}),
               p + root.TransformDirection({0, 1.1f, 0}));
         Destroy(&root);
