@@ -5,6 +5,7 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/car/CarComponents.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
@@ -28,6 +29,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     RegisterAnimComponents(registry);
     RegisterRenderComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterCarComponents(registry);
     RegisterUiComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Guard.h"
@@ -200,6 +201,8 @@ void UISystem::Draw(Canvas& canvas) {
 
 void UISystem::OnPrepareDraw() {
     Layout();
+    // The renderer draws its overlay over the 3D scene at the end of the frame, or forgets it when nothing is shown.
+    if (Renderer* renderer = SharedStore::Find<Renderer>()) return Draw(renderer->Overlay());
     const Window* window = SharedStore::Find<Window>();
     if (!window || window->Mode() == DisplayMode::OnDemand) return;
     Draw(Shared<Canvas>());
@@ -209,12 +212,13 @@ void UISystem::OnPrepareDraw() {
 void UISystem::OnDraw() {
     if (!_drawPending) return;
     _drawPending = false;
-    if (FlushesCanvas) Shared<Canvas>().Flush(Shared<Window>().Screen(), *_shaders);
+    Shared<Canvas>().Flush(Shared<Window>().Screen(), *_shaders);
 }
 
 void UISystem::Render(RenderTarget& target) {
     Layout(target.Size());
     Canvas& canvas = Shared<Canvas>();
+    canvas.Discard();
     Draw(canvas);
     canvas.Flush(target, *_shaders);
     Layout();
