@@ -177,7 +177,8 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
         _shadowMapSize = size;
         if (!_shadowMap) _shadowMap = gl::MakeTexture();
         glBindTexture(GL_TEXTURE_2D, _shadowMap.Get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+        // 16 bits over the shadow box's hundred metres are steps of under 2 mm, and halve what is cleared and read.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
