@@ -9,6 +9,7 @@
 #include "traffic/TrafficWaypoint.h"
 #include "world/ZoAsset.h"
 #include "world/ZoCell.h"
+#include "world/ZoMinimap.h"
 #include "world/ZoPlayer.h"
 
 namespace bly {
@@ -35,6 +36,8 @@ ZoManager* ZoManager::Instance() {
 
 void ZoManager::OnCreate() {
     Current<ZoManager>() = this;
+    if (ZoMinimap* minimap = ZoMinimap::Instance())
+        MinimapReady = [ready = Ref<ZoMinimap>(minimap)] { return !ready || ready->IsReady(); };
     _templates.Clear();
     _templates.Register(CellPrefabs);
     _assets.Register(Assets, Quality);

@@ -9,21 +9,36 @@ class Playtest;
 
 void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
+/// Fingers on widgets by name; the buttons and texts on the screen.
+void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
+/// `time_of_day`.
+void AddClimateVerbs(Playtest& playtest);
+/// `traffic` and `pedestrians`.
+void AddTrafficVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
+/// Every sprite named exists, and the font has every letter of every label.
+void CheckUi(AssetCheck& check);
+/// The town keeps its rules: sides that meet, patients every lane can reach, hospitals and fuel from every patient.
+void CheckTown(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
     AddRenderVerbs(playtest);
+    AddClimateVerbs(playtest);
+    AddUiVerbs(playtest);
+    AddTrafficVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
     CheckRenderAssets(check);
+    CheckUi(check);
+    CheckTown(check);
 }
 
 }  // namespace bly

@@ -18,13 +18,15 @@ Model MakeTree(Params& p, const Palette& palette) {
     const std::string name = p.Text("name"), kind = p.Text("kind", "round");
     const float height = p.Number("height", 6), spread = p.Number("spread", 2.2f);
     const Vec4 leaves = LinearFromHex(p.Text("leaves", "#5C9E3C"));
-    if (kind != "round" && kind != "conifer") p.Fail("kind", "expected round or conifer");
+    if (kind != "round" && kind != "conifer" && kind != "bush") p.Fail("kind", "expected round, conifer or bush");
     const int root = model.AddNode(name);
     MeshBuilder b;
     k.Paint(b, "Bark");
-    const float trunk = kind == "conifer" ? height * 0.3f : height * 0.45f;
-    const Vec2 stem[] = {{0, 0}, {0.2f, 0}, {0.13f, trunk + 0.3f}, {0, trunk + 0.4f}};
-    Lathe(b, stem, 8);
+    const float trunk = kind == "conifer" ? height * 0.3f : kind == "bush" ? 0 : height * 0.45f;
+    if (trunk > 0) {
+        const Vec2 stem[] = {{0, 0}, {0.2f, 0}, {0.13f, trunk + 0.3f}, {0, trunk + 0.4f}};
+        Lathe(b, stem, 8);
+    }
     k.Paint(b, "Leaves", leaves);
     if (kind == "conifer") {
         const int tiers = 3;
@@ -37,9 +39,11 @@ Model MakeTree(Params& p, const Palette& palette) {
         }
     } else {
         // A cluster of three lumpy balls reads as a crown from every side.
-        const Vec3 lumps[] = {{0, height - spread * 0.9f, 0},
-                              {spread * 0.5f, height - spread * 1.3f, spread * 0.2f},
-                              {-spread * 0.4f, height - spread * 1.2f, -spread * 0.35f}};
+        // A bush's lumps sit on the ground; a tree's crown sits on its trunk.
+        const float top = kind == "bush" ? spread * 0.85f : height - spread * 0.9f;
+        const Vec3 lumps[] = {{0, top, 0},
+                              {spread * 0.5f, top - spread * 0.4f, spread * 0.2f},
+                              {-spread * 0.4f, top - spread * 0.3f, -spread * 0.35f}};
         for (int i = 0; i < 3; ++i) {
             const float r = spread * (i == 0 ? 0.95f : 0.7f);
             Outline ball;

@@ -255,8 +255,59 @@ Model MakeStreetItem(Params& p, const Palette& palette) {
         }
         k.Paint(b, "Metal");
         for (float x : {-0.95f, 0.95f}) BevelBox(b, {x, 0.5f, 0}, {0.06f, 1.0f, 0.5f}, 0.01f);
+    } else if (kind == "rock") {
+        k.Paint(b, "Rock");
+        const Vec2 shape[] = {{0, -0.1f}, {0.7f, -0.1f}, {0.8f, 0.25f}, {0.55f, 0.6f}, {0.2f, 0.75f}, {0, 0.78f}};
+        Lathe(b, shape, 7);
+        b.Apply(glm::scale(Mat4(1), Vec3(1.3f, 1, 0.9f)));
+    } else if (kind == "silo") {
+        k.Paint(b, "Metal");
+        const Vec2 shape[] = {{0, 0}, {2.2f, 0}, {2.2f, 11}, {1.6f, 12.4f}, {0.3f, 13}, {0, 13.05f}};
+        Lathe(b, shape, 16);
+        k.Paint(b, "Chassis");
+        for (int i = 1; i < 5; ++i) {
+            const size_t first = b.Size();
+            Cylinder(b, 2.24f, 0, 0.12f, 16);
+            Move(b, first, {0, 2.2f * float(i), 0});
+        }
+    } else if (kind == "container") {
+        const std::string colour = p.Text("color", "#2F6DB5");
+        k.Paint(b, "Paint", LinearFromHex(colour));
+        BevelBox(b, {0, 1.3f, 0}, {2.44f, 2.6f, 6.06f}, 0.04f);
+        for (int i = 0; i < 14; ++i) {
+            const float z = -2.8f + 5.6f * float(i) / 13;
+            for (float x : {-1.23f, 1.23f}) BevelBox(b, {x, 1.3f, z}, {0.04f, 2.4f, 0.12f}, 0);
+        }
+        k.Paint(b, "Chassis");
+        for (float z : {-3.02f, 3.02f}) BevelBox(b, {0, 1.3f, z}, {2.3f, 2.5f, 0.04f}, 0);
+    } else if (kind == "chimney") {
+        k.Paint(b, "WallBrick", LinearFromHex("#B4614A"));
+        const Vec2 shape[] = {{0, 0}, {1.6f, 0}, {0.9f, 24}, {1.0f, 24.6f}, {0, 24.6f}};
+        Lathe(b, shape, 12);
+        k.Paint(b, "SignRed");
+        for (float y : {18.f, 21.f}) {
+            const size_t first = b.Size();
+            Cylinder(b, 1.6f - 0.7f * (y + 0.8f) / 24 + 0.05f, 0, 0.8f, 12);  // just outside the taper
+            Move(b, first, {0, y, 0});
+        }
+    } else if (kind == "crane") {
+        // A harbour gantry crane: four legs, a beam out over the water (+z), a cabin.
+        k.Paint(b, "SignYellow");
+        for (float x : {-4.f, 4.f})
+            for (float z : {-3.f, 3.f}) BevelBox(b, {x, 9, z}, {0.6f, 18, 0.6f}, 0.05f);
+        for (float x : {-4.f, 4.f}) BevelBox(b, {x, 18.4f, 8}, {0.7f, 0.9f, 30}, 0.05f);
+        for (float z : {-3.f, 3.f}) BevelBox(b, {0, 18.4f, z}, {8.6f, 0.9f, 0.7f}, 0.05f);
+        k.Paint(b, "SignWhite");
+        BevelBox(b, {0, 17.2f, 3.5f}, {2.2f, 1.8f, 2.2f}, 0.08f);
+    } else if (kind == "haybale") {
+        k.Paint(b, "Hay");
+        const size_t first = b.Size();
+        Cylinder(b, 0.75f, -0.6f, 0.6f, 14);
+        Move(b, first, {0, 0.75f, 0}, AngleAxis(90, Axis::Forward));
     } else {
-        p.Fail("kind", "expected bench, bin, hydrant, busStop, cone or barrier");
+        p.Fail(
+            "kind",
+            "expected bench, bin, hydrant, busStop, cone, barrier, rock, silo, container, chimney, crane or haybale");
     }
     k.Emit("Item", b, root);
     return model;

@@ -1,0 +1,338 @@
+#include "world/ZoMinimap.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Runtime.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Schema.h"
+#include "world/ZoCell.h"
+#include "world/ZoManager.h"
+#include "world/ZoPlayer.h"
+
+namespace bly {
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+/// Floor division, so that tiles of negative coordinates still hold `n` cells.
+int FloorDiv(int a, int n) {
+    return a >= 0 ? a / n : -((-a + n - 1) / n);
+}
+
+}  // namespace
+
+void ZoMinimap::Describe(Schema& s) {
+    s.Field("Cam", &ZoMinimap::Cam)
+        .Field("Size", &ZoMinimap::Size)
+        .Field("MapTexSize", &ZoMinimap::MapTexSize)
+        .Field("MinimapCellPrefab", &ZoMinimap::MinimapCellPrefab)
+        .Field("SunLight", &ZoMinimap::SunLight)
+        .Field("MinimapPanel", &ZoMinimap::MinimapPanel)
+        .Field("MinimapParent", &ZoMinimap::MinimapParent)
+        .Field("MinimapArrow", &ZoMinimap::MinimapArrow)
+        .Field("ViewRadius", &ZoMinimap::ViewRadius);
+}
+
+ZoMinimap* ZoMinimap::Instance() {
+    return Current<ZoMinimap>().Get();
+}
+
+void ZoMinimap::OnCreate() {
+    Current<ZoMinimap>() = this;
+    _cntpertex = std::max(1, MapTexSize / std::max(1, Size));
+    HookManager();
+}
+
+void ZoMinimap::OnStart() {
+    HookManager();
+}
+
+void ZoMinimap::HookManager() {
+    ZoManager* manager = ZoManager::Instance();
+    if (!manager || manager->MinimapReady) return;
+    manager->MinimapReady = [minimap = Ref<ZoMinimap>(this)] { return !minimap || minimap->IsReady(); };
+}
+
+void ZoMinimap::OnDestroy() {
+    if (Current<ZoMinimap>().Get() == this) Current<ZoMinimap>() = nullptr;
+    if (!_done) Shared<Application>().TargetFrameRate = _savedFrameRate;
+}
+
+int ZoMinimap::Progress() const {
+    if (!_zo || _start || _cellCount == 0) return _done ? 100 : 0;
+    return 100 - static_cast<int>(_keys.size() * 100 / _cellCount);
+}
+
+ZoMinimap::TileKey ZoMinimap::TileOf(int x, int y) const {
+    return {FloorDiv(_maxx - x, _cntpertex), FloorDiv(y - _miny, _cntpertex)};
+}
+
+IVec2 ZoMinimap::OffsetOf(int x, int y) const {
+    const TileKey t = TileOf(x, y);
+    return {(_maxx - x - t.X * _cntpertex) * Size, (y - _miny - t.Y * _cntpertex) * Size};
+}
+
+std::string ZoMinimap::FileBase(const std::string& savePath) {
+    std::string name =
+        savePath.substr(savePath.find_last_of("/\\") == std::string::npos ? 0 : savePath.find_last_of("/\\") + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+    return Lower(name);
+}
+
+std::string ZoMinimap::TileFile(TileKey t) const {
+    return _base + KeyText(t) + "-" + std::to_string(_version) + ".jpg";
+}
+
+int ZoMinimap::MapVersion(const ZoManager& manager) {
+    // FNV-1a over the map's documents and its own version number: same content, same tiles.
+    uint32_t hash = 2166136261u;
+    const auto mix = [&](std::string_view bytes) {
+        for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    };
+    mix(std::to_string(manager.LevelVersion()));
+    const auto document = [&](const std::string& fileName) {
+        mix(fileName);
+        if (std::optional<std::string> bytes = Shared<AssetFolder>().Read(WorldMap::AssetFile(fileName))) mix(*bytes);
+    };
+    document(manager.MapName());
+    for (const auto& sublevel : manager.Map().SubLevels()) document(sublevel->Name);
+    const int version = static_cast<int>(hash & 0x7FFFFFFF);
+    return version == 0 ? 1 : version;
+}
+
+std::optional<int> ZoMinimap::FileVersion(const std::string& fileName, const std::string& base,
+                                          const std::string& key) {
+    const std::string name = Lower(fileName);
+    const std::string head = base + key + "-";
+    if (name.size() <= head.size() + 4 || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - 4, 4, ".jpg") != 0)
+        return std::nullopt;
+    const std::string_view digits(name.data() + head.size(), name.size() - head.size() - 4);
+    int version = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), version);
+    if (error != std::errc{} || end != digits.data() + digits.size()) return -1;  // that tile, but no version
+    return version;
+}
+
+bool ZoMinimap::IsCached(TileKey tile) {
+    const std::string key = KeyText(tile);
+    const DataFolder& folder = Shared<DataFolder>();
+    bool cached = false;
+    for (const std::string& name : _cacheFiles) {
+        const std::optional<int> version = FileVersion(name, _base, key);
+        if (!version) continue;
+        if (*version == _version && !cached) {
+            // A file cut short by a crash would show blank for ever: only one that decodes counts.
+            std::string error;
+            const std::optional<std::string> bytes = folder.Read(name);
+            if (bytes && Image::Decode(*bytes, &error)) {
+                cached = true;
+                continue;
+            }
+            Log::Debug("ZoMinimap: {} does not decode ({}); drawing it again", name, error);
+        }
+        if (!folder.Delete(name)) Log::Debug("ZoMinimap delete: cannot delete {}", name);
+    }
+    return cached;
+}
+
+void ZoMinimap::OnUpdate() {
+    if (_start) {
+        _start = false;
+        _zo = ZoManager::Instance();
+        _minx = _miny = INT_MAX;
+        _maxx = _maxy = INT_MIN;
+        if (_zo) {
+            for (const auto& [key, record] : _zo->Cells()) {
+                const std::optional<Grid::Coord> c = Grid::ParseKey(key);
+                if (!c) continue;
+                _keys.push_back(key);
+                _minx = std::min(_minx, c->X);
+                _maxx = std::max(_maxx, c->X);
+                _miny = std::min(_miny, c->Y);
+                _maxy = std::max(_maxy, c->Y);
+            }
+        }
+        // The table's own order differs between builds; this one does not.
+        std::sort(_keys.begin(), _keys.end());
+        _cellCount = _keys.size();
+        Log::Debug("Map size: {} x {}, min=({}, {}), max=({}, {})", _maxx - _minx, _maxy - _miny, _minx, _miny, _maxx,
+                   _maxy);
+        StartRoutine(Generate());
+        return;
+    }
+    if (_done && ZoPlayer::Instance()) UpdateView();
+}
+
+void ZoMinimap::RenderMapCell(Image& tx, int x, int y) {
+    RenderTarget* target = Cam ? Cam->Target() : nullptr;
+    if (!target) return;
+    const Image shot = target->ReadPixels();
+    // Read-back rows run from the top; the target's origin is its bottom left, as is the tile's.
+    for (int row = 0; row < Size && row < shot.Height(); ++row) {
+        const int fromY = shot.Height() - 1 - row;
+        const int toY = tx.Height() - 1 - (y * Size + row);
+        if (toY < 0) break;
+        for (int col = 0; col < Size && col < shot.Width() && x * Size + col < tx.Width(); ++col)
+            tx.SetPixel(x * Size + col, toY, shot.GetPixel(col, fromY));
+    }
+    Log::Debug("RenderMapCell: {}, {}", x, y);
+}
+
+Routine ZoMinimap::Generate() {
+    Application& app = Shared<Application>();
+    _savedFrameRate = app.TargetFrameRate;
+    app.TargetFrameRate = 0;  // tiles are drawn as fast as frames come
+
+    RenderSettings* settings = FindComponent<RenderSettings>();
+    const FogMode fog = settings ? settings->Fog : FogMode::None;
+    const Color ambient = settings ? settings->Ambient : Color::Grey;
+    const Color sunColor = SunLight ? SunLight->Tint : Color::White;
+    if (settings) {
+        settings->Fog = FogMode::None;
+        settings->Ambient = Color::Grey;
+    }
+    if (SunLight) SunLight->Tint = Color::White;
+    if (_zo) {
+        _base = FileBase(_zo->SavePath);
+        _version = MapVersion(*_zo);
+    }
+    _cacheFiles = Shared<DataFolder>().List();
+    if (Cam) {
+        Cam->Clear = ClearKind::Color;
+        Cam->Background = Background;
+        if (!Cam->Target()) Cam->SetTarget(std::make_shared<RenderTarget>(Size, Size));
+    }
+
+    Image working;
+    while (!_keys.empty() && _zo) {
+        const std::optional<Grid::Coord> last = Grid::ParseKey(_keys.back());
+        const TileKey tile = TileOf(last->X, last->Y);
+        const auto inTile = [&](const std::string& key) {
+            const std::optional<Grid::Coord> c = Grid::ParseKey(key);
+            return TileOf(c->X, c->Y) == tile;
+        };
+        const std::string file = TileFile(tile);
+        if (!IsCached(tile)) {
+            working = Image(MapTexSize, MapTexSize, Background);
+            std::vector<std::string> proclst;
+            for (const std::string& key : _keys)
+                if (inTile(key)) proclst.push_back(key);
+            for (const std::string& key : proclst) {
+                const Grid::Coord c = *Grid::ParseKey(key);
+                const Ref<ZoCell> cell = _zo ? _zo->GetCell(c.X, c.Y, -1, ZoDirection::ZoEast) : nullptr;
+                if (!cell || !Cam) continue;
+                SceneObject& camera = Cam->Object();
+                camera.SetParent(&cell->Object(), false);
+                camera.SetLocalPosition({0, CameraHeight, 0});
+                co_await Wait::EndOfFrame;
+                if (!Cam || !_zo || !cell) break;
+                Cam->Render();
+                const IVec2 offset = OffsetOf(c.X, c.Y);
+                RenderMapCell(working, offset.x / Size, offset.y / Size);
+                Cam->Object().SetParent(nullptr);
+                _zo->ReleaseCell(*cell);
+            }
+            if (!Shared<DataFolder>().Write(file, working.EncodeJpeg(), false))
+                Log::Debug("ZoMinimap: save cannot write {}", file);
+            ++_renderedTiles;
+        }
+        std::erase_if(_keys, inTile);
+        _txs.emplace_back(KeyText(tile), ZoMinimapTextureData{nullptr, true, file});
+    }
+
+    MakeWidgets();
+    _txs.clear();
+    if (settings) {
+        settings->Fog = fog;
+        settings->Ambient = ambient;
+    }
+    if (SunLight) SunLight->Tint = sunColor;
+    if (Cam) Cam->SetEnabled(false);
+    app.TargetFrameRate = _savedFrameRate;
+    _done = true;
+    Show(false);
+}
+
+void ZoMinimap::MakeWidgets() {
+    for (const auto& [key, data] : _txs) {
+        const Grid::Coord t = *Grid::ParseKey(key);
+        ZoMinimapCellData cell;
+        cell.TexX = t.X;
+        cell.TexY = t.Y;
+        cell.TextureData = data;
+        cell.BasePos = Vec3(MapTexSize * t.X - _maxx * Size - Size / 2, MapTexSize * t.Y + _miny * Size - Size / 2, 0);
+        if (MinimapCellPrefab && MinimapParent) {
+            SceneObject& widget = Instantiate(*MinimapCellPrefab, MinimapParent.Get());
+            widget.SetLocalPosition(cell.BasePos);
+            widget.SetLocalScale(Vec3(1));
+            widget.Name = "Tile " + key;
+            cell.MinimapCell = &widget;
+        }
+        _minimapCells.push_back(std::move(cell));
+    }
+}
+
+void ZoMinimap::Show(bool show) {
+    _shown = show;
+    SetEnabled(show || !_done);
+    if (MinimapPanel) MinimapPanel->SetActive(show);
+    ShowArrow(show);
+}
+
+void ZoMinimap::ShowArrow(bool show) {
+    if (MinimapArrow) MinimapArrow->SetActive(show);
+}
+
+bool ZoMinimap::IsVisible() const {
+    return MinimapPanel ? MinimapPanel->IsActiveSelf() : _shown;
+}
+
+void ZoMinimap::UpdateView() {
+    const ZoPlayer* player = ZoPlayer::Instance();
+    const SceneObject& vehicle = player->Object();
+    const Vec3 p = vehicle.Position() - _shift;
+    const float unitsPerMetre = static_cast<float>(Size) / Grid::CellSize;
+    const Vec3 scroll{p.z * unitsPerMetre, -p.x * unitsPerMetre, 0};
+    if (MinimapParent) MinimapParent->SetLocalEulerAngles({0, 0, vehicle.LocalEulerAngles().y - 90});
+    for (ZoMinimapCellData& cell : _minimapCells) {
+        const Vec3 at = cell.BasePos + scroll;
+        if (cell.MinimapCell) cell.MinimapCell->SetLocalPosition(at);
+        // The player stands at the parent's origin, which the parent turns about: the distance to a tile's square
+        // says whether any turn of the panel can show it.
+        const float side = static_cast<float>(MapTexSize);
+        const Vec2 nearest{Clamp(0, at.x, at.x + side), Clamp(0, at.y, at.y + side)};
+        const bool seen = glm::length(nearest) < ViewRadius;
+        ZoMinimapTextureData& data = cell.TextureData;
+        if (seen && !data.tex) {
+            Log::Debug("ZoMinimap: loading {}", data.path);
+            std::string error = "missing";
+            const std::optional<std::string> bytes = Shared<DataFolder>().Read(data.path);
+            std::optional<Image> image = bytes ? Image::Decode(*bytes, &error) : std::nullopt;
+            if (!image) {
+                Log::Debug("ZoMinimap loading: {}", error);
+                // Gone bad on disk: the next drive draws it again instead of showing it blank for good.
+                if (bytes) Shared<DataFolder>().Delete(data.path);
+                continue;
+            }
+            data.tex = Texture::FromImage(std::move(*image), TextureWrap::Clamp, true, false);
+        } else if (!seen && data.tex) {
+            data.tex.reset();
+        }
+    }
+}
+
+}  // namespace bly

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Image.h"
+#include "platform/scene/Component.h"
+
+namespace bly {
+
+class Camera;
+class Light;
+class Texture;
+class ZoManager;
+
+/// One tile of the minimap: its file and, while it is in view, its picture.
+struct ZoMinimapTextureData {
+    std::shared_ptr<Texture> tex;  ///< None while the picture is not loaded.
+    bool cache = true;
+    std::string path;  ///< File name in the data folder.
+};
+
+/// A tile's widget and where it sits before scrolling.
+struct ZoMinimapCellData {
+    Ref<SceneObject> MinimapCell;
+    Vec3 BasePos{0};
+    ZoMinimapTextureData TextureData;
+    int TexX = 0, TexY = 0;
+};
+
+/// The map in the corner: at the start of a drive every cell of the map is drawn from above, one a frame, into square
+/// tiles of `MapTexSize` pixels that are written as JPEG files to the data folder; a tile whose file is there from an
+/// earlier drive of the same map content is taken as it is. Then one widget a tile scrolls and turns with the player,
+/// and only the tiles near enough to be seen hold their picture.
+///
+/// A tile file is "<map>tx_ty-<version>.jpg", <map> the world manager's map file name without folder and extension
+/// in lower case, <version> a positive number made from the map's documents. In a tile, east is to the right and
+/// north is up.
+class ZoMinimap : public Component {
+public:
+    static constexpr Color Background = Color::FromRgb(0x71825D);  ///< (113, 130, 93): grass where nothing is drawn.
+    static constexpr float CameraHeight = 100;                     ///< Metres above a cell.
+
+    // Authored.
+    Ref<Camera> Cam;                     ///< Looks down; draws `Size` x `Size` pixels a cell into its target.
+    int Size = 64;                       ///< Pixels a cell, in a tile and in minimap units.
+    int MapTexSize = 512;                ///< Side of a tile in pixels.
+    Ref<SceneObject> MinimapCellPrefab;  ///< A tile widget, pivot at its bottom left.
+    Ref<Light> SunLight;
+    Ref<SceneObject> MinimapPanel;
+    Ref<SceneObject> MinimapParent;  ///< Turned with the player.
+    Ref<SceneObject> MinimapArrow;
+    float ViewRadius = 200;  ///< Minimap units around the player in which a tile holds its picture.
+
+    static void Describe(Schema& s);
+    static ZoMinimap* Instance();
+
+    /// 0..100 percent of the map's cells covered by finished tiles.
+    int Progress() const;
+    bool IsReady() const { return _done; }
+    int MinX() const { return _minx; }
+    int MinY() const { return _miny; }
+    int MaxX() const { return _maxx; }
+    int MaxY() const { return _maxy; }
+    void SetMapShift(const Vec3& shift) { _shift += shift; }
+    Vec3 GetMapShift() const { return _shift; }
+    void Show(bool show);
+    void ShowArrow(bool show);
+    bool IsVisible() const;
+    const std::vector<ZoMinimapCellData>& Tiles() const { return _minimapCells; }
+    /// Tiles drawn (not taken from files) in this drive.
+    int RenderedTiles() const { return _renderedTiles; }
+
+    // The tile arithmetic.
+    struct TileKey {
+        int X = 0, Y = 0;
+        bool operator==(const TileKey&) const = default;
+    };
+    TileKey TileOf(int x, int y) const;
+    /// Pixel offset of a cell in its tile, x to the right and y upwards.
+    IVec2 OffsetOf(int x, int y) const;
+    static std::string KeyText(TileKey t) { return std::to_string(t.X) + "_" + std::to_string(t.Y); }
+    /// "Assets\Zo\Maps\map.zo" -> "map".
+    static std::string FileBase(const std::string& savePath);
+    std::string TileFile(TileKey t) const;
+    /// A positive number that changes whenever the map's documents do.
+    static int MapVersion(const ZoManager& manager);
+    /// The version of a tile's file name, when it names that tile of that base: whole key and a number only.
+    static std::optional<int> FileVersion(const std::string& fileName, const std::string& base, const std::string& key);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+private:
+    Routine Generate();
+    bool IsCached(TileKey tile);
+    void RenderMapCell(Image& tx, int x, int y);
+    void MakeWidgets();
+    void UpdateView();
+    void HookManager();
+
+    bool _done = false;
+    bool _start = true;
+    Ref<ZoManager> _zo;
+    std::vector<std::string> _keys;
+    size_t _cellCount = 0;
+    std::vector<std::pair<std::string, ZoMinimapTextureData>> _txs;  ///< In order of making.
+    int _minx = 0, _maxx = 0, _miny = 0, _maxy = 0;
+    int _cntpertex = 8;
+    std::vector<ZoMinimapCellData> _minimapCells;
+    std::vector<std::string> _cacheFiles;
+    std::string _base;
+    int _version = 1;
+    Vec3 _shift{0};
+    int _renderedTiles = 0;
+    bool _shown = true;
+    int _savedFrameRate = 60;
+};
+
+}  // namespace bly

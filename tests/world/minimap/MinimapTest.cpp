@@ -1,0 +1,117 @@
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "world/WorldTest.h"
+#include "world/ZoMinimap.h"
+
+namespace bly {
+namespace {
+
+class MinimapTest : public WorldTest {
+protected:
+    /// The fixture town (cells 0..2 x 0..2) and a minimap with a camera looking down, east to the right.
+    ZoMinimap& MakeMinimap() {
+        MakeTown();
+        SceneObject& object = Spawn(R"({"name": "Minimap", "components": [{"type": "ZoMinimap", "Cam": "MapCam"}],
+            "children": [{"name": "MapCam", "components": [{"type": "Camera", "Projection": "Orthographic",
+                "OrthographicSize": 54, "OnDemand": true, "TargetSize": [64, 64]}]}]})");
+        object.Find("MapCam")->SetRotation(LookRotation({0, -1, 0}, {1, 0, 0}));
+        return *object.Get<ZoMinimap>();
+    }
+    /// Runs until the minimap is ready; false after `frames`.
+    bool Finish(ZoMinimap& minimap, int frames = 60) {
+        for (int i = 0; i < frames && !minimap.IsReady(); ++i) RunFrames(1);
+        return minimap.IsReady();
+    }
+    std::vector<std::string> TileFiles() const {
+        std::vector<std::string> tiles;
+        for (const std::string& name : Shared<DataFolder>().List())
+            if (name.ends_with(".jpg")) tiles.push_back(name);
+        return tiles;
+    }
+};
+
+TEST_F(MinimapTest, TileNamesMatchTheWholeKeyAndANumberedVersion) {
+    EXPECT_EQ(ZoMinimap::FileBase("Assets\\Zo\\Maps\\map.zo"), "map");
+    EXPECT_EQ(ZoMinimap::FileBase("Assets/Maps/Fixture.ZO"), "fixture");
+    EXPECT_EQ(ZoMinimap::FileBase("plain"), "plain");
+    struct Case {
+        const char* Name;
+        std::optional<int> Version;
+    };
+    for (const Case& c :
+         {Case{"map1_1-12.jpg", 12}, Case{"MAP1_1-12.JPG", 12}, Case{"map1_10-12.jpg", std::nullopt},
+          Case{"map11_1-12.jpg", std::nullopt}, Case{"map1_1-12.png", std::nullopt}, Case{"map1_1-x2.jpg", -1},
+          Case{"map1_1-.jpg", std::nullopt}, Case{"town1_1-12.jpg", std::nullopt}})
+        EXPECT_EQ(ZoMinimap::FileVersion(c.Name, "map", "1_1"), c.Version) << c.Name;
+}
+
+TEST_F(MinimapTest, CellsFallIntoTilesOfEightWithEastRightAndNorthUp) {
+    ZoMinimap& minimap = MakeMinimap();
+    EXPECT_EQ(minimap.Progress(), 0);
+    RunFrames(1);
+    EXPECT_EQ(minimap.MaxX(), 2);
+    EXPECT_EQ(minimap.MinY(), 0);
+    using T = ZoMinimap::TileKey;
+    EXPECT_EQ(minimap.TileOf(2, 0), (T{0, 0}));
+    EXPECT_EQ(minimap.OffsetOf(2, 0), IVec2(0, 0)) << "the easternmost, southernmost cell is bottom left";
+    EXPECT_EQ(minimap.OffsetOf(0, 2), IVec2(128, 128));
+    EXPECT_EQ(minimap.TileOf(2 - 7, 7), (T{0, 0}));
+    EXPECT_EQ(minimap.TileOf(2 - 8, 0), (T{1, 0}));
+    EXPECT_EQ(minimap.TileOf(2, 8), (T{0, 1}));
+    EXPECT_EQ(minimap.TileFile({1, 0}).substr(0, 7), "map1_0-") << "named by the default map file";
+}
+
+TEST_F(MinimapTest, TheWorldWaitsForTilesThatAreWrittenOnceAndTakenFromTheCacheAfter) {
+    ZoMinimap& minimap = MakeMinimap();
+    EXPECT_FALSE(_manager->IsReady());
+    ASSERT_TRUE(Finish(minimap));
+    EXPECT_TRUE(_manager->IsReady());
+    EXPECT_EQ(minimap.Progress(), 100);
+    EXPECT_EQ(minimap.RenderedTiles(), 1);
+    ASSERT_EQ(minimap.Tiles().size(), 1u);
+    const std::vector<std::string> files = TileFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const std::string tile = files[0];
+    const std::optional<int> version = ZoMinimap::FileVersion(tile, "map", "0_0");
+    ASSERT_TRUE(version);
+    EXPECT_GT(*version, 0);
+    const std::optional<Image> image = Image::Decode(*Shared<DataFolder>().Read(tile));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->Width(), 512);
+    const Color grass = image->GetPixel(500, 10);  // top right: no cell there
+    EXPECT_NEAR(grass.G, 130 / 255.f, .03f);
+    EXPECT_FALSE(minimap.IsVisible()) << "hidden until the session shows it";
+
+    // The next drive: the same content gives the same version, and the tile is taken as it is. Tiles of another key
+    // that merely begins alike are none of its business.
+    Restart();
+    Shared<DataFolder>().Write("map0_00-1.jpg", "other tile");
+    ZoMinimap& again = MakeMinimap();
+    ASSERT_TRUE(Finish(again));
+    EXPECT_EQ(again.RenderedTiles(), 0);
+    EXPECT_EQ(TileFiles(), (std::vector<std::string>{tile, "map0_00-1.jpg"}));
+
+    // A damaged tile and a stale one are deleted, and the tile is drawn again.
+    Restart();
+    Shared<DataFolder>().Write(tile, "not a picture");
+    Shared<DataFolder>().Write("map0_0-7.jpg", "an older map");
+    ZoMinimap& third = MakeMinimap();
+    ASSERT_TRUE(Finish(third));
+    EXPECT_EQ(third.RenderedTiles(), 1);
+    EXPECT_EQ(TileFiles(), (std::vector<std::string>{tile, "map0_00-1.jpg"}));
+    EXPECT_TRUE(Image::Decode(*Shared<DataFolder>().Read(tile)));
+}
+
+TEST_F(MinimapTest, AnotherMapDocumentGivesAnotherVersion) {
+    ZoManager& manager = MakeTown();
+    const int version = ZoMinimap::MapVersion(manager);
+    EXPECT_EQ(ZoMinimap::MapVersion(manager), version);
+    WriteAsset("maps/other.json", R"({"version": 3, "Cells": {"0_0": {"id": 5}}})");
+    ASSERT_TRUE(manager.LoadWorld("other.zo"));
+    EXPECT_NE(ZoMinimap::MapVersion(manager), version);
+    EXPECT_GT(ZoMinimap::MapVersion(manager), 0);
+}
+
+}  // namespace
+}  // namespace bly
