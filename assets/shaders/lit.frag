@@ -61,6 +61,7 @@ void main() {
     if (sun > 0.0) sun *= SunShadow(facing);
     vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_sunColor * sun;
 
+#ifdef LAMPS
     for (int i = 0; i < MaxLights; ++i) {
         if (i >= u_lightCount) break;
         vec3 toLight = u_lightPos[i].xyz - v_world;
@@ -80,6 +81,7 @@ void main() {
         float diffuse = clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
         light += u_lightColor[i] * (diffuse * attenuation * cone);
     }
+#endif
 
     vec3 color = albedo * light * _Intensity + _EmissionColor.rgb * texel.rgb;
     color = ApplyFog(color, distance(v_world, u_cameraPos));
