@@ -48,6 +48,7 @@ Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     // Without a window the game is heard by no one: it keeps time in silence.
     SharedStore::Install(
         std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
+    Shared<Renderer>();
     RegisterComponents(Shared<ComponentRegistry>());
 }
 
