@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "session/ExtractChildObjects.h"
+#include "session/VehicleAdapter.h"
 #include "session/ZoGameManager.h"
 #include "session/ZoPatient.h"
 #include "session/ui/GameMenuHelper.h"
@@ -14,7 +15,7 @@
 namespace bly {
 
 void RegisterSessionComponents(ComponentRegistry& registry) {
-    registry.Add<GameManager, CarGameManager, ZoGameManager, ExtractChildObjects>();
+    registry.Add<GameManager, CarGameManager, ZoGameManager, ExtractChildObjects, VehicleAdapter>();
     registry.Add<ZoPatient, ZoHospital, PatientTriggerHelper, HospitalDoorHelper, HospitalTriggerHelper>();
     registry.Add<OverlayManager, MessageManager, MessageUI, RuNotification, GameMenuHelper, WidgetHelper, NetworkUI,
                  PatientUI, ProgressScroller, PerformanceStats, RewardUI, SimpleGPSUI>();
