@@ -1,7 +1,6 @@
 #include "session/SessionComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
-#include "session/ExtractChildObjects.h"
 #include "session/VehicleAdapter.h"
 #include "session/ZoGameManager.h"
 #include "session/ZoPatient.h"
@@ -11,11 +10,12 @@
 #include "session/ui/PatientUI.h"
 #include "session/ui/ProgressScroller.h"
 #include "session/ui/RewardUI.h"
+#include "vehicle/ParticleEffects.h"
 
 namespace bly {
 
 void RegisterSessionComponents(ComponentRegistry& registry) {
-    registry.Add<GameManager, CarGameManager, ZoGameManager, ExtractChildObjects, VehicleAdapter>();
+    registry.Add<GameManager, CarGameManager, ZoGameManager, VehicleAdapter>();
     registry.Add<ZoPatient, ZoHospital, PatientTriggerHelper, HospitalDoorHelper, HospitalTriggerHelper>();
     registry.Add<OverlayManager, MessageManager, MessageUI, RuNotification, GameMenuHelper, WidgetHelper, NetworkUI,
                  PatientUI, ProgressScroller, PerformanceStats, RewardUI, SimpleGPSUI>();
