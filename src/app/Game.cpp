@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UIComponents.h"
 #include "session/SessionComponents.h"
 #include "traffic/TrafficComponents.h"
 #include "vehicle/VehicleComponents.h"
@@ -27,6 +28,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     RegisterAnimComponents(registry);
     RegisterRenderComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterUiComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
     RegisterWorldComponents(registry);

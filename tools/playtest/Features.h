@@ -9,6 +9,8 @@ class Playtest;
 
 void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
+/// Fingers on widgets by name; the buttons and texts on the screen.
+void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
@@ -16,17 +18,21 @@ void AddRenderVerbs(Playtest& playtest);
 void AddClimateVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
+/// Every sprite named exists, and the font has every letter of every label.
+void CheckUi(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
     AddInputVerbs(playtest);
     AddRenderVerbs(playtest);
     AddClimateVerbs(playtest);
+    AddUiVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
     CheckRenderAssets(check);
+    CheckUi(check);
 }
 
 }  // namespace bly

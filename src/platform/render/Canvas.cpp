@@ -120,6 +120,11 @@ void Canvas::DrawQuad(const Rect& r, const Color& color, Texture* texture, Vec4 
     Push(corners, uvs, color, texture ? texture->Handle() : _white->Handle(), false);
 }
 
+void Canvas::DrawQuad(const Vec2 (&corners)[4], const Color& color, Texture* texture, Vec4 uv) {
+    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    Push(corners, uvs, color, texture ? texture->Handle() : _white->Handle(), false);
+}
+
 void Canvas::DrawSliced(const Rect& r, Texture& texture, Vec4 border, const Color& color, float borderScale) {
     const float tw = static_cast<float>(std::max(texture.Width(), 1)),
                 th = static_cast<float>(std::max(texture.Height(), 1));

@@ -59,6 +59,8 @@ public:
 
     /// A coloured quad, textured if given; `uv` is u0, v0, u1, v1.
     void DrawQuad(const Rect& rect, const Color& color, Texture* texture = nullptr, Vec4 uv = {0, 0, 1, 1});
+    /// A quad of any shape, such as a turned sprite: corners bottom left, bottom right, top right, top left.
+    void DrawQuad(const Vec2 (&corners)[4], const Color& color, Texture* texture = nullptr, Vec4 uv = {0, 0, 1, 1});
     /// A nine-sliced sprite: `border` is left, bottom, right, top in texels of the texture, drawn at that many pixels
     /// times `borderScale`; the middle stretches.
     void DrawSliced(const Rect& rect, Texture& texture, Vec4 border, const Color& color = Color::White,
