@@ -1,7 +1,9 @@
 #include "platform/ui/UIButton.h"
 
+#include "platform/core/Shared.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Schema.h"
+#include "platform/ui/UISkin.h"
 #include "platform/ui/UISprite.h"
 
 namespace bly {
@@ -37,7 +39,13 @@ void UIButton::Describe(Schema& s) {
 
 void UIButton::OnCreate() {
     if (!Target) Target = Get<UIWidget>();
-    if (!NormalColor) NormalColor = Target ? Target->Tint : Color::White;
+    if (!NormalColor) {
+        // The target may be a child whose palette colour is not in yet.
+        NormalColor = Target ? Target->Tint : Color::White;
+        if (Target && !Target->Palette.empty())
+            if (const std::optional<Color> color = Shared<UISkin>().PaletteColor(Target->Palette))
+                NormalColor = color->WithAlpha(Target->Tint.A);
+    }
     if (auto* sprite = dynamic_cast<UISprite*>(Target.Get()); sprite && NormalSprite.empty())
         NormalSprite = sprite->Sprite;
     Refresh();

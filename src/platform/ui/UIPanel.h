@@ -28,6 +28,8 @@ public:
     }
     /// The clip in its root's UI space, as of the last layout; the whole screen without clipping.
     const Rect& UiRect() const { return _uiRect; }
+    /// The same in the panel's own space, where its children's local positions are: a toast hides above its top.
+    Rect LocalArea() const;
 
 private:
     friend class UISystem;

@@ -38,8 +38,15 @@ void UIScrollView::MoveBy(float amount) {
 }
 
 void UIScrollView::Pressed(bool down) {
-    if (!down) return;
+    if (!down) {
+        // A tap that caught a moving carousel lets it settle again.
+        if (SceneObject* content = Content.Get(); content && !_draggedThisPress)
+            if (auto* centring = content->Get<UICenterOnChild>(); centring && centring->CenteredObject())
+                centring->Recenter(0);
+        return;
+    }
     // A finger on a moving carousel catches it.
+    _draggedThisPress = false;
     _velocity = 0;
     _gliding = false;
     if (SceneObject* content = Content.Get())
@@ -48,6 +55,7 @@ void UIScrollView::Pressed(bool down) {
 
 void UIScrollView::DragStarted() {
     _dragging = true;
+    _draggedThisPress = true;
     _velocity = 0;
 }
 

@@ -43,6 +43,7 @@ private:
     float _velocity = 0;
     int64_t _draggedFrame = -1;
     bool _dragging = false;
+    bool _draggedThisPress = false;
     bool _gliding = false;
 };
 
