@@ -15,7 +15,7 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_sunDir;    // toward the sun
 uniform vec3 u_sunColor;
 uniform int u_lightCount;
-uniform vec4 u_lightPos[MaxLights];    // xyz, range
+uniform vec4 u_lightPos[MaxLights];    // xyz, 1 / range squared
 uniform vec3 u_lightColor[MaxLights];
 uniform vec4 u_lightSpot[MaxLights];   // direction, cosine of the half angle (-2 for a point light)
 #ifdef SHADOWED
@@ -65,14 +65,12 @@ void main() {
         if (i >= u_lightCount) break;
         vec3 toLight = u_lightPos[i].xyz - v_world;
         float d2 = dot(toLight, toLight);
-        float range = u_lightPos[i].w;
-        if (d2 > range * range) continue;
-        float d = sqrt(d2);
-        vec3 l = toLight / max(d, 0.0001);
-        // Smooth to zero at the range, about inverse-square inside it.
-        float x = d / range;
-        float fade = clamp(1.0 - x * x, 0.0, 1.0);
-        float attenuation = fade * fade / (1.0 + 12.0 * x * x);
+        // Smooth to zero at the range, about inverse-square inside it; no square root or division but the one.
+        float x2 = d2 * u_lightPos[i].w;  // w holds 1 / range squared
+        if (x2 >= 1.0) continue;
+        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
+        float fade = 1.0 - x2;
+        float attenuation = fade * fade / (1.0 + 12.0 * x2);
         float cone = 1.0;
         if (u_lightSpot[i].w > -1.5) {
             float c = dot(-l, u_lightSpot[i].xyz);

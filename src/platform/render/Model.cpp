@@ -24,7 +24,9 @@ namespace bly {
 namespace {
 
 // glTF is right-handed with the same up and forward; ours is left-handed. Mirroring x is the whole conversion, and
-// these few functions are the only place that does it. Triangle winding is turned round where indices are read.
+// these few functions are the only place that does it. The winding stays: mirroring the points and changing the
+// handedness of the view cancel out, so a face that a right-handed camera saw counter-clockwise is seen
+// counter-clockwise by ours too (the model test draws one to hold this).
 Vec3 Mirror(const Vec3& v) {
     return {-v.x, v.y, v.z};
 }
@@ -323,7 +325,6 @@ private:
             for (size_t i = 0; i < count; ++i) indices.push_back(static_cast<uint32_t>(i));
         }
         indices.resize(indices.size() / 3 * 3);
-        for (size_t i = 0; i < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);  // the winding
 
         Submesh range{static_cast<uint32_t>(mesh.Indices.size()), static_cast<uint32_t>(indices.size())};
         for (uint32_t index : indices) mesh.Indices.push_back(first + index);

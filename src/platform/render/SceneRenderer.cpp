@@ -332,7 +332,7 @@ void SceneRenderer::ChooseLights(Frame& frame, const DrawItem& item, ShaderProgr
     Vec4 spots[MaxLights];
     for (int i = 0; i < count; ++i) {
         const LightData& light = *picks[i].Light;
-        positions[i] = Vec4(light.Position, light.Range);
+        positions[i] = Vec4(light.Position, 1 / std::max(light.Range * light.Range, 1e-6f));
         colors[i] = Linear(light.Tint) * light.Intensity;
         spots[i] = light.Type == LightType::Spot
                        ? Vec4(Normalized(light.Direction), std::cos(light.SpotAngle * .5f * DegToRad))

@@ -18,6 +18,8 @@ struct QualitySettings {
     int ShadowMapSize = 2048;  ///< Texels on a side.
     int MaxLightsPerObject = 8;
     bool Clouds = true;
+    /// The screen's cameras draw at this part of the screen's size, stretched to fit; the canvas stays sharp.
+    float RenderScale = 1;
 };
 
 /// Draws one view of a list of items: culling, the sun's near shadow map, opaque front to back, the sky, then blended

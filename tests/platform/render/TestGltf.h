@@ -27,7 +27,8 @@ public:
         int Material = -1;
     };
 
-    /// Turns a mesh built in our space (e.g. by MeshBuilder) into glTF's: x mirrored, winding turned round.
+    /// Turns a mesh built in our space (e.g. by MeshBuilder) into glTF's: x mirrored; the winding, as each space's own
+    /// camera sees it, stays.
     static Primitive FromOurSpace(const Mesh& mesh, bool colors = true) {
         Primitive p;
         for (const Vertex& v : mesh.Vertices) {
@@ -38,8 +39,7 @@ public:
                 p.Colors.push_back(linear);
             }
         }
-        for (size_t i = 0; i < mesh.Indices.size(); i += 3)
-            p.Indices.insert(p.Indices.end(), {mesh.Indices[i], mesh.Indices[i + 2], mesh.Indices[i + 1]});
+        p.Indices = mesh.Indices;
         return p;
     }
 
