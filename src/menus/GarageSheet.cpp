@@ -70,6 +70,15 @@ void GarageSheet::SpawnVehicle(int id) {
         made.SetPose(position, rotation);
         made.Add<ModelInstance>().Source = LoadAsset<Model>("ambulance_" + std::to_string(id));
         made.SetActive(true);
+        for (const char* hub : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+            if (SceneObject* at = made.FindDeep(hub)) {
+                SceneObject& wheel = CreateObject("Wheel", at);
+                wheel.SetActive(false);
+                // A left wheel is the wheel model turned about the vertical, so that its face looks out.
+                if (hub[5] == 'L') wheel.SetLocalEulerAngles({0, 180, 0});
+                wheel.Add<ModelInstance>().Source = LoadAsset<Model>("wheel_0");
+                wheel.SetActive(true);
+            }
         instance = &made;
     }
     _activeVehicle = instance;

@@ -16,7 +16,10 @@ void MenuSheetManager::Describe(Schema& s) {
 }
 
 void MenuSheetManager::OnStart() {
-    if (Overlay) Overlay->Object().SetActive(true);
+    if (Overlay) {
+        Overlay->Object().SetActive(true);
+        Overlay->SetValue(0);  // Clear until a switch fades through it.
+    }
     if (BlackOverlay) {
         BlackOverlay->Object().SetActive(true);
         BlackOverlay->SetValue(1);  // The menu opens black.

@@ -16,6 +16,8 @@ void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
 /// `time_of_day`.
 void AddClimateVerbs(Playtest& playtest);
+/// `goto menu`; `sheet`, `quality`.
+void AddMenuVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
@@ -27,6 +29,7 @@ inline void AddFeatures(Playtest& playtest) {
     AddRenderVerbs(playtest);
     AddClimateVerbs(playtest);
     AddUiVerbs(playtest);
+    AddMenuVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Guard.h"
@@ -62,9 +63,20 @@ std::vector<T*> Running(const SceneObject& object) {
 
 }  // namespace
 
-UISystem::UISystem() : System(SystemOrder::Ui), _shaders(std::make_unique<ShaderLibrary>()) {}
+UISystem::UISystem() : System(SystemOrder::Ui), _shaders(std::make_unique<ShaderLibrary>()) {
+    // The renderer draws the UI after the 3D scene, so that the scene does not cover it.
+    if (Renderer* renderer = SharedStore::Find<Renderer>()) {
+        FlushesCanvas = false;
+        renderer->DrawOverlay = [this](RenderTarget& screen) {
+            if (!std::exchange(_drawPending, false)) return Render(screen);
+            Shared<Canvas>().Flush(screen, *_shaders);
+        };
+    }
+}
 
-UISystem::~UISystem() = default;
+UISystem::~UISystem() {
+    if (Renderer* renderer = SharedStore::Find<Renderer>()) renderer->DrawOverlay = {};
+}
 
 void UISystem::Join(UIRoot& root) {
     if (std::none_of(_roots.begin(), _roots.end(), [&](const Ref<UIRoot>& r) { return r.Get() == &root; }))
@@ -207,9 +219,9 @@ void UISystem::OnPrepareDraw() {
 }
 
 void UISystem::OnDraw() {
-    if (!_drawPending) return;
+    if (!FlushesCanvas || !_drawPending) return;
     _drawPending = false;
-    if (FlushesCanvas) Shared<Canvas>().Flush(Shared<Window>().Screen(), *_shaders);
+    Shared<Canvas>().Flush(Shared<Window>().Screen(), *_shaders);
 }
 
 void UISystem::Render(RenderTarget& target) {
