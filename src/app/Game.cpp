@@ -45,7 +45,6 @@ Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
     Shared<Window>();  // Early, so that assets can reach the GPU while they load.
     Shared<Input>();
-    Shared<Renderer>();
     // Without a window the game is heard by no one: it keeps time in silence.
     SharedStore::Install(
         std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));

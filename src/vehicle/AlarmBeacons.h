@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/car/SirenSwitch.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "vehicle/LampPulse.h"
@@ -14,7 +15,7 @@ class Material;
 
 /// The emergency beacons: blue and red lamps that pulse against each other, with two real lights that throw the
 /// colours on the street. While they are on the car's sound plays the siren and traffic pulls over.
-class AlarmBeacons : public Component {
+class AlarmBeacons : public Component, public SirenSwitch {
 public:
     /// Layer 11 holds the cab's inside, which the beacons must not light in the first-person view.
     static constexpr uint32_t CabLayerBit = 0x800;
@@ -30,7 +31,7 @@ public:
     /// Back to the start value. `buttonTint`, when given, is the HUD button's colour setter.
     void Initialize(std::function<void(const Color&)> buttonTint = {});
     void Activate(bool active);
-    bool IsActive() const { return _active; }
+    bool IsActive() const override { return _active; }
     /// In the first-person view the lights leave the cab dark.
     void SetFirstPersonCamera(bool set);
 
