@@ -5,6 +5,7 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/car/CarComponents.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Settings.h"
@@ -28,6 +29,7 @@ void RegisterComponents(ComponentRegistry& registry) {
     RegisterAnimComponents(registry);
     RegisterRenderComponents(registry);
     RegisterPhysicsComponents(registry);
+    RegisterCarComponents(registry);
     RegisterUiComponents(registry);
     RegisterDataComponents(registry);
     RegisterTrafficComponents(registry);
@@ -43,10 +45,10 @@ Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
     Shared<Window>();  // Early, so that assets can reach the GPU while they load.
     Shared<Input>();
-    Shared<Renderer>();
     // Without a window the game is heard by no one: it keeps time in silence.
     SharedStore::Install(
         std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
+    Shared<Renderer>();
     RegisterComponents(Shared<ComponentRegistry>());
 }
 

@@ -1,12 +1,20 @@
 #include "traffic/TrafficComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "traffic/SimpleTraffic.h"
+#include "traffic/TrafficManager.h"
+#include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWaypoint.h"
 
 namespace bly {
 
 void RegisterTrafficComponents(ComponentRegistry& registry) {
     registry.Add<TrafficWaypoint>();
+    registry.Add<SimpleTraffic>();
+    registry.Add<SimpleTrafficHelper>();
+    registry.Add<TrafficSystem>();
+    registry.Add<TrafficLight>();
+    registry.Add<TrafficManager>();
 }
 
 }  // namespace bly

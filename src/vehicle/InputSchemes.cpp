@@ -141,8 +141,20 @@ float TiltPlayerInput::SteerFromTilt(float acceleration, float sensitivity) {
     return Clamp(sensitivity * acceleration * TiltGain, -1, 1);
 }
 
+float TiltPlayerInput::EaseKeyboardSteer(float current, float target, float speed, float dt) {
+    target *= Lerp(1, KeyboardLockAtSpeed, InverseLerp(LowSpeed, HighSpeed, speed));
+    const bool outward = std::abs(target) > std::abs(current) && target * current >= 0;
+    return Ramp(current, target, outward ? KeyboardSteerRate : KeyboardReturnRate, dt);
+}
+
 DriverInput TiltPlayerInput::GetInput() {
-    return {_pedals.Accel, _pedals.Brake, SteerFromTilt(Shared<Input>().Acceleration().x, Sensitivity()), 0};
+    const Input& input = Shared<Input>();
+    float steer = SteerFromTilt(input.Acceleration().x, Sensitivity());
+    if (!input.HasAccelerometer()) {
+        _keyboardSteer = EaseKeyboardSteer(_keyboardSteer, steer, VehicleSpeed ? VehicleSpeed() : 0, Time().Delta);
+        steer = _keyboardSteer;
+    }
+    return {_pedals.Accel, _pedals.Brake, steer, 0};
 }
 
 void TiltPlayerInput::Show(bool show) {

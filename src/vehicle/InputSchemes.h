@@ -77,6 +77,15 @@ private:
 class TiltPlayerInput : public PlayerInput {
 public:
     static constexpr float TiltGain = 2;
+    // Keys lean the simulated tilt to full lock in a quarter of a second, far too abruptly for a van: without a real
+    // sensor the steering eases toward the lean and turns less the faster the vehicle goes.
+    static constexpr float KeyboardSteerRate = 1.6f;      ///< Lock a second toward a held side: full in about 0.6 s.
+    static constexpr float KeyboardReturnRate = 3.5f;     ///< Lock a second back toward the middle.
+    static constexpr float KeyboardLockAtSpeed = .3f;     ///< Of full lock left at `HighSpeed`.
+    static constexpr float LowSpeed = 4, HighSpeed = 28;  ///< m/s between which the lock narrows.
+
+    /// Keyboard steering: the eased value after `target` for `dt` seconds at `speed` m/s.
+    static float EaseKeyboardSteer(float current, float target, float speed, float dt);
 
     Ref<SceneObject> AccelObject, BrakeObject;
 
@@ -95,6 +104,7 @@ protected:
 
 private:
     PedalRamps _pedals;
+    float _keyboardSteer = 0;
 };
 
 /// An on-screen steering wheel turned by dragging round its centre, with pedal buttons.

@@ -41,6 +41,8 @@ public:
     std::vector<Ref<UIButton>> Gears;         ///< Manual slots 0..4, then R.
     Ref<UIButton> SemiautoDrive, SemiautoReverse;
 
+    /// The speed of the vehicle driven now, m/s; set by the vehicle.
+    std::function<float()> VehicleSpeed;
     /// The vehicle's gear request handler; it binds it only while unset.
     std::function<void(const GearRequest&)> GearboxAction;
 

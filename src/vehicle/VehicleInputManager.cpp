@@ -32,8 +32,11 @@
 #include "vehicle/AlarmBeacons.h"
 #include "vehicle/CameraFreeView.h"
 #include "vehicle/CameraSmoothFollow.h"
+#include "vehicle/Rain.h"
 #include "vehicle/TurnSignals.h"
+#include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleHost.h"
+#include "vehicle/VehicleRig.h"
 #include "world/ZoManager.h"
 
 namespace bly {
@@ -79,6 +82,7 @@ void VehicleInputManager::Describe(Schema& s) {
         .Field("DrivingCameras", &VehicleInputManager::DrivingCameras)
         .Field("InteriorObjects", &VehicleInputManager::InteriorObjects)
         .Field("ExteriorObjects", &VehicleInputManager::ExteriorObjects)
+        .Field("Dashboard", &VehicleInputManager::Dashboard)
         .Field("HornAudio", &VehicleInputManager::HornAudio)
         .Field("AccessoryRoot", &VehicleInputManager::AccessoryRoot);
 }
@@ -108,6 +112,7 @@ void VehicleInputManager::OnCreate() {
             _mainCamera = _chase.Get();
         }
     _signals = Get<TurnSignals>();
+    _rain = Object().GetInChildren<Rain>(true);
     if (_signals) _signals->SteerInput = [this] { return Input().Steer; };
     if (auto* reverse = Get<ReverseLights>()) {
         reverse->InReverse = [this] {
@@ -186,6 +191,7 @@ void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, 
         }
     }
     if (_input) {
+        _input->VehicleSpeed = [self = Ref<VehicleInputManager>(this)] { return self ? self->Velocity() : 0.f; };
         if (!_input->GearboxAction)
             _input->GearboxAction = WhileAlive(*this, [this](const GearRequest& r) { PerformGearboxAction(r); });
         _input->BindCallbacks(WhileAlive(*this, [this] { PerformDirLeftAction(); }),
@@ -266,15 +272,26 @@ void VehicleInputManager::SetDirt(float dirt) {
 void VehicleInputManager::SetWheels(const WheelProperties* wheels) {
     Axles* axles = GetAxles();
     if (!wheels || !axles) return;
-    const auto front = TryLoad<Mesh>(wheels->FrontMesh), rear = TryLoad<Mesh>(wheels->RearMesh);
+    // A wheel set names a wheel model's mesh, "wheel_3/wheel_3": it comes with its own tyre, rim and hub.
+    struct Look {
+        std::shared_ptr<Mesh> Geometry;
+        std::vector<std::shared_ptr<Material>> Materials;
+    } front, rear;
+    const bool hasFront = VehicleRig::WheelMesh(wheels->FrontMesh, front.Geometry, front.Materials);
+    const bool hasRear = VehicleRig::WheelMesh(wheels->RearMesh, rear.Geometry, rear.Materials);
     const auto second = TryLoad<Material>(wheels->SecondMaterial);
     for (Axle* axle : axles->All()) {
-        const auto& mesh = axle == &axles->Front ? front : rear;
+        const bool isFront = axle == &axles->Front;
+        const Look& source = isFront ? front : rear;
+        const bool has = isFront ? hasFront : hasRear;
         for (int side = 0; side < 2; ++side) {
             SceneObject* model = axle->Side(side).Model.Get();
             MeshRenderer* renderer = model ? model->GetInChildren<MeshRenderer>(true) : nullptr;
             if (!renderer) continue;
-            if (mesh) renderer->Geometry = mesh;
+            if (has) {
+                renderer->Geometry = source.Geometry;
+                renderer->Materials = source.Materials;
+            }
             if (second) {
                 if (renderer->Materials.size() == 1) renderer->Materials.push_back(second);
                 if (renderer->Materials.size() >= 2) renderer->Materials[1] = second;
@@ -435,6 +452,7 @@ int VehicleInputManager::SetCamera(int cam) {
         if (o) o->SetActive(!inside);
     for (const Ref<MeshRenderer>& renderer : ShadowCasters)
         if (renderer) renderer->SetEnabled(!inside);
+    if (Dashboard) Dashboard->ShowNeedles(inside);
     if (_beacons) _beacons->SetFirstPersonCamera(firstPerson);
 
     SceneObject* camera = _cameraObject.Get();
@@ -483,7 +501,26 @@ int VehicleInputManager::ChangeCamera() {
     if (GetMaxCameras() < 2) return 0;
     _cam = (_cam + 1) % GetMaxCameras();
     SetCamera(_cam);
+    if (_rain) _rain->SetCamraLocation(IsFirstPersonCamera());
     return _cam;
+}
+
+// Windscreen rain.
+
+void VehicleInputManager::StartRain(bool rain) {
+    if (_rain) _rain->SetRaining(rain, IsFirstPersonCamera());
+}
+
+void VehicleInputManager::PauseRain() {
+    if (_rain) _rain->Pause();
+}
+
+void VehicleInputManager::ResumeRain() {
+    if (_rain) _rain->Resume();
+}
+
+int VehicleInputManager::OnWipers() {
+    return _rain ? _rain->SwitchWipers() : 0;
 }
 
 void VehicleInputManager::OnMapShift(float, float, float) {

@@ -22,7 +22,9 @@ class FuelTank;
 class Material;
 class MeshRenderer;
 class ParticleSystem;
+class Rain;
 class TurnSignals;
+class VehicleDashboard;
 struct LifeSupportProperties;
 struct PaintProperties;
 struct VehicleProperties;
@@ -51,6 +53,7 @@ public:
     std::shared_ptr<Material> Aluminium, Chrome;
     std::vector<Ref<SceneObject>> DrivingCameras;
     std::vector<Ref<SceneObject>> InteriorObjects, ExteriorObjects;
+    Ref<VehicleDashboard> Dashboard;
     Ref<AudioSource> HornAudio;
     Ref<SceneObject> AccessoryRoot;
 
@@ -89,6 +92,15 @@ public:
     Component* CameraScript() const { return _mainCamera.Get(); }
     void OnMapShift(float x, float y, float z);
     void ResetDistancePosition();
+
+    // Windscreen rain.
+    void StartRain(bool rain);
+    void PauseRain();
+    void ResumeRain();
+    /// The new wiper mode: 0 off, 1 normal, 2 fast; 0 without a windscreen to wipe.
+    int OnWipers();
+    bool IsRainSystemAvailable() const { return _rain.Get() != nullptr; }
+    Rain* Windscreen() const { return _rain.Get(); }
 
     // Fuel, distance, dirt.
     void AddFuel(float litres);
@@ -136,6 +148,7 @@ private:
     Ref<TrafficWaypoint> _currentWaypoint;
     Ref<AlarmBeacons> _beacons;
     Ref<TurnSignals> _signals;
+    Ref<Rain> _rain;
     std::vector<Ref<ParticleSystem>> _exhausts;
     Vec3 _prevPos{0};
     int _gear = -1;

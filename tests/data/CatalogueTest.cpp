@@ -103,7 +103,7 @@ TEST_F(CatalogueTest, PatientTable) {
 }
 
 TEST_F(CatalogueTest, BrokenPatientRowsAreSkipped) {
-    WriteAsset("text/Broken.json", R"({"1": ["0_1", 1, 1, "a"], "x": ["0_1", 1, 1, "b"], "2": ["0_1", 1], "3": 4})");
+    WriteAsset("maps/Broken.json", R"({"1": ["0_1", 1, 1, "a"], "x": ["0_1", 1, 1, "b"], "2": ["0_1", 1], "3": 4})");
     Log::Capture capture;
     SceneObject& object = Spawn(R"({"name": "Broken", "components": [{"type": "GameDataProperties",
                                     "PatientTable": "Broken.json"}]})");

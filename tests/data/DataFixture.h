@@ -20,7 +20,7 @@ protected:
         R"({"146": ["0_1", 2, 1, "王芳"], "7": ["3_4", 1, 3, "李明"], "8": ["-2_5", 3, 8, "张伟"], "9": ["1_1", 4, 1, "赵丽"]})";
 
     DataTest() {
-        WriteAsset("text/BLYData.json", PatientTable);
+        WriteAsset("maps/BLYData.json", PatientTable);
         StartGameData();
     }
 

@@ -183,3 +183,24 @@ TEST_F(SchemeTest, BurningClutchBlinksAfterASecondAndRearms) {
 
 }  // namespace
 }  // namespace bly
+
+namespace bly {
+namespace {
+
+TEST(KeyboardSteerTest, EasesTowardTheLeanAndTurnsLessAtSpeed) {
+    auto hold = [](float target, float speed, float seconds, float from = 0) {
+        float steer = from;
+        for (float t = 0; t < seconds - 1e-4f; t += 1.f / 30)
+            steer = TiltPlayerInput::EaseKeyboardSteer(steer, target, speed, 1.f / 30);
+        return steer;
+    };
+    EXPECT_GT(hold(-1, 0, .25f), -.5f) << "a quarter of a second is no longer full lock";
+    EXPECT_FLOAT_EQ(hold(-1, 0, .7f), -1) << "but it gets there";
+    EXPECT_NEAR(hold(1, 40, 1), TiltPlayerInput::KeyboardLockAtSpeed, 1e-5) << "at speed the lock narrows";
+    EXPECT_FLOAT_EQ(hold(1, 10, 2), Lerp(1, TiltPlayerInput::KeyboardLockAtSpeed, 6.f / 24));
+    EXPECT_FLOAT_EQ(hold(0, 0, .3f, -1), 0) << "letting go centres it quickly";
+    EXPECT_GT(hold(1, 0, .3f, -1), 0) << "and across to the other side";
+}
+
+}  // namespace
+}  // namespace bly

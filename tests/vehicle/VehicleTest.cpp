@@ -212,5 +212,54 @@ TEST_F(DrivingTest, PlayerVehicleLinkNamesTheVehicleAndItsBeacons) {
     EXPECT_TRUE(_car->Get<TurnSignals>()->Right());
 }
 
+TEST_F(DrivingTest, FuelBurnsAtTheCatalogueRateAndDirtGathersOverTheKilometre) {
+    Start();
+    const float idle = _car->GetFuelConsumed();
+    RunSeconds(10);
+    const float single = _car->GetFuelConsumed() - idle;
+    ASSERT_GT(single, 0) << "idling burns fuel";
+    _vp.Engine.FuelConsumption = 19;
+    _car->SetProperties(_vp);
+    const float before = _car->GetFuelConsumed();
+    RunSeconds(10);
+    EXPECT_NEAR(_car->GetFuelConsumed() - before, 2 * single, .05f * single) << "twice the rate, twice the fuel";
+
+    // A kilometre in hops of 10 m: the hops count as driving.
+    _car->SetDirt(1);
+    _car->ResetDistancePosition();
+    const float start = _car->TravelMetres();
+    for (int i = 0; i < 100; ++i) {
+        _car->Object().SetPosition(_car->Object().Position() + Vec3{0, 0, 10});
+        RunFrames(1);
+    }
+    const float driven = _car->TravelMetres() - start;
+    EXPECT_NEAR(driven, 1000, 1);
+    EXPECT_NEAR(_car->Dirt(), .9f, 1e-3) << "a tenth of the cleanliness a kilometre";
+}
+
+TEST_F(DrivingTest, CamerasCycleInTheTemplateOrderWithTheChaseAtIndexTwo) {
+    SceneObject& van = _car->Object();
+    const char* tags[] = {"FirstPersonCamera", "FirstPersonObjects", "FollowCamera", "TopCamera"};
+    for (const char* tag : tags) {
+        SceneObject& point = CreateObject(tag, &van);
+        point.Tag = tag;
+        _car->DrivingCameras.push_back(&point);
+    }
+    SceneObject& cab = CreateObject("Cab", &van);
+    _car->InteriorObjects.push_back(&cab);
+    _car->Initialize(_vp, _scheme, 5, GearboxType::eAutomatic);
+    EXPECT_EQ(_car->GetActiveCamera(), 0) << "a saved index beyond the points starts at the first";
+    EXPECT_TRUE(_car->IsFirstPersonCamera());
+    EXPECT_TRUE(cab.IsActiveSelf());
+    EXPECT_EQ(_car->ChangeCamera(), 1);
+    EXPECT_TRUE(cab.IsActiveSelf()) << "the bonnet view keeps the cab";
+    EXPECT_FALSE(_car->IsFirstPersonCamera());
+    EXPECT_EQ(_car->ChangeCamera(), 2);
+    EXPECT_EQ(_car->DrivingCameras[2]->Tag, "FollowCamera");
+    EXPECT_FALSE(cab.IsActiveSelf());
+    EXPECT_EQ(_car->ChangeCamera(), 3);
+    EXPECT_EQ(_car->ChangeCamera(), 0) << "round again";
+}
+
 }  // namespace
 }  // namespace bly

@@ -18,10 +18,14 @@ void AddRenderVerbs(Playtest& playtest);
 void AddClimateVerbs(Playtest& playtest);
 /// `goto menu`; `sheet`, `quality`.
 void AddMenuVerbs(Playtest& playtest);
+/// `traffic` and `pedestrians`.
+void AddTrafficVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
 void CheckUi(AssetCheck& check);
+/// The town keeps its rules: sides that meet, patients every lane can reach, hospitals and fuel from every patient.
+void CheckTown(AssetCheck& check);
 
 inline void AddFeatures(Playtest& playtest) {
     AddBasicVerbs(playtest);
@@ -30,12 +34,14 @@ inline void AddFeatures(Playtest& playtest) {
     AddClimateVerbs(playtest);
     AddUiVerbs(playtest);
     AddMenuVerbs(playtest);
+    AddTrafficVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
     CheckScenes(check);
     CheckRenderAssets(check);
     CheckUi(check);
+    CheckTown(check);
 }
 
 }  // namespace bly

@@ -21,11 +21,11 @@ struct Wheel {
 
     // What the last step left.
     bool Grounded = false;
-    float Compression = 0;      ///< m, 0 hanging free .. the axle's travel.
-    float SteerAngle = 0;       ///< Degrees, positive to the right.
-    float SpinAngle = 0;        ///< Degrees about the axle, 0..360; grows rolling forwards.
-    float AngularVelocity = 0;  ///< rad/s, positive rolling forwards.
-    float Load = 0;             ///< N on the ground.
+    float Compression = 0;       ///< m, 0 hanging free .. the axle's travel.
+    float SteerAngle = 0;        ///< Degrees, positive to the right.
+    float SpinAngle = 0;         ///< Degrees about the axle, 0..360; grows rolling forwards.
+    float AngularVelocity = 0;   ///< rad/s, positive rolling forwards.
+    float Load = 0;              ///< N on the ground.
     float LongitudinalSlip = 0;  ///< Slip ratio: positive spinning, -1 locked.
     float LateralSlip = 0;       ///< Sideways over rolling speed: tan of the slip angle, signed.
     float SkidSpeed = 0;         ///< m/s of rubber sliding over the ground, for the squeal and the marks.
@@ -46,13 +46,13 @@ struct Axle {
     float BumpDamping = 3500;      ///< N·s/m while compressing.
     float ReboundDamping = 4500;   ///< N·s/m while extending.
     float AntiRollRate = 15000;    ///< N/m of difference between the two sides.
-    float MaxSteerAngle = 0;       ///< Degrees at full lock of the outer wheel's mean; 0 for an axle that does not steer.
-    float Ackermann = 1;           ///< 0 parallel wheels .. 1 both pointing at the turn's centre.
+    float MaxSteerAngle = 0;  ///< Degrees at full lock of the outer wheel's mean; 0 for an axle that does not steer.
+    float Ackermann = 1;      ///< 0 parallel wheels .. 1 both pointing at the turn's centre.
     bool Powered = false;
-    float BrakeTorque = 2500;      ///< N·m a wheel at full pedal.
-    float HandbrakeTorque = 0;     ///< N·m a wheel.
-    float Grip = 1;                ///< Peak friction of the tyre on a road of grip 1.
-    float LoadSensitivity = .1f;   ///< Friction lost per extra nominal load: heavy tyres grip a little less per N.
+    float BrakeTorque = 2500;         ///< N·m a wheel at full pedal.
+    float HandbrakeTorque = 0;        ///< N·m a wheel.
+    float Grip = 1;                   ///< Peak friction of the tyre on a road of grip 1.
+    float LoadSensitivity = .1f;      ///< Friction lost per extra nominal load: heavy tyres grip a little less per N.
     float RollingResistance = .012f;  ///< Of the load.
     TyreCurve Tyre;
     Wheel Left, Right;

@@ -16,10 +16,10 @@
 namespace bly {
 namespace {
 
-constexpr float RestSpeed = .5f;          // m/s at or below which the car counts as at rest for reverse
-constexpr float RestBeforeReverse = 1;    // s the car stands with a pedal held before reverse can be chosen
+constexpr float RestSpeed = .5f;           // m/s at or below which the car counts as at rest for reverse
+constexpr float RestBeforeReverse = 1;     // s the car stands with a pedal held before reverse can be chosen
 constexpr float PressureHissAfter = 1.5f;  // s of braking before the air hisses out on release
-constexpr float LimiterBand = 200;        // rpm below the limit over which the throttle fades
+constexpr float LimiterBand = 200;         // rpm below the limit over which the throttle fades
 
 /// Moves `value` towards `target` at full scale per `rampTime` when pushed away from 0, per `releaseTime` back.
 float Ease(float value, float target, float rampTime, float releaseTime, float dt) {

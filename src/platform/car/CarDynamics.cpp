@@ -1,8 +1,8 @@
 #include "platform/car/CarDynamics.h"
 
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Schema.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Schema.h"
 
 namespace bly {
 

@@ -14,7 +14,7 @@ public:
     std::optional<Vec3> CenterOfMass;  ///< In the car's space; none leaves the colliders' middle.
     /// Box whose inertia the body takes for its mass, m; none leaves the colliders' bounding box.
     std::optional<Vec3> InertiaBox;
-    float DragArea = 1.6f;  ///< m², drag coefficient times frontal area.
+    float DragArea = 1.6f;                       ///< m², drag coefficient times frontal area.
     static constexpr float AirDensity = 1.225f;  ///< kg/m³
 
     static void Describe(Schema& s);

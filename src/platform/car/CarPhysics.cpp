@@ -22,13 +22,14 @@
 namespace bly {
 namespace {
 
-constexpr float LowSpeed = .5f;         // m/s under which slips are measured against this speed
-constexpr float HoldSpeed = .3f;        // m/s of sliding under which the tyre grips as static friction
-constexpr float DefaultFriction = .6f;  // of a ground collider, that counts as grip 1
-constexpr float BumpStopRecovery = .3f;  // of the overtravel pushed back each step
-constexpr float OversteerMargin = .05f;  // rad/s of yaw beyond the steered yaw that stability control allows
+constexpr float LowSpeed = .5f;               // m/s under which slips are measured against this speed
+constexpr float HoldSpeed = .3f;              // m/s of sliding under which the tyre grips as static friction
+constexpr float DefaultFriction = .6f;        // of a ground collider, that counts as grip 1
+constexpr float BumpStopRecovery = .3f;       // of the overtravel pushed back each step
+constexpr float OversteerMargin = .05f;       // rad/s of yaw beyond the steered yaw that stability control allows
 constexpr float StabilityBrakePerYaw = 1500;  // N·m of brake per rad/s of excess yaw, at strength 1
-constexpr float SlidingSlip = .2f;      // m/s of wheel surface over ground that counts as spinning
+constexpr int SettleRounds = 4;
+constexpr float SlidingSlip = .2f;  // m/s of wheel surface over ground that counts as spinning
 constexpr float RpmPerRadPerSecond = 60 / (2 * Pi);
 
 /// The body's velocities during the sub-steps.
@@ -67,7 +68,9 @@ struct WheelWork {
     float PedalShare = 0;   ///< Of `BrakeTorque` that the anti-lock may hold back.
     float MassForward = 0, MassRight = 0, MassUp = 0;
     float Load = 0, SlipRatio = 0, SlipTan = 0, Skid = 0;
-    bool Sliding = false;  ///< The tyre spun or slid past its grip in the last sub-step.
+    bool Sliding = false;
+    bool Held = false;  ///< Its brake can hold it still against the tyre.  ///< The tyre spun or slid past its grip in
+                        ///< the last sub-step.
 
     Vec3 GroundVelocity(const Vec3& point) const {
         return GroundBody && !GroundBody->IsKinematic() ? GroundBody->PointVelocity(point) : Vec3{0};
@@ -120,8 +123,8 @@ void CarController::Simulate(float dt) {
     float lock = front.MaxSteerAngle;
     {
         const float lateral = Length(gravity) * front.Grip * (SteeringAssistance ? 1.f : 2.5f);
-        const float assisted =
-            front.Tyre.PeakSlipAngle * 1.2f + std::atan(wheelbase * lateral / std::max(speed * speed, 1e-3f)) * RadToDeg;
+        const float assisted = front.Tyre.PeakSlipAngle * 1.2f +
+                               std::atan(wheelbase * lateral / std::max(speed * speed, 1e-3f)) * RadToDeg;
         if (SteeringAssistance || speed > 0) lock = std::min(lock, assisted);
     }
     _steerLimit = lock;
@@ -226,7 +229,9 @@ void CarController::Simulate(float dt) {
             WheelWork* pair[2] = {&work[a * 2], &work[a * 2 + 1]};
             const Axle& axle = *all[a];
             const float roll = axle.AntiRollRate * (pair[0]->Compression - pair[1]->Compression);
-            for (int side = 0; side < 2; ++side) {
+            // The sides take turns to go first, so that neither is favoured by the order of solving.
+            for (int turn = 0; turn < 2; ++turn) {
+                const int side = (turn + step) % 2;
                 WheelWork& w = *pair[side];
                 const float inertia = std::max(axle.WheelInertia, .01f);
                 const float radius = axle.WheelRadius;
@@ -260,8 +265,8 @@ void CarController::Simulate(float dt) {
                     continue;
                 }
                 const float damping = closing > 0 ? axle.BumpDamping : axle.ReboundDamping;
-                float force = axle.SpringRateOf(w.SideIndex) * w.Compression + damping * closing +
-                              (side == 0 ? roll : -roll);
+                float force =
+                    axle.SpringRateOf(w.SideIndex) * w.Compression + damping * closing + (side == 0 ? roll : -roll);
                 force = std::max(force, 0.f);
                 float push = force * h;
                 // Past the travel the bump stop meets the body as a solid contact.
@@ -287,7 +292,8 @@ void CarController::Simulate(float dt) {
                 // A wheel that its brake holds still carries the car's mass; a free one only its own inertia.
                 const float freeMass = 1 / (1 / std::max(w.MassForward, 1e-3f) + radius * radius / inertia);
                 const float cancelY = -across * w.MassRight;
-                const float moving = std::hypot(slip, across);
+                // Near standstill the tyre holds like static friction; rolling, the curve rules.
+                const float moving = std::max(std::abs(along), std::hypot(slip, across));
                 const float hold = peak * Clamp01(1 - moving / HoldSpeed) * h;
                 const auto solve = [&](float mass, float& jx, float& jy) {
                     const float cancelX = slip * mass;
@@ -309,6 +315,7 @@ void CarController::Simulate(float dt) {
                     limited = solve(w.MassForward, jx, jy);
                     locked = std::abs(jx) * radius <= brakeLeft;
                 }
+                w.Held = locked;
                 if (!locked) limited = solve(freeMass, jx, jy);
                 motion.Push(w.Forward * jx + w.Right * jy, w.Point);
                 if (!locked) w.Omega -= jx * radius / inertia;
@@ -326,7 +333,8 @@ void CarController::Simulate(float dt) {
                 // Rolling resistance, on the body, never past a stop.
                 if (!locked) {
                     const float rolling = Dot(motion.PointVelocity(w.Point) - w.GroundVelocity(w.Point), w.Forward);
-                    const float resist = std::min(axle.RollingResistance * w.Load * h, std::abs(rolling) * w.MassForward);
+                    const float resist =
+                        std::min(axle.RollingResistance * w.Load * h, std::abs(rolling) * w.MassForward);
                     motion.Push(w.Forward * -std::copysign(resist, rolling), w.Point);
                 }
             }
@@ -341,6 +349,27 @@ void CarController::Simulate(float dt) {
             }
         }
     }
+
+    // Near rest, a few more rounds of the tyres' static grip settle what the order of solving left over, so that the
+    // step does not carry a residue that would walk a parked car down a slope.
+    if (speed < HoldSpeed && drive->Throttle() <= drive->IdleThrottle() + .01f)
+        for (int round = 0; round < SettleRounds; ++round)
+            for (WheelWork& w : work) {
+                if (!w.Grounded || w.Load <= 0) continue;
+                const Vec3 contact = motion.PointVelocity(w.Point) - w.GroundVelocity(w.Point);
+                const float limit = w.Axle->Grip * w.GroundGrip * w.Load * h;
+                const float across = -Dot(contact, w.Right) * w.MassRight;
+                // A held wheel stands on its tyre's grip; a free one on its rolling resistance, which at rest is
+                // a static resistance too.
+                const float alongLimit = w.Held ? limit : w.Axle->RollingResistance * w.Load * dt;
+                const float along = std::clamp(-Dot(contact, w.Forward) * w.MassForward, -alongLimit, alongLimit);
+                const float total = std::hypot(across, along);
+                const float scale = total > limit ? limit / total : 1;
+                motion.Push((w.Right * across + w.Forward * along) * scale, w.Point);
+                if (!w.Held)
+                    w.Omega =
+                        Dot(motion.PointVelocity(w.Point) - w.GroundVelocity(w.Point), w.Forward) / w.Axle->WheelRadius;
+            }
 
     body->SetVelocity(motion.Velocity);
     body->SetAngularVelocity(motion.Angular);

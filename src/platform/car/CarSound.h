@@ -23,7 +23,7 @@ public:
     std::string PressureClip = "brake_hiss";
     std::string SirenClip = "siren";
     float EngineIdlePitch = .6f, EngineMaxPitch = 1.9f;  ///< At the minimum and maximum engine speed.
-    float EngineIdleVolume = .35f;                        ///< At idle without load; full volume at the limit under load.
+    float EngineIdleVolume = .35f;                       ///< At idle without load; full volume at the limit under load.
     float SquealStartSpeed = 1.5f, SquealFullSpeed = 6;  ///< m/s of sliding rubber.
     float SquealVolume = .8f, GrindVolume = 1, PressureVolume = .7f, SirenVolume = 1;
     float SpatialBlend = 1;

@@ -143,8 +143,8 @@ void Drivetrain::CalcValues(float factor, bool setMaxPower) {
     _peakPower = 0;
     for (const TorqueCurveData& point : _table) {
         _peakTorque = std::max(_peakTorque, static_cast<float>(point.torque) * factor);
-        const float power = static_cast<float>(point.torque) * factor * static_cast<float>(point.rpm) /
-                            RpmPerRadPerSecond;
+        const float power =
+            static_cast<float>(point.torque) * factor * static_cast<float>(point.rpm) / RpmPerRadPerSecond;
         if (power > _peakPower) {
             _peakPower = power;
             if (setMaxPower) MaxPowerRpm = static_cast<float>(point.rpm);

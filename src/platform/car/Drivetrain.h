@@ -23,21 +23,21 @@ public:
     std::vector<TorqueCurveData> TorqueCurve{{1000, 180}, {2500, 250}, {4000, 265}, {5500, 210}};
     std::vector<float> GearRatios{-3.6f, 0, 3.8f, 2.2f, 1.4f, 1, .8f};
     float FinalDrive = 3.9f;
-    float ShiftTime = .5f;   ///< s with the clutch out for a change between forward gears.
-    bool Automatic = true;   ///< Changes between forward gears by itself.
+    float ShiftTime = .5f;    ///< s with the clutch out for a change between forward gears.
+    bool Automatic = true;    ///< Changes between forward gears by itself.
     bool AutoReverse = true;  ///< The car controller chooses reverse from the pedals at rest.
     bool ManualShifter = false;
-    float EngineInertia = .25f;   ///< kg·m² of crank and flywheel.
-    float FrictionTorque = 45;    ///< N·m the engine drags with at its maximum speed, closed throttle.
-    float ClutchMaxTorque = 0;    ///< N·m; 0 takes 1.6 times the table's peak.
+    float EngineInertia = .25f;     ///< kg·m² of crank and flywheel.
+    float FrictionTorque = 45;      ///< N·m the engine drags with at its maximum speed, closed throttle.
+    float ClutchMaxTorque = 0;      ///< N·m; 0 takes 1.6 times the table's peak.
     float ClutchEngageRange = 900;  ///< rpm above the minimum over which the automatic clutch takes up the drive.
-    float Efficiency = .9f;          ///< Of the torque that reaches the wheels.
+    float Efficiency = .9f;         ///< Of the torque that reaches the wheels.
     /// The game's tanks empty this many times faster than a real van's, so that fuel is part of a drive.
     float FuelTimeScale = 25;
-    float IdleFuelPower = 3;           ///< kW that the engine burns fuel for while idling.
-    float FuelReferenceSpeed = 50;     ///< km/h at which the consumption figure holds.
-    float ClutchBurnHeat = 45;         ///< kJ of slipping before the clutch burns.
-    float ClutchCooling = 9;           ///< kW the clutch sheds.
+    float IdleFuelPower = 3;             ///< kW that the engine burns fuel for while idling.
+    float FuelReferenceSpeed = 50;       ///< km/h at which the consumption figure holds.
+    float ClutchBurnHeat = 45;           ///< kJ of slipping before the clutch burns.
+    float ClutchCooling = 9;             ///< kW the clutch sheds.
     float MinRpm = 1050, MaxRpm = 5400;  ///< Idle and the rev limit; set from the table by `SetTorqueCurve`.
     float ShiftUpRpm = 5000;
     float MaxPowerRpm = 4500;
@@ -89,11 +89,11 @@ public:
 
     // What the last step left.
     float Rpm() const { return _rpm; }
-    float Speed() const { return _speed; }  ///< m/s; a magnitude, never negative.
+    float Speed() const { return _speed; }                ///< m/s; a magnitude, never negative.
     float ForwardSpeed() const { return _forwardSpeed; }  ///< m/s along the car, negative backwards.
     /// The displayed speed, km/h: 1.4 times the true one.
     float FakeVeloKmh() const { return _speed * 3.6f * 1.4f; }
-    float Load() const { return _load; }  ///< 0..1, of the engine's torque at this speed.
+    float Load() const { return _load; }          ///< 0..1, of the engine's torque at this speed.
     float Throttle() const { return _throttle; }  ///< As the engine got it, after the idle and the limiter.
     float ClutchEngagement() const { return _clutch; }
     float ClutchHeat() const { return _clutchHeat; }  ///< kJ
@@ -130,7 +130,7 @@ private:
     float _rpm = 0, _speed = 0, _forwardSpeed = 0, _load = 0, _throttle = 0, _clutch = 0;
     float _demand = 0, _clutchPedal = 0;
     float _clutchHeat = 0;
-    float _stepWork = 0;  ///< J the engine gave in this step.
+    float _stepWork = 0;      ///< J the engine gave in this step.
     float _stepSlipWork = 0;  ///< J the clutch turned into heat in this step.
     bool _running = true;
     std::vector<TorqueCurveData> _table;

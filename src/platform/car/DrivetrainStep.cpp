@@ -55,8 +55,8 @@ float Drivetrain::StepClutch(float h, float wheelSideOmega, float wheelSideInert
         _clutch = 0;
         return 0;
     }
-    _clutch = std::max(AutoClutch(_rpm), AutoClutch(std::abs(wheelSideOmega) * RpmPerRadPerSecond)) *
-              (1 - _clutchPedal);
+    _clutch =
+        std::max(AutoClutch(_rpm), AutoClutch(std::abs(wheelSideOmega) * RpmPerRadPerSecond)) * (1 - _clutchPedal);
     if (_clutch <= 0) return 0;
     const float inertia = std::max(EngineInertia, .01f);
     const float slip = _omega - wheelSideOmega;

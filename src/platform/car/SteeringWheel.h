@@ -11,7 +11,7 @@ class CarController;
 class SteeringWheel final : public Component {
 public:
     Ref<CarController> Controller;  ///< Set when the vehicle spawns; none leaves the wheel still.
-    float Lock = 450;                ///< Degrees the wheel turns at full steering.
+    float Lock = 450;               ///< Degrees the wheel turns at full steering.
 
     static void Describe(Schema& s);
 

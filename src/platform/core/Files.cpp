@@ -150,7 +150,7 @@ std::vector<std::string> AssetFolder::List(std::string_view subfolder) const {
 }
 
 std::optional<std::string> AssetFolder::ReadText(std::string_view name) const {
-    return Read("text/" + std::string(name) + ".json");
+    return Read("maps/" + std::string(name) + ".json");
 }
 
 DataFolder::DataFolder(const fs::path& root) : Folder(root) {

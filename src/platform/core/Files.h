@@ -37,7 +37,7 @@ public:
     bool Exists(std::string_view name) const override;
     std::optional<std::string> Read(std::string_view name) const override;
     std::vector<std::string> List(std::string_view subfolder = {}) const override;
-    /// The text resource "text/<name>.json", such as a map or the patient table.
+    /// The text resource "maps/<name>.json": a world map or the patient table.
     std::optional<std::string> ReadText(std::string_view name) const;
 
 private:

@@ -3,11 +3,21 @@
 #include "platform/core/Shared.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Schema.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UISkin.h"
 #include "platform/ui/UISprite.h"
 
 namespace bly {
 namespace {
+
+/// How a keyboard's key is written on its cap.
+std::string KeyCap(const std::string& key) {
+    static const std::pair<const char*, const char*> caps[] = {{"Return", "Enter"}, {"Escape", "Esc"}, {"Left", "←"},
+                                                               {"Right", "→"},      {"Up", "↑"},       {"Down", "↓"}};
+    for (const auto& [name, cap] : caps)
+        if (key == name) return cap;
+    return key;
+}
 
 Color Scaled(const Color& color, float k) {
     return {Clamp01(color.R * k), Clamp01(color.G * k), Clamp01(color.B * k), color.A};
@@ -25,6 +35,7 @@ Color Greyed(const Color& color) {
 void UIButton::Describe(Schema& s) {
     UIControl::Describe(s);
     s.Field("Target", &UIButton::Target)
+        .Field("KeyHint", &UIButton::KeyHint)
         .Field("NormalColor", &UIButton::NormalColor)
         .Field("HoverColor", &UIButton::HoverColor)
         .Field("PressedColor", &UIButton::PressedColor)
@@ -38,6 +49,7 @@ void UIButton::Describe(Schema& s) {
 }
 
 void UIButton::OnCreate() {
+    if (UILabel* hint = KeyHint.Get(); hint && hint->Text.empty()) hint->Text = KeyCap(Key);
     if (!Target) Target = Get<UIWidget>();
     if (!NormalColor) {
         // The target may be a child whose palette colour is not in yet.

@@ -9,6 +9,8 @@
 
 namespace bly {
 
+class UILabel;
+
 /// A button: a click runs `OnClick` when the finger comes down and up on it (or its key goes down and up). It shows
 /// its state by the colour, and if given the sprite, of its target widget. Colours not given follow the normal one.
 class UIButton : public UIControl {
@@ -16,6 +18,8 @@ public:
     enum class State { Normal, Hover, Pressed, Disabled };
 
     Ref<UIWidget> Target;  ///< The widget that shows the state; the one on this object when unset.
+    /// A label that shows the desktop key, so a player at a keyboard sees it; filled from `Key` when empty.
+    Ref<UILabel> KeyHint;
     std::optional<Color> NormalColor, HoverColor, PressedColor, DisabledColor;
     std::string NormalSprite, HoverSprite, PressedSprite, DisabledSprite;
     /// A button that cannot be used shows `Disabled` and takes no clicks.

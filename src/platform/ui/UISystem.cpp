@@ -212,6 +212,8 @@ void UISystem::Draw(Canvas& canvas) {
 
 void UISystem::OnPrepareDraw() {
     Layout();
+    // The renderer draws its overlay over the 3D scene at the end of the frame, or forgets it when nothing is shown.
+    if (Renderer* renderer = SharedStore::Find<Renderer>()) return Draw(renderer->Overlay());
     const Window* window = SharedStore::Find<Window>();
     if (!window || window->Mode() == DisplayMode::OnDemand) return;
     Draw(Shared<Canvas>());
@@ -227,6 +229,7 @@ void UISystem::OnDraw() {
 void UISystem::Render(RenderTarget& target) {
     Layout(target.Size());
     Canvas& canvas = Shared<Canvas>();
+    canvas.Discard();
     Draw(canvas);
     canvas.Flush(target, *_shaders);
     Layout();

@@ -23,15 +23,13 @@ class UIWidget;
 /// Lays out, draws and touches every active UI: `Shared<UISystem>()`, made by the first root.
 ///
 /// Each frame it takes the fingers (the mouse is finger -1) and the controls' keys, lays every root out after the
-/// after-frame hooks, and puts the widgets on `Shared<Canvas>()` in depth order: roots by depth, then panels, then
-/// widgets. It flushes the canvas onto the screen itself unless a renderer that draws it after the 3D scene has
-/// turned `FlushesCanvas` off. Without a screen to show (`DisplayMode::OnDemand`) it draws only when asked.
+/// after-frame hooks, and puts the widgets on the renderer's overlay in depth order: roots by depth, then panels, then
+/// widgets; the renderer draws it over the 3D scene. Without a renderer it draws onto the screen itself, through a
+/// canvas of its own, except where frames are not shown (`DisplayMode::OnDemand`).
 class UISystem final : public System {
 public:
     /// Pixels a finger must move before a press becomes a drag, at 720 lines; more on taller screens.
     static constexpr float DragThreshold = 12;
-
-    bool FlushesCanvas = true;
 
     UISystem();
     ~UISystem() override;
@@ -43,7 +41,7 @@ public:
     /// Brings every root's layout up to date now, for the screen or a picture of that size.
     void Layout();
     void Layout(IVec2 screen);
-    /// Lays out and draws every root into `target` now. The caller clears it first.
+    /// Lays out and draws every root into `target` now, on nothing else. The caller clears it first.
     void Render(RenderTarget& target);
 
     /// What a new touch at this point of the screen would reach: the object whose controls get it, or none when

@@ -42,12 +42,12 @@ inline std::string AmbulanceJson(const Vec3& position = {0, .3f, 0}, float yaw =
         {"type": "Axles",
          "Front": {"Position": [0, 0.25, 1.8], "Track": 1.72, "WheelRadius": 0.36, "WheelInertia": 1.6,
                    "SuspensionTravel": 0.3, "SuspensionRate": 55000, "BumpDamping": 3800, "ReboundDamping": 5200,
-                   "AntiRollRate": 30000, "MaxSteerAngle": 34, "BrakeTorque": 2600, "Grip": 0.95,
+                   "AntiRollRate": 30000, "MaxSteerAngle": 34, "BrakeTorque": 2600, "Grip": 0.92,
                    "LoadSensitivity": 0.15},
          "Rear": {"Position": [0, 0.25, -1.5], "Track": 1.72, "WheelRadius": 0.36, "WheelInertia": 1.6,
                   "SuspensionTravel": 0.3, "SuspensionRate": 50000, "BumpDamping": 3800, "ReboundDamping": 5200,
                   "AntiRollRate": 14000, "Powered": true, "BrakeTorque": 1600, "HandbrakeTorque": 2400,
-                  "Grip": 1.0, "LoadSensitivity": 0.1}},
+                  "Grip": 1.05, "LoadSensitivity": 0.1}},
         {"type": "Drivetrain",
          "TorqueCurve": [{"rpm": 1000, "torque": 180}, {"rpm": 2000, "torque": 240}, {"rpm": 3000, "torque": 270},
                          {"rpm": 4000, "torque": 255}, {"rpm": 5000, "torque": 215}, {"rpm": 5600, "torque": 180}],
@@ -100,8 +100,12 @@ public:
                 {{"type": "BoxCollider", "Size": [{}, {}, {}], "Material": {{"Friction": {}}}}}]}})",
             name, centre.x, centre.y, centre.z, rotation.x, rotation.y, rotation.z, size.x, size.y, size.z, friction));
     }
-    /// Flat ground whose top is y = 0, reaching far along +z.
-    SceneObject& Ground() { return Box("Ground", {0, -.5f, 2000}, {400, 1, 4400}); }
+    /// Flat ground whose top is y = 0, reaching 4 km along +z, in slabs of 100 m: the physics engine's ray test
+    /// against one vast box is too rough even to find it.
+    void Ground() {
+        for (int x = -2; x < 2; ++x)
+            for (int z = -2; z < 42; ++z) Box("Ground", {x * 100.f + 50, -.5f, z * 100.f + 50}, {100, 1, 100});
+    }
     HeldInputCar& Car(const Vec3& position = {0, .3f, 0}, float yaw = 0, const nlohmann::json& set = {}) {
         return *Spawn(AmbulanceJson(position, yaw, set)).Get<HeldInputCar>();
     }

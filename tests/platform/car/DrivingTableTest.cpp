@@ -62,7 +62,8 @@ float BrakingDistance() {
     const Vec3 start = car.Body()->Position();
     const float heading = Yaw(car.Body()->Rotation() * Axis::Forward);
     car.Held.Brake = 1;
-    world.Seconds(8);
+    // Until it stands: held on, the brake would choose reverse.
+    for (int step = 0; step < 500 && car.Speed() > .05f; ++step) world.Steps(1);
     const Vec3 end = car.Body()->Position();
     EXPECT_LT(std::abs(end.x - start.x), .5f) << "braking pulled aside";
     EXPECT_LT(std::abs(DeltaAngle(heading, Yaw(car.Body()->Rotation() * Axis::Forward))), 3.f) << "braking turned";
@@ -148,7 +149,7 @@ float Upset() {
 float SlopeCreep() {
     World world;
     const float pitch = std::atan(.1f) * RadToDeg;
-    world.Box("Slope", {0, -.5f, 0}, {60, 1, 200}, {pitch, 0, 0});
+    world.Box("Slope", {0, -.5f, 0}, {60, 1, 60}, {pitch, 0, 0});
     HeldInputCar& car = world.Car({0, .3f, 0});
     car.Object().SetRotation(FromEuler({pitch, 0, 0}));
     car.Held.Handbrake = 1;

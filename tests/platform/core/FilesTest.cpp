@@ -22,7 +22,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 TEST(Folder, ReadsListsAndFindsTextResources) {
     test::TempFolder temp;
-    WriteFile(temp.Path() / "text/map.json", "{\"cells\":3}");
+    WriteFile(temp.Path() / "maps/map.json", "{\"cells\":3}");
     WriteFile(temp.Path() / "sounds/horn.wav", "RIFF");
     WriteFile(temp.Path() / "sounds/deep/siren.wav", "RIFF");
     const AssetFolder assets(temp.Path());

@@ -88,6 +88,24 @@ TEST_F(EffectsTest, BillboardsFadeAndGrowOverTheirLife) {
     EXPECT_NEAR(std::abs(corner.Normal.x), 1, 1e-4f);  // half of twice the start size
 }
 
+TEST_F(EffectsTest, MeshParticlesAreEachAMeshOfTheirSizeWhereTheyFly) {
+    SceneObject& debris = Spawn(R"({"name": "Debris", "position": [10, 0, 0], "components": [{"type": "ParticleSystem",
+        "Shape": "Mesh", "Mesh": "Cube", "Material": "test_wall", "RateOverTime": 0, "PlayOnAwake": false,
+        "StartSpeed": [2, 2], "ConeAngle": 0, "StartSize": [0.5, 0.5], "Lifetime": [9, 9]}]})");
+    auto& system = *debris.Get<ParticleSystem>();
+    system.Emit(2);
+    system.Simulate(1);
+    std::vector<DrawItem> items;
+    system.Gather(items, 7, {});
+    ASSERT_EQ(items.size(), 2u);
+    for (const DrawItem& item : items) {
+        EXPECT_EQ(item.Owner, 7u);
+        // Two metres along the emitter's forward axis from where it stands, half a metre across.
+        EXPECT_NEAR(Distance(item.WorldBounds.Centre(), {10, 0, 2}), 0, 1e-4f);
+        EXPECT_NEAR(item.WorldBounds.Size().x, .5f, 1e-4f);
+    }
+}
+
 TEST_F(EffectsTest, ALensFlareShowsWhileTheSunIsInSightAndFadesBehindAWall) {
     Spawn(R"({"name": "Sun", "rotation": [-10, 180, 0],
         "components": [{"type": "Light", "Type": "Directional"}, {"type": "LensFlare",

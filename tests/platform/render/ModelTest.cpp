@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Texture.h"
 #include "support/GameTest.h"
 
 namespace bly {
@@ -114,6 +115,26 @@ TEST_F(ModelTest, ABrokenFileIsAnErrorThatNamesIt) {
     WriteTurnedTriangle();
     WriteAsset("models/tri.bin", "short");
     EXPECT_NE(ErrorOf([] { Model::Load("tri"); }).find("models/tri.gltf"), std::string::npos);
+}
+
+TEST_F(ModelTest, ATextureBesideTheModelIsItsBaseColour) {
+    test::GltfWriter gltf;
+    test::GltfWriter::Primitive p;
+    p.Positions = {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
+    p.Uvs = {{1, 0}, {0, 0}, {0, 1}};
+    p.Indices = {0, 1, 2};
+    p.Material = gltf.AddTexturedMaterial("painted", "painted.png");
+    gltf.AddMesh("Tri", {p});
+    WriteAsset("models/painted.gltf", gltf.Document("painted.bin", {gltf.AddNode("Tri", 0)}));
+    WriteAsset("models/painted.bin", gltf.Bin);
+    WriteAsset("models/painted.png", Image(8, 4, Color::Red).EncodePng());
+    const std::shared_ptr<Model> model = LoadAsset<Model>("painted");
+    const std::shared_ptr<Texture> texture = model->Meshes[0].Materials[0]->GetTexture("_BaseTex");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 8);
+    EXPECT_EQ(texture->Height(), 4);
+    // glTF's v runs down the picture; ours runs up.
+    EXPECT_FLOAT_EQ(model->Meshes[0].Geometry->Vertices[0].Uv.y, 1);
 }
 
 /// A quad bound wholly to the second of two joints: moving that joint's object moves the drawn quad.

@@ -1,6 +1,7 @@
 // The demo screen as a player sees it, at 16:9 and 21:9, with the pictures kept for a look.
 
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "platform/core/Clock.h"
 #include "platform/render/Image.h"
@@ -29,6 +30,9 @@ protected:
 };
 
 TEST_F(UiDemoTest, FadesInAtTimeScaleZeroAndFitsBothAspects) {
+    // The demo is no part of the game: it comes from the playtest scripts' folder.
+    std::ifstream demo(BLY_TESTS_DIR "/play/ui/scenes/uidemo.json");
+    WriteAsset("scenes/uidemo.json", std::string(std::istreambuf_iterator<char>(demo), {}));
     Time().Scale = 0;
     LoadScene("UiDemo");
     RunFrames(2);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTest.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Clock.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Scene.h"
@@ -52,6 +53,33 @@ TEST_F(UiTest, ATweenFinishesAtTimeScaleZeroAndItsHandlerCanReplaceItself) {
     tween.RemoveOnFinished(second);
     EXPECT_FALSE(tween.HasOnFinished()) << "the fader's busy test reads this";
     EXPECT_EQ(Time().Now, start) << "game time stood still throughout";
+}
+
+TEST_F(UiTest, EachTweenMovesItsOwnValue) {
+    SceneObject& ui = SpawnUi(R"({"name": "UI", "components": [{"type": "UIRoot"}], "children": [
+      {"name": "Start", "position": [0, 0, 0]},
+      {"name": "End", "position": [1, 2, 0], "rotation": [0, 0, 90], "scale": 3},
+      {"name": "Box", "components": [{"type": "UISprite"}, {"type": "AudioSource", "PlayOnAwake": false},
+        {"type": "TweenColor", "enabled": false, "From": "#000000", "To": "#FFFFFF80"},
+        {"type": "TweenPosition", "enabled": false, "From": [0, 0, 0], "To": [2, 0, 0]},
+        {"type": "TweenRotation", "enabled": false, "From": [0, 0, 0], "To": [0, 0, 180]},
+        {"type": "TweenVolume", "enabled": false, "From": 0, "To": 0.8}]},
+      {"name": "Mover", "components": [{"type": "TweenTransform", "enabled": false, "From": "../Start", "To": "../End"}]}]})");
+    SceneObject& box = *ui.Find("Box");
+    box.Get<TweenColor>()->Sample(.5f);
+    EXPECT_NEAR(box.Get<UIWidget>()->Tint.R, .5f, 1e-4f);
+    EXPECT_NEAR(box.Get<UIWidget>()->Alpha, .75f, .01f);
+    box.Get<TweenPosition>()->Sample(.5f);
+    EXPECT_NEAR(box.LocalPosition().x, 1, 1e-4f);
+    box.Get<TweenRotation>()->Sample(.5f);
+    EXPECT_NEAR(box.LocalEulerAngles().z, 90, .01f);
+    box.Get<TweenVolume>()->Sample(.5f);
+    EXPECT_NEAR(box.Get<AudioSource>()->Volume, .4f, 1e-4f);
+    SceneObject& mover = *ui.Find("Mover");
+    mover.Get<TweenTransform>()->Sample(.5f);
+    EXPECT_NEAR(mover.Position().y, 1, 1e-4f);
+    EXPECT_NEAR(mover.EulerAngles().z, 45, .01f);
+    EXPECT_NEAR(mover.LocalScale().x, 2, 1e-4f);
 }
 
 TEST_F(UiTest, APingPongTweenNeverFinishes) {

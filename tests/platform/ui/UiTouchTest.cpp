@@ -5,6 +5,7 @@
 #include "UiTest.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIEventListener.h"
 #include "platform/ui/UIHelper.h"
 #include "platform/ui/UIToggle.h"
 #include "platform/ui/UIWidget.h"
@@ -163,6 +164,31 @@ TEST_F(UiTouchTest, TheDriveTouchesOnlyWhatIsRegistered) {
 
     helper.RemoveAll(ui);
     EXPECT_EQ(helper.Count(), 0u) << "registered twice, removed once, gone";
+}
+
+TEST_F(UiTest, AListenerHearsPressesAndDragsWithTheFingersPoint) {
+    SceneObject& ui = SpawnUi(R"({"name": "UI", "components": [{"type": "UIRoot"}], "children": [
+      {"name": "Wheel", "components": [{"type": "UISprite", "Size": [0.8, 0.8]}, {"type": "UIEventListener"}]}]})");
+    UIEventListener& wheel = *ui.Find("Wheel")->Get<UIEventListener>();
+    std::vector<std::string> events;
+    Vec2 dragged{0}, pressedAt{0};
+    wheel.OnPress.Connect(wheel, [&](bool down) {
+        events.push_back(down ? "down" : "up");
+        if (down) pressedAt = UIEvent::Current().Point;
+    });
+    wheel.OnDragStart.Connect(wheel, [&] { events.push_back("start"); });
+    wheel.OnDrag.Connect(wheel, [&](Vec2 delta) { dragged += delta; });
+    wheel.OnDragEnd.Connect(wheel, [&] { events.push_back("end"); });
+    wheel.OnClick.Connect(wheel, [&] { events.push_back("click"); });
+    Drag({0.1f, 0.2f}, {0.3f, 0.1f}, 5);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "start", "end", "up"})) << "a drag is no click";
+    EXPECT_NEAR(pressedAt.x, .1f, 2e-3f);
+    EXPECT_NEAR(pressedAt.y, .2f, 2e-3f);
+    EXPECT_NEAR(dragged.x, .2f, 3e-3f);
+    EXPECT_NEAR(dragged.y, -.1f, 3e-3f);
+    events.clear();
+    Tap({0, 0});
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "click"}));
 }
 
 TEST_F(UiTest, TogglesOfAGroupTurnEachOtherOff) {

@@ -1,0 +1,325 @@
+#include "traffic/TrafficCar.h"
+
+#include <limits>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Schema.h"
+#include "traffic/PlayerVehicleLink.h"
+#include "traffic/TrafficSystem.h"
+
+namespace bly {
+
+void TrafficCar::Describe(Schema& s) {
+    s.Field("GroundOffset", &TrafficCar::GroundOffset)
+        .Field("Ground", &TrafficCar::Ground)
+        .Field("Traffic", &TrafficCar::Traffic)
+        .Field("RaycastOrigin", &TrafficCar::RaycastOrigin)
+        .Field("Body", &TrafficCar::Body)
+        .Field("BodyColorSlot", &TrafficCar::BodyColorSlot)
+        .Field("BrakeLight", &TrafficCar::BrakeLight)
+        .Field("TurnLeftLight", &TrafficCar::TurnLeftLight)
+        .Field("TurnRightLight", &TrafficCar::TurnRightLight);
+}
+
+void TrafficCar::OnCreate() {
+    _body = Get<Rigidbody>();
+}
+
+void TrafficCar::OnStart() {
+    if (BrakeLight) _brakeMat = BrakeLight->OwnMaterial(0);
+    if (TurnLeftLight && TurnRightLight) {
+        _turnLeftMat = TurnLeftLight->OwnMaterial(0);
+        _turnRightMat = TurnRightLight->OwnMaterial(0);
+    }
+}
+
+void TrafficCar::OnDestroy() {
+    if (TrafficWaypoint* next = _next.Get()) Unregister(*next);
+}
+
+Vec3 TrafficCar::OriginPosition() const {
+    return RaycastOrigin ? RaycastOrigin->Position() : Object().Position();
+}
+
+void TrafficCar::SetNext(TrafficWaypoint* node) {
+    if (TrafficWaypoint* old = _next.Get()) Unregister(*old);
+    _next = node;
+    if (node) Register(*node);
+}
+
+void TrafficCar::Reset() {
+    if (TrafficWaypoint* next = _next.Get()) Unregister(*next);
+    _next = nullptr;
+    _forward = nullptr;
+}
+
+bool TrafficCar::IsDepending(const SceneObject& root) const {
+    // Both nodes count: a car whose look-ahead node goes away would otherwise drive on toward a pooled cell.
+    const TrafficWaypoint* next = _next.Get();
+    const TrafficWaypoint* forward = _forward.Get();
+    return (next && next->Object().IsWithin(&root)) || (forward && forward->Object().IsWithin(&root));
+}
+
+bool TrafficCar::HasCars(const TrafficWaypoint& node) {
+    return node.GetSimpleVehicleCount() > 0 || node.GetPriorityVehicleCount() > 0;
+}
+
+bool TrafficCar::Depends(const TrafficCar& other) const {
+    const TrafficWaypoint* next = _next.Get();
+    if (!next) return false;
+    for (const TrafficWaypoint::Link& link : next->AdditionalPriorities) {
+        const TrafficWaypoint* approach = link.Get();
+        if (approach && other.IsRegisteredOn(*approach)) return true;
+    }
+    return false;
+}
+
+TrafficWaypoint* TrafficCar::GetNextWaypoint(const TrafficWaypoint& node) {
+    TrafficWaypoint* next = node.GetNextWaypoint();
+    for (int draw = 1; next && next->IsClosed() && draw < MaxNextDraws; ++draw) next = node.GetNextWaypoint();
+    return next;
+}
+
+SceneObject* TrafficCar::GetRigidbodyGameObject(SceneObject& object) {
+    for (SceneObject* at = &object;; at = at->Parent())
+        if (at->Get<Rigidbody>() || !at->Parent()) return at;
+}
+
+float TrafficCar::GetTimeToImpact(float speed, float distance) {
+    if (speed <= 0) return 10000;
+    if (distance <= 0) return 0;
+    return distance / speed;
+}
+
+float TrafficCar::StopVehicleImpact(float timeToImpact, int cause) {
+    // No time left stops the car at once.
+    const float rate = timeToImpact > 0 ? _desiredSpeed / timeToImpact : std::numeric_limits<float>::infinity();
+    if (_brakeAmount < 0 || _brakeType != cause) {
+        _brakeAmount = rate;
+        _brakeType = cause;
+    }
+    return timeToImpact > 0 ? Lerp(_desiredSpeed, 0, rate * Time().Delta) : 0;
+}
+
+float TrafficCar::StopVehicleTime(float brakeTime, int cause) {
+    const float rate = brakeTime > 0 ? _desiredSpeed / brakeTime : std::numeric_limits<float>::infinity();
+    if (_brakeAmount < 0 || _brakeType != cause) {
+        _brakeAmount = rate;
+        _brakeType = cause;
+    }
+    return brakeTime > 0 ? MoveTowards(_desiredSpeed, 0, rate * Time().Delta) : 0;
+}
+
+void TrafficCar::OnTriggerEnter(Collider& other) {
+    if (TrafficWaypoint* node = other.Object().Get<TrafficWaypoint>()) EnterNode(*node);
+}
+
+void TrafficCar::EnterNode(TrafficWaypoint& node) {
+    if (!Object().IsActive()) return;
+    if (Angle(Object().Forward(), node.Object().Forward()) >= 90) return;
+    if (!_next) {
+        if (!_tuning.AdoptsFirstNode) return;
+        if (Priority == UnsetPriority) Priority = Random().Range(0, UnsetPriority);
+        SetNext(&node);
+    }
+    if (&node != _next.Get()) return;
+
+    _last = _next;
+    TrafficWaypoint* next = _forward ? _forward.Get() : GetNextWaypoint(node);
+    if (next) {
+        _forward = GetNextWaypoint(*next);
+        if (const TrafficWaypoint* forward = _forward.Get()) {
+            _fwddistance = Distance(next->Object().Position(), forward->Object().Position());
+            Advance(*next);
+        } else {
+            ReturnToPool();  // the end of the loaded road
+            return;
+        }
+    } else {
+        ReturnToPool();
+        return;
+    }
+
+    const TrafficWaypoint* last = _last.Get();
+    const TrafficWaypoint* forward = _forward.Get();
+    if (last && forward) {
+        if (last->Turn != TurnDirection::None)
+            _turn = last->Turn;
+        else if (next->Turn != TurnDirection::None)
+            _turn = next->Turn;
+        else
+            _turn = forward->Turn;
+    }
+}
+
+void TrafficCar::Advance(TrafficWaypoint& node) {
+    if (TrafficWaypoint* old = _next.Get()) Unregister(*old);
+    Register(node);
+    TravelDistance += _totalDistance;
+    _next = &node;
+    const Vec3 at = node.Object().Position();
+    _totalDistance = Distance(Object().Position(), at);
+    const TrafficWaypoint* forward = _forward.Get();
+    const float close = forward ? LengthSq(forward->Object().Position() - at) : 0;
+    // A slower lane just after this node is taken up before the node is reached.
+    if (forward && forward->SpeedLimit < node.SpeedLimit && close < 64)
+        _speedLimit = Lerp(forward->SpeedLimit, node.SpeedLimit, close / 64);
+    else
+        _speedLimit = node.SpeedLimit;
+}
+
+void TrafficCar::ReturnToPool() {
+    if (TrafficSystem* system = TrafficSystem::Instance())
+        system->RemoveRunning(Object());
+    else
+        Reset();
+}
+
+void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
+    const float dt = Time().Delta;
+    float desired = _desiredSpeed;
+    _speed = desired * 3.6f;
+    _trafficCheckDistance = Clamp(_speed * .5f, 5, _tuning.MaxCheckDistance);
+
+    const TrafficWaypoint& next = *_next;
+    _aim = next.Object().Position();
+    if (const PlayerVehicleLink* player = Current<PlayerVehicleLink>().Get(); player && player->NeedFreeRoad()) {
+        const SceneObject* vehicle = player->PlayerVehicle();
+        if (vehicle && LengthSq(vehicle->Position() - Object().Position()) < FreeRoadDistance * FreeRoadDistance) {
+            _aim += next.Object().Right() * _tuning.FreeRoadShift;
+            _turn = TurnDirection::Right;
+        }
+    }
+
+    const auto approachLimit = [&] {
+        const float limit = _speedLimit / 3.6f;
+        desired = MoveTowards(desired, limit, (desired > limit ? 4 : 2) * dt);
+    };
+    if (limitFirst) approachLimit();
+
+    if (Time().Now > _nextRay) {
+        _hit = LookAhead(driveDirection, _lastHit);
+        _nextRay = Time().Now + (_hit ? HitRetest : ClearRetest);
+    }
+
+    if (_hit) {
+        const float d = _lastHit.Distance;
+        // Something far ahead still leaves the lights and the right of way to obey, so the check runs there too.
+        bool check = true;
+        if (d >= _tuning.FarBand) {
+        } else if (d >= _tuning.MidBand)
+            desired = MoveTowards(desired, desired / 3, 10 * dt);
+        else if (d >= 3)
+            desired = MoveTowards(desired, desired * .25f, 12 * dt);
+        else if (d >= .5f)
+            desired = MoveTowards(desired, 0, 24 * dt);
+        else {
+            desired = 0;
+            check = false;
+        }
+        if (check) {
+            _desiredSpeed = desired;
+            const float r = UpdateTrafficObstacles();
+            if (r >= 0 && r < desired) desired = r;
+        }
+        if (_forcedDrive) {
+            desired = MoveTowards(desired, CrawlSpeed, dt);
+        } else if (IsStanding() && _lastHit.Collider) {
+            const SceneObject* owner = GetRigidbodyGameObject(_lastHit.Collider->Object());
+            const TrafficCar* other = owner ? owner->Get<TrafficCar>() : nullptr;
+            if (other && other != this && other->IsStanding() && (other->Depends(*this) || other->Priority < Priority))
+                _forcedDrive = true;
+        }
+    } else {
+        _forcedDrive = false;
+        _desiredSpeed = desired;
+        const float r = UpdateTrafficObstacles();
+        if (r >= 0)
+            desired = r;
+        else if (!limitFirst)
+            approachLimit();
+    }
+    _desiredSpeed = desired;
+}
+
+float TrafficCar::GiveWay(const TrafficWaypoint& node, float brakeTime, int cause) {
+    for (const TrafficWaypoint::Link& link : node.AdditionalPriorities)
+        if (const TrafficWaypoint* approach = link.Get(); approach && HasCars(*approach))
+            return StopVehicleTime(brakeTime, cause);
+    return -1;
+}
+
+float TrafficCar::UpdateTrafficObstacles() {
+    const TrafficWaypoint& next = *_next;
+    _distance = Distance(OriginPosition(), next.Object().Position());
+    if (next.Stop()) return RedLightSpeed();
+
+    if (const float r = GiveWay(next, GetTimeToImpact(_desiredSpeed, _distance), 2); r >= 0) {
+        // Braking in proportion to the distance left never quite stops; at the line the car stands, as at a red
+        // light, or it would roll into the junction at walking pace.
+        if (_distance >= 1) return r;
+        HoldStill();
+        return 0;
+    }
+    const TrafficWaypoint* forward = _forward.Get();
+    if (forward) {
+        float t = 10000;
+        if (_desiredSpeed > 0) {
+            const float ahead = _distance + _fwddistance * .5f;
+            t = ahead > 0 ? ahead / _desiredSpeed : 0;
+        }
+        if (const float r = GiveWay(*forward, t, 3); r >= 0) return r;
+    }
+
+    if (next.Characters().empty()) {
+        const bool slowAhead = forward && (forward->Stop() || !forward->Characters().empty());
+        if (slowAhead)
+            _speedLimit = next.SpeedLimit * .5f;
+        else if (forward && _tuning.BlendsLimitForward)
+            _speedLimit = Lerp(next.SpeedLimit, forward->SpeedLimit, 1 / (_distance + .1f));
+        else
+            _speedLimit = next.SpeedLimit;
+        _brakeAmount = -1;
+        _brakeType = 0;
+        return -1;
+    }
+    return StopVehicleImpact(GetTimeToImpact(_desiredSpeed, _distance), 4);
+}
+
+void TrafficCar::HoldStill() {
+    if (Rigidbody* body = _body.Get()) {
+        body->SetVelocity(Vec3{0});
+        body->SetAngularVelocity(Vec3{0});
+    }
+}
+
+void TrafficCar::UpdateLamps(bool braking) {
+    const float brake = braking ? 1.f : 0.f;
+    if (brake != _brakeIntensity) {
+        _brakeIntensity = brake;
+        if (_brakeMat) _brakeMat->SetFloat("_Intensity", brake);
+    }
+    if (!_turnLeftMat || !_turnRightMat) {
+        // Without lamps the signal is still kept, for whoever reads it.
+        return;
+    }
+    if (_turn != TurnDirection::None) {
+        if (Time().Now >= _turnBlinkTime) {
+            _turnIntensity = _turnIntensity > 0 ? 0.f : 1.f;
+            _turnBlinkTime = Time().Now + TurnBlinkInterval;
+        }
+        (_turn == TurnDirection::Left ? _turnLeftMat : _turnRightMat)->SetFloat("_Intensity", _turnIntensity);
+        (_turn == TurnDirection::Left ? _turnRightMat : _turnLeftMat)->SetFloat("_Intensity", 0);
+    } else if (_turnIntensity != 0) {
+        _turnIntensity = 0;
+        _turnLeftMat->SetFloat("_Intensity", 0);
+        _turnRightMat->SetFloat("_Intensity", 0);
+    }
+}
+
+}  // namespace bly

@@ -1,0 +1,285 @@
+#include "traffic/TrafficSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Schema.h"
+#include "traffic/PlayerVehicleLink.h"
+#include "traffic/SimpleTraffic.h"
+#include "traffic/TrafficCar.h"
+#include "traffic/TrafficWaypoint.h"
+
+namespace bly {
+namespace {
+
+bool IsSpawnTagged(const TrafficWaypoint& node) {
+    const std::string& tag = node.Object().Tag;
+    return tag == "NoTraffic" || tag == "NoTruckSpawn";
+}
+
+}  // namespace
+
+void TrafficSystem::Describe(Schema& s) {
+    s.Field("Vehicles", &TrafficSystem::Vehicles)
+        .Field("AutoStart", &TrafficSystem::AutoStart)
+        .Field("VehicleLimit", &TrafficSystem::VehicleLimit)
+        .Field("TickInterval", &TrafficSystem::TickInterval)
+        .Field("SpawnDistance", &TrafficSystem::SpawnDistance)
+        .Field("CheckSpawnRay", &TrafficSystem::CheckSpawnRay)
+        .Field("SpawnOcclusionMask", &TrafficSystem::SpawnOcclusionMask)
+        .Field("RemoveDistance", &TrafficSystem::RemoveDistance)
+        .Field("RemoveOtherDirection", &TrafficSystem::RemoveOtherDirection)
+        .Field("Ground", &TrafficSystem::Ground)
+        .Field("BodyColors", &TrafficSystem::BodyColors)
+        .Method("Suspend", &TrafficSystem::Suspend)
+        .Method("Resume", &TrafficSystem::Resume)
+        .Method("Clear", &TrafficSystem::Clear);
+}
+
+TrafficSystem* TrafficSystem::Instance() {
+    return Current<TrafficSystem>().Get();
+}
+
+void TrafficSystem::OnCreate() {
+    Current<TrafficSystem>() = this;
+    for (const Ref<SceneObject>& car : Vehicles)
+        if (SceneObject* c = car.Get()) {
+            c->SetActive(false);
+            _available.emplace_back(c);
+        }
+}
+
+void TrafficSystem::OnStart() {
+    if (AutoStart) _spawnTimer = After(FirstTickDelay, [this] { SpawnTick(); });
+}
+
+void TrafficSystem::OnDestroy() {
+    _spawnTimer.Cancel();
+    if (Current<TrafficSystem>().Get() == this) Current<TrafficSystem>() = nullptr;
+}
+
+SceneObject* TrafficSystem::PlayerVehicle() {
+    if (!_vehicle)
+        if (const PlayerVehicleLink* link = Current<PlayerVehicleLink>().Get()) _vehicle = link->PlayerVehicle();
+    return _vehicle.Get();
+}
+
+float TrafficSystem::CalcSimpleDistance(const Vec3& p1, const Vec3& p2) {
+    return std::abs(p1.x - p2.x) + std::abs(p1.z - p2.z);
+}
+
+bool TrafficSystem::IsPlayerVisible(const SceneObject& player, const TrafficWaypoint& node) const {
+    const Vec3 from = node.Object().Position();
+    const Vec3 to = player.Position() - from;
+    const float length = Length(to);
+    if (length <= 1) return true;
+    return !Shared<Physics>().Raycast({from, to / length}, length - 1, SpawnOcclusionMask, TriggerQuery::Ignore);
+}
+
+bool TrafficSystem::IsSafeSpawn(const TrafficWaypoint& node) {
+    if (IsSpawnTagged(node)) return false;
+    // A fast car of either kind on its way here would run into the new one.
+    for (const auto& car : node.SimpleVehicles())
+        if (car && car->Speed() > SpawnFastSpeed) return false;
+    const Vec3 at = node.Object().Position();
+    for (const Ref<SceneObject>& car : _running)
+        if (car && LengthSq(car->Position() - at) < SpawnCarClearanceSq) return false;
+    if (_customSafeCheck && !_customSafeCheck(node)) return false;
+    const SceneObject* player = PlayerVehicle();
+    return !player || LengthSq(player->Position() - at) > SpawnPlayerClearanceSq;
+}
+
+void TrafficSystem::AddCandidate(TrafficWaypoint* node, const SceneObject& player, bool unseen) {
+    if (!node || !IsSafeSpawn(*node)) return;
+    if (unseen && IsPlayerVisible(player, *node)) return;
+    _spawns.emplace_back(node);
+}
+
+void TrafficSystem::FindSpawns(TrafficWaypoint& start, const SceneObject& player, float distance) {
+    if (IsSpawnTagged(start) || start.IsClosed()) return;
+    TrafficWaypoint* node = &start;
+    for (;;) {
+        if (static_cast<int>(_spawns.size()) / 2 >= _freeVehicles) return;
+        if (distance > SpawnDistance) {
+            if (!CheckSpawnRay) {
+                AddCandidate(node, player, false);
+                AddCandidate(node->Opposite.Get(), player, false);
+                return;
+            }
+            if (distance > 2 * SpawnDistance) {
+                if (!_spawns.empty()) return;
+                AddCandidate(node, player, false);
+                AddCandidate(node->Opposite.Get(), player, false);
+                return;
+            }
+            if (!IsPlayerVisible(player, *node)) {
+                AddCandidate(node, player, false);
+                AddCandidate(node->Opposite.Get(), player, true);
+                return;
+            }
+        }
+        const auto& destinations = node->Destinations;
+        if (destinations.empty() || !destinations.front()) return;
+        if (destinations.size() >= 2) {
+            for (const TrafficWaypoint::Link& link : destinations)
+                if (TrafficWaypoint* next = link.Get())
+                    FindSpawns(*next, player,
+                               distance + CalcSimpleDistance(next->Object().Position(), node->Object().Position()));
+            return;
+        }
+        TrafficWaypoint* next = destinations.front().Get();
+        distance += CalcSimpleDistance(next->Object().Position(), node->Object().Position());
+        if (distance > SightSearchDistance && CheckSpawnRay && !IsPlayerVisible(player, *next)) {
+            AddCandidate(next, player, false);
+            AddCandidate(next->Opposite.Get(), player, true);
+            return;
+        }
+        node = next;
+    }
+}
+
+bool TrafficSystem::Place(SceneObject& car, TrafficWaypoint& node) {
+    TrafficCar* driver = car.Get<TrafficCar>();
+    const Vec3 at = node.Object().Position();
+    const Quat rotation = node.Object().Rotation();
+    if (driver && driver->IsPhysical()) {
+        car.SetPose(at, rotation);
+        driver->PrepareSpawn();
+        RaycastHit hit;
+        if (!Shared<Physics>().Raycast({at, -car.Up()}, hit, PhysicsGroundRay, Ground, TriggerQuery::Ignore))
+            return false;
+        const Quat upright = FromToRotation(car.Up(), hit.Normal) * rotation;
+        car.SetPose(hit.Point + (upright * Axis::Up) * driver->GroundOffset, upright);
+        driver->SetNext(&node);
+        return true;
+    }
+    // The ground snap casts down from the car's origin, so the car starts above the road, not in it.
+    const float lift = driver ? driver->GroundOffset : 0;
+    car.SetPose(at + (rotation * Axis::Up) * lift, rotation);
+    return true;
+}
+
+void TrafficSystem::SpawnTick() {
+    _spawns.clear();
+    _spawnTimer.Cancel();
+    _spawnTimer = After(TickInterval, [this] { SpawnTick(); });
+    _freeVehicles = VehicleLimit - RunningCount();
+    SceneObject* player = PlayerVehicle();
+    if (_freeVehicles > 0 && player) {
+        const PlayerVehicleLink* link = Current<PlayerVehicleLink>().Get();
+        if (TrafficWaypoint* node = link ? link->PlayerWaypoint() : nullptr) FindSpawns(*node, *player, 0);
+    }
+    if (_spawns.empty()) return;
+
+    for (int i = RunningCount(); i < VehicleLimit && !_available.empty() && !_spawns.empty();) {
+        const int pick = Random().Range(0, static_cast<int>(_spawns.size()));
+        TrafficWaypoint* node = _spawns[pick].Get();
+        if (!node || !IsSafeSpawn(*node)) {
+            _spawns.erase(_spawns.begin() + pick);
+            ++i;
+            continue;
+        }
+        const int carIndex = Random().Range(0, static_cast<int>(_available.size()));
+        SceneObject* car = _available[carIndex].Get();
+        _spawns.erase(_spawns.begin() + pick);
+        if (!car) {
+            _available.erase(_available.begin() + carIndex);
+            continue;
+        }
+        if (!Place(*car, *node)) {
+            ++i;
+            continue;
+        }
+        _available.erase(_available.begin() + carIndex);
+        TrafficCar* driver = car->Get<TrafficCar>();
+        if (Rigidbody* body = car->Get<Rigidbody>()) {
+            const float speed = Length(body->Velocity()) * .5f;
+            body->SetVelocity(car->Forward() * speed);
+            if (driver && !driver->IsPhysical()) driver->SetDesiredSpeed(speed);
+        }
+        if (driver) driver->Resume();
+        if (!BodyColors.empty() && driver && driver->Body) {
+            MeshRenderer& body = *driver->Body;
+            const size_t slot = static_cast<size_t>(std::max(driver->BodyColorSlot, 0));
+            if (body.Materials.size() <= slot) body.Materials.resize(slot + 1);
+            body.Materials[slot] = BodyColors[Random().Range(0, static_cast<int>(BodyColors.size()))];
+        }
+        car->SetActive(true);
+        _running.emplace_back(car);
+        return;
+    }
+}
+
+void TrafficSystem::OnStep() {
+    if (Time().Now < _nextRemove) return;
+    _nextRemove = Time().Now + RemoveInterval;
+    RemoveSweep();
+}
+
+void TrafficSystem::RemoveSweep() {
+    const SceneObject* player = PlayerVehicle();
+    if (!player) return;
+    const Vec3 at = player->Position();
+    for (const Ref<SceneObject>& ref : _running) {
+        SceneObject* car = ref.Get();
+        if (!car) continue;
+        const Vec3 offset = at - car->Position();
+        if (LengthSq(offset) > RemoveDistance * RemoveDistance || Dot(offset, car->Forward()) < RemoveOtherDirection) {
+            RemoveRunning(*car);
+            return;
+        }
+    }
+}
+
+void TrafficSystem::RemoveRunning(SceneObject& car) {
+    const auto found =
+        std::find_if(_running.begin(), _running.end(), [&](const Ref<SceneObject>& r) { return r.Get() == &car; });
+    if (found != _running.end()) {
+        _running.erase(found);
+        _available.emplace_back(&car);
+    }
+    if (TrafficCar* driver = car.Get<TrafficCar>()) driver->Reset();
+    car.SetActive(false);
+}
+
+void TrafficSystem::Suspend() {
+    _spawnTimer.Cancel();
+    _spawnTimer = {};
+    for (const Ref<SceneObject>& car : _running)
+        if (car)
+            if (TrafficCar* driver = car->Get<TrafficCar>()) driver->Suspend();
+}
+
+void TrafficSystem::Resume() {
+    _spawnTimer.Cancel();
+    _spawnTimer = After(TickInterval, [this] { SpawnTick(); });
+    for (const Ref<SceneObject>& car : _running)
+        if (car)
+            if (TrafficCar* driver = car->Get<TrafficCar>()) driver->Resume();
+}
+
+void TrafficSystem::ReleaseCell(const SceneObject& cell) {
+    _tempList.clear();
+    for (const Ref<SceneObject>& car : _running)
+        if (car)
+            if (const TrafficCar* driver = car->Get<TrafficCar>(); driver && driver->IsDepending(cell))
+                _tempList.push_back(car);
+    for (const Ref<SceneObject>& car : _tempList)
+        if (car) RemoveRunning(*car);
+    _tempList.clear();
+}
+
+void TrafficSystem::Clear() {
+    _tempList = _running;
+    for (const Ref<SceneObject>& car : _tempList)
+        if (car) RemoveRunning(*car);
+    _tempList.clear();
+}
+
+}  // namespace bly

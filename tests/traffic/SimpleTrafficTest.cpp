@@ -1,0 +1,169 @@
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
+#include "support/GameTest.h"
+#include "traffic/RoadFixture.h"
+#include "traffic/SimpleTraffic.h"
+#include "traffic/TrafficWaypoint.h"
+
+namespace bly {
+namespace {
+
+class SimpleTrafficTest : public GameTest {
+protected:
+    /// A lane 120 m north, a right-hand bend of radius 20 m, then 80 m east.
+    void BuildBend(float limit = 50) {
+        std::vector<Vec3> points{{0, 0, 0}, {0, 0, 120}};
+        for (const Vec3& p : Arc({20, 0, 120}, 20, -90, 0, 10)) points.push_back(p);
+        points.push_back({120, 0, 140});
+        _lane = _road.Lane(points, 8, limit);
+    }
+    void Build() { _roadObject = &Spawn(_road.Json()); }
+    TrafficWaypoint& Node(int id) const { return *_roadObject->Find(_road.Nodes[id].Name)->Get<TrafficWaypoint>(); }
+    /// A car set down on node `id`, as the spawner does.
+    SimpleTraffic& Car(int id, const std::string& name = "Car") {
+        SceneObject& car = Spawn(SimpleCarJson(name));
+        car.SetActive(false);
+        const SceneObject& node = Node(id).Object();
+        car.SetPose(node.Position() + Vec3{0, .7f, 0}, node.Rotation());
+        car.SetActive(true);
+        return *car.Get<SimpleTraffic>();
+    }
+    float ForwardSpeed(const SimpleTraffic& car) const {
+        return Dot(car.Get<Rigidbody>()->Velocity(), car.Object().Forward());
+    }
+
+    RoadFixture _road;
+    std::vector<int> _lane;
+    SceneObject* _roadObject = nullptr;
+};
+
+TEST_F(SimpleTrafficTest, KeepsItsLaneThroughABendAtTheLimit) {
+    BuildBend();
+    Build();
+    SimpleTraffic& car = Car(_lane[0]);
+    float worst = 0, fastest = 0;
+    bool signalled = false;
+    RunFrames(1);
+    for (int frame = 0; frame < 30 * 40 && car.Next(); ++frame) {
+        RunFrames(1);
+        worst = std::max(worst, _road.DistanceToRoad(car.Object().Position()));
+        fastest = std::max(fastest, ForwardSpeed(car));
+        signalled |= car.TurnSignal() != TurnDirection::None;
+        EXPECT_NEAR(car.Object().Position().y, .7f, .1f) << "stands on the ground";
+    }
+    EXPECT_LT(worst, .8f) << "within the lane";
+    EXPECT_NEAR(fastest, 50 / 3.6f, .3f) << "at the lane's limit";
+    EXPECT_FALSE(signalled) << "the lane data names no turn";
+    EXPECT_EQ(car.Next(), nullptr) << "the loaded road ended";
+    for (int id : _lane) EXPECT_EQ(Node(id).GetSimpleVehicleCount(), 0) << "no node keeps the car";
+    EXPECT_GT(car.Object().Position().x, 80);
+}
+
+TEST_F(SimpleTrafficTest, SpeedsUpAndSlowsDownTowardTheLimitAtItsRates) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 400}}, 10);
+    Build();
+    SimpleTraffic& car = Car(_lane[0]);
+    RunFrames(2);
+    const float start = car.DesiredSpeed();
+    RunSeconds(2);
+    EXPECT_NEAR(car.DesiredSpeed() - start, 4, .2f) << "2 m/s² up";
+    car.SetDesiredSpeed(20);
+    RunSeconds(1);
+    EXPECT_NEAR(car.DesiredSpeed(), 16, .2f) << "4 m/s² down";
+    RunSeconds(3);
+    EXPECT_NEAR(car.DesiredSpeed(), 50 / 3.6f, .01f);
+}
+
+TEST_F(SimpleTrafficTest, StopsBeforeARedNodeAndGoesOnGreen) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    TrafficWaypoint& red = Node(_lane[8]);
+    red.SetStop(true);
+    SimpleTraffic& car = Car(_lane[0]);
+    RunSeconds(30);
+    EXPECT_EQ(car.Next(), &red);
+    const float gap = red.Object().Position().z - car.Object().Position().z - 2.2f;
+    EXPECT_GT(gap, .5f) << "short of the stop line";
+    EXPECT_LT(gap, 1.05f);
+    EXPECT_LT(car.Get<Rigidbody>()->Velocity().z, .01f);
+    EXPECT_EQ(car.BrakeCause(), 1);
+    RunSeconds(5);
+    EXPECT_EQ(car.Next(), &red) << "still waiting";
+    red.SetStop(false);
+    RunSeconds(5);
+    EXPECT_NE(car.Next(), &red);
+    EXPECT_GT(ForwardSpeed(car), 5);
+}
+
+TEST_F(SimpleTrafficTest, GivesWayToACarHeadingForAnApproach) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    const std::vector<int> cross = _road.Lane({{-60, 0, 100}, {-10, 0, 100}}, 10);
+    _road.Nodes[_lane[10]].Priorities.push_back(cross.back());
+    Build();
+    SimpleTraffic& other = Car(cross[0], "Other");
+    other.Suspend();
+    other.SetNext(&Node(cross.back()));
+    SimpleTraffic& car = Car(_lane[0]);
+    float slowest = 100;
+    while (car.Next() != &Node(_lane[10]) || car.Object().Position().z < 95) {
+        RunFrames(1);
+        if (car.Object().Position().z > 60) slowest = std::min(slowest, ForwardSpeed(car));
+        ASSERT_LT(Time().Now, 60);
+    }
+    // The give-way rule brakes in proportion to the distance left, so the car rolls up to its line slowly rather
+    // than standing; the look-ahead stops it once the other car is in front.
+    EXPECT_LT(ForwardSpeed(car), 4) << "creeps up to the line";
+    EXPECT_EQ(car.BrakeCause(), 2);
+    other.SetNext(nullptr);
+    RunSeconds(6);
+    EXPECT_GT(ForwardSpeed(car), 8) << "goes once the way is clear";
+}
+
+TEST_F(SimpleTrafficTest, QueuesBehindWhatStandsInTheLane) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    Spawn(
+        R"({"name": "Van", "layer": 8, "position": [0, 1, 90], "components": [{"type": "BoxCollider", "Size": [2, 2, 5]}]})");
+    SimpleTraffic& car = Car(_lane[0]);
+    RunSeconds(25);
+    const float gap = 87.5f - (car.Object().Position().z + 2.1f);
+    EXPECT_GT(gap, .3f) << "no contact";
+    EXPECT_LT(gap, 8);
+    EXPECT_LT(ForwardSpeed(car), .05f);
+}
+
+TEST_F(SimpleTrafficTest, PullsOverAndSignalsForTheBeacons) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
+    Build();
+    SceneObject& player = CreateObject("Player");
+    FixturePlayer& link = player.Add<FixturePlayer>();
+    player.SetPosition({0, 0, -10});
+    SimpleTraffic& car = Car(_lane[0]);
+    RunSeconds(3);
+    EXPECT_NEAR(car.Object().Position().x, 0, .05f);
+    link.Beacons = true;
+    for (int frame = 0; frame < 60; ++frame) {
+        player.SetPosition(car.Object().Position() - Vec3{0, 0, 20});
+        RunFrames(1);
+    }
+    EXPECT_EQ(car.TurnSignal(), TurnDirection::Right);
+    EXPECT_GT(car.Object().Position().x, .8f) << "to the right of its lane";
+    EXPECT_LT(car.Object().Position().x, 2.05f);
+}
+
+TEST_F(SimpleTrafficTest, IgnoresNodesAcrossItsWayAndSkipsClosedOnes) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 40}, {0, 0, 120}}, 10);
+    const std::vector<int> closed = _road.Lane({{0, 0, 50}, {30, 0, 80}}, 10);
+    _road.Nodes[closed[0]].Limit = -1;
+    _road.Link(_lane[4], closed[0]);
+    // A node of a crossing lane right on the road.
+    const std::vector<int> cross = _road.Lane({{-5, 0, 25}, {5, 0, 25.5f}}, 20);
+    Build();
+    SimpleTraffic& car = Car(_lane[0]);
+    RunSeconds(8);
+    EXPECT_LT(std::abs(car.Object().Position().x), .1f) << "never takes the closed branch";
+    EXPECT_EQ(Node(cross[0]).GetSimpleVehicleCount() + Node(cross[1]).GetSimpleVehicleCount(), 0);
+}
+
+}  // namespace
+}  // namespace bly

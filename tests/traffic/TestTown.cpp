@@ -1,0 +1,111 @@
+#include "traffic/TestTown.h"
+
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+
+namespace bly {
+namespace {
+
+constexpr float Spacing = 8;      ///< m between lane nodes on the straights
+constexpr float TurnSpacing = 4;  ///< m between nodes of a turn
+
+std::vector<Vec3> RoundedRectangle(float halfX, float halfZ, float radius, bool clockwise) {
+    const float cx = halfX - radius, cz = halfZ - radius;
+    std::vector<Vec3> p;
+    const auto add = [&](const std::vector<Vec3>& points) { p.insert(p.end(), points.begin(), points.end()); };
+    if (clockwise) {
+        add(Arc({-cx, 0, cz}, radius, -90, 0, 15));
+        add(Arc({cx, 0, cz}, radius, 0, 90, 15));
+        add(Arc({cx, 0, -cz}, radius, 90, 180, 15));
+        add(Arc({-cx, 0, -cz}, radius, 180, 270, 15));
+    } else {
+        add(Arc({-cx, 0, -cz}, radius, 270, 180, 15));
+        add(Arc({cx, 0, -cz}, radius, 180, 90, 15));
+        add(Arc({cx, 0, cz}, radius, 90, 0, 15));
+        add(Arc({-cx, 0, cz}, radius, 0, -90, 15));
+    }
+    // Start halfway along the west side, away from the junction's nodes.
+    std::rotate(p.begin(), p.end() - 1, p.end());
+    return p;
+}
+
+}  // namespace
+
+TestTown::TestTown() {
+    RoadFixture& r = Road;
+    const auto loop = [&](const std::vector<Vec3>& points) {
+        std::vector<int> ids = r.Lane(points, Spacing);
+        r.Link(ids.back(), ids.front());
+        r.Nodes[ids.back()].Heading = Normalized(Flat(r.Nodes[ids.front()].At - r.Nodes[ids.back()].At));
+        return ids;
+    };
+    Clockwise = loop(RoundedRectangle(98, 58, 18, true));
+    CounterClockwise = loop(RoundedRectangle(102, 62, 22, false));
+    East = r.Lane({{-86, 0, -2}, {86, 0, -2}}, Spacing);
+    West = r.Lane({{86, 0, 2}, {-86, 0, 2}}, Spacing);
+
+    for (int id : Clockwise)
+        if (std::abs(r.Nodes[id].At.x) > 78 && std::abs(r.Nodes[id].At.z) > 38) r.Nodes[id].Limit = 30;
+    for (int id : CounterClockwise)
+        if (std::abs(r.Nodes[id].At.x) > 78 && std::abs(r.Nodes[id].At.z) > 38) r.Nodes[id].Limit = 30;
+
+    const auto nearest = [&](const std::vector<int>& lane, Vec3 at) {
+        int best = lane.front();
+        for (int id : lane)
+            if (Distance(r.Nodes[id].At, at) < Distance(r.Nodes[best].At, at)) best = id;
+        return best;
+    };
+    const auto within = [&](const std::vector<int>& lane, float x0, float x1, float z0, float z1) {
+        std::vector<int> ids;
+        for (int id : lane) {
+            const Vec3 p = r.Nodes[id].At;
+            if (p.x >= x0 && p.x <= x1 && p.z >= z0 && p.z <= z1) ids.push_back(id);
+        }
+        return ids;
+    };
+    const auto turn = [&](int from, int to, const char* side, const std::vector<std::vector<int>>& yieldTo) {
+        std::vector<int> nodes = r.Connect(from, to, TurnSpacing, side);
+        for (int id : nodes) r.Nodes[id].Limit = 25;
+        for (const std::vector<int>& group : yieldTo)
+            for (int id : group) r.Nodes[nodes.front()].Priorities.push_back(id);
+    };
+
+    // West junction: the ring has the right of way.
+    const std::vector<int> cwWest = within(Clockwise, -100, -96, -34, 6);
+    turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {});
+    turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left", {cwWest});
+    turn(West.back(), nearest(Clockwise, {-98, 0, 14}), "Right", {within(Clockwise, -100, -96, -34, 12)});
+    turn(West.back(), nearest(CounterClockwise, {-102, 0, -14}), "Left",
+         {within(Clockwise, -100, -96, -34, 12), within(CounterClockwise, -104, -100, -12, 34)});
+    // East junction, the same turned round.
+    const std::vector<int> cwEast = within(Clockwise, 96, 100, -6, 34);
+    turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {});
+    turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left", {cwEast});
+    turn(East.back(), nearest(Clockwise, {98, 0, -14}), "Right", {within(Clockwise, 96, 100, -12, 34)});
+    turn(East.back(), nearest(CounterClockwise, {102, 0, 14}), "Left",
+         {within(Clockwise, 96, 100, -12, 34), within(CounterClockwise, 100, 104, -34, 12)});
+
+    for (int a : Clockwise) {
+        const int b = nearest(CounterClockwise, r.Nodes[a].At);
+        if (Distance(r.Nodes[a].At, r.Nodes[b].At) < 5) {
+            r.Nodes[a].Opposite = b;
+            r.Nodes[b].Opposite = a;
+        }
+    }
+    for (int a : East) {
+        const int b = nearest(West, r.Nodes[a].At);
+        if (Distance(r.Nodes[a].At, r.Nodes[b].At) < 5) r.Nodes[a].Opposite = b, r.Nodes[b].Opposite = a;
+    }
+    SignalNodes = {nearest(Clockwise, {6, 0, -58}), nearest(CounterClockwise, {-6, 0, -62})};
+}
+
+std::string TestTown::Json() const {
+    const std::string signal =
+        fmt::format(R"({{"name": "Signals", "components": [{{"type": "TrafficManager", "CycleTime": 10, "Sets": [)"
+                    R"({{"Waypoints": []}}, {{"Waypoints": ["../{}", "../{}"]}}]}}]}})",
+                    Road.Nodes[SignalNodes[0]].Name, Road.Nodes[SignalNodes[1]].Name);
+    return Road.Json(signal);
+}
+
+}  // namespace bly

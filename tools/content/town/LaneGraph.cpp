@@ -1,0 +1,354 @@
+#include "town/LaneGraph.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace bly::town {
+
+namespace {
+
+constexpr float RingRadius = 17;  ///< Middle of the roundabout's lane.
+constexpr float RingMouth = 27;   ///< Give-way lines.
+constexpr float RingSpread = 25;  ///< Degrees between an arm and where its lanes meet the ring.
+constexpr float TownSpeed = 50;   ///< km/h
+constexpr float WideSpeed = 60;
+constexpr float TurnSpeed = 25;
+constexpr float BendSpeed = 35;
+
+std::string EntryName(Side s, int lane) {
+    return std::string("E_") + Letter(s) + std::to_string(lane);
+}
+std::string ExitName(Side s, int lane) {
+    return std::string("X_") + Letter(s) + std::to_string(lane);
+}
+std::string MouthName(Side s, int lane) {
+    return std::string("M_") + Letter(s) + std::to_string(lane);
+}
+std::string LeaveName(Side s, int lane) {
+    return std::string("L_") + Letter(s) + std::to_string(lane);
+}
+
+/// A point of inbound lane `i` of side `s`, `d` metres from the centre.
+Vec2 InPoint(Side s, int i, float d) {
+    return Out(s) * d + RightHand(-Out(s)) * LaneOffset(i);
+}
+Vec2 OutPoint(Side s, int i, float d) {
+    return Out(s) * d + RightHand(Out(s)) * LaneOffset(i);
+}
+
+/// A cubic curve from p0 heading d0 to p3 heading d1 that follows a circular bend where the two lines meet.
+struct Bend {
+    Vec2 P0, P1, P2, P3;
+
+    Bend(const Vec2& p0, const Vec2& d0, const Vec2& p3, const Vec2& d1) : P0(p0), P3(p3) {
+        // Where the two lanes' lines cross; parallel lanes (straight on) use a third of the way.
+        const float det = d0.x * -d1.y - d0.y * -d1.x;
+        float r0 = glm::length(p3 - p0) / 3, r1 = r0;
+        if (std::abs(det) > 1e-4f) {
+            const Vec2 w = p3 - p0;
+            r0 = (w.x * -d1.y - w.y * -d1.x) / det;
+            r1 = (d0.x * w.y - d0.y * w.x) / det;
+        }
+        constexpr float Circle = 0.5523f;
+        P1 = p0 + d0 * (r0 * Circle);
+        P2 = p3 - d1 * (r1 * Circle);
+    }
+    Vec2 At(float t) const {
+        const float s = 1 - t;
+        return P0 * (s * s * s) + P1 * (3 * s * s * t) + P2 * (3 * s * t * t) + P3 * (t * t * t);
+    }
+    Vec2 Heading(float t) const {
+        const float s = 1 - t;
+        const Vec2 d = (P1 - P0) * (3 * s * s) + (P2 - P1) * (6 * s * t) + (P3 - P2) * (3 * t * t);
+        return glm::length(d) > 1e-5f ? glm::normalize(d) : glm::normalize(P3 - P0);
+    }
+};
+
+float Smooth(float t) {
+    t = glm::clamp(t, 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
+
+/// How the inner nodes of a path find their height.
+enum class Rise { Ground, Linear, Slip };
+
+class Builder {
+public:
+    explicit Builder(const CellSpec& spec) : _spec(spec) {}
+
+    LaneGraph Build() {
+        MakeSides();
+        switch (_spec.Type) {
+            case Kind::Signals:
+            case Kind::Priority:
+                Junction();
+                break;
+            case Kind::Hospital:
+                _spec.OpenCount() > 2 ? Junction() : TwoSided();
+                break;
+            case Kind::Roundabout:
+                Roundabout();
+                break;
+            case Kind::Overpass:
+                Overpass();
+                break;
+            default:
+                TwoSided();
+                break;
+        }
+        for (Side s : AllSides)
+            for (int i = 0; i < _spec.LanesOn(s) && i < static_cast<int>(_g.Exits[Index(s)].size()); ++i) {
+                LaneNode* in = _g.Find(EntryName(s, i));
+                if (in) in->Opposite = ExitName(s, i);
+                _g.Find(ExitName(s, i))->Opposite = EntryName(s, i);
+            }
+        Markers();
+        return std::move(_g);
+    }
+
+private:
+    LaneNode& Add(const std::string& name, const Vec2& at, const Vec2& heading, float height) {
+        if (_g.Find(name)) throw std::logic_error(_spec.Name() + ": two lane nodes named " + name);
+        LaneNode node;
+        node.Name = name;
+        node.At = at;
+        node.Heading = glm::normalize(heading);
+        node.Height = height;
+        node.SpeedLimit = Wide() ? WideSpeed : TownSpeed;
+        _g.Nodes.push_back(std::move(node));
+        return _g.Nodes.back();
+    }
+    void Link(const std::string& from, const std::string& to) {
+        LaneNode* node = _g.Find(from);
+        if (std::find(node->Next.begin(), node->Next.end(), to) == node->Next.end()) node->Next.push_back(to);
+    }
+    bool Wide() const {
+        return std::any_of(_spec.Lanes.begin(), _spec.Lanes.end(), [](int lanes) { return lanes > 1; });
+    }
+    float H(const Vec2& p) const { return _spec.Height(p); }
+
+    /// Every open side's lane entries and exits at the cell's rim.
+    void MakeSides() {
+        for (Side s : AllSides)
+            for (int i = 0; i < _spec.LanesOn(s); ++i) {
+                const float h = _spec.SideHeight(s);
+                LaneNode& in = Add(EntryName(s, i), InPoint(s, i, EdgeNode), -Out(s), h);
+                in.TriggerWidth = CorridorWidth(_spec.LanesOn(s));
+                _g.Entries[Index(s)].push_back(in.Name);
+                Add(ExitName(s, i), OutPoint(s, i, EdgeNode), Out(s), h);
+                _g.Exits[Index(s)].push_back(ExitName(s, i));
+            }
+    }
+
+    /// Nodes along a curve between two existing nodes, linked in order; returns the names of the inner nodes.
+    std::vector<std::string> Path(const std::string& from, const std::string& to, int inner, Turn turn, float speed,
+                                  Rise rise = Rise::Ground) {
+        const LaneNode a = *_g.Find(from), b = *_g.Find(to);
+        const Bend bend(a.At, a.Heading, b.At, b.Heading);
+        std::vector<std::string> names;
+        std::string previous = from;
+        for (int k = 1; k <= inner; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(inner + 1);
+            const Vec2 p = bend.At(t);
+            const std::string name = "P_" + from.substr(2) + "_" + to.substr(2) + "_" + std::to_string(k) +
+                                     (from[0] == 'E' ? "" : std::string(1, from[0])) +
+                                     (to[0] == 'X' ? "" : std::string(1, to[0]));
+            float h = glm::mix(a.Height, b.Height, t);
+            if (rise == Rise::Ground) h += H(p) - glm::mix(H(a.At), H(b.At), t);
+            if (rise == Rise::Slip) h = SlipHeight(a.Height, b.Height, t);
+            LaneNode& node = Add(name, p, bend.Heading(t), h);
+            node.Turning = turn;
+            node.SpeedLimit = speed;
+            Link(previous, name);
+            previous = name;
+            names.push_back(name);
+        }
+        Link(previous, to);
+        return names;
+    }
+
+    void TwoSided() {
+        std::vector<Side> open;
+        for (Side s : AllSides)
+            if (_spec.Open(s)) open.push_back(s);
+        if (open.size() != 2) throw std::invalid_argument(_spec.Name() + ": a road needs two open sides");
+        const bool straight = Opposite(open[0]) == open[1];
+        for (int dir = 0; dir < 2; ++dir) {
+            const Side from = open[dir], to = open[1 - dir];
+            const int nIn = _spec.LanesOn(from), nOut = _spec.LanesOn(to);
+            for (int k = 0; k < std::max(nIn, nOut); ++k) {
+                const std::string a = EntryName(from, std::min(k, nIn - 1)), b = ExitName(to, std::min(k, nOut - 1));
+                const float speed = straight ? (Wide() ? WideSpeed : TownSpeed) : BendSpeed;
+                const Turn turn = straight ? Turn::None : RightOf(from) == to ? Turn::Right : Turn::Left;
+                Path(a, b, straight ? 3 : 4, turn, speed);
+            }
+        }
+    }
+
+    /// The rim-to-mouth and leave-to-rim legs of a junction's arms, at `mouth` metres from the centre.
+    void Arms(float mouth) {
+        for (Side s : AllSides)
+            for (int i = 0; i < _spec.LanesOn(s); ++i) {
+                const float h = _spec.SideHeight(s);
+                LaneNode& m = Add(MouthName(s, i), InPoint(s, i, mouth), -Out(s), h);
+                m.SpeedLimit = TurnSpeed;
+                Path(EntryName(s, i), m.Name, 1, Turn::None, TownSpeed);
+                Add(LeaveName(s, i), OutPoint(s, i, mouth), Out(s), h);
+                Path(LeaveName(s, i), ExitName(s, i), 1, Turn::None, TownSpeed);
+            }
+    }
+
+    void Junction() {
+        Arms(JunctionMouth(_spec));
+        // The through road: the facing pair with the most lanes, west-east on a tie.
+        const int ns = _spec.Open(Side::N) && _spec.Open(Side::S) ? _spec.LanesOn(Side::N) + _spec.LanesOn(Side::S) : 0;
+        const int we = _spec.Open(Side::W) && _spec.Open(Side::E) ? _spec.LanesOn(Side::W) + _spec.LanesOn(Side::E) : 0;
+        const auto major = [&](Side s) {
+            return ns > we ? (s == Side::N || s == Side::S) : (s == Side::W || s == Side::E);
+        };
+        for (Side e : AllSides) {
+            const int nIn = _spec.LanesOn(e);
+            for (Side x : AllSides) {
+                if (x == e || !_spec.Open(x) || nIn == 0) continue;
+                const int nOut = _spec.LanesOn(x);
+                if (x == Opposite(e)) {
+                    for (int i = 0; i < nIn; ++i) Link(MouthName(e, i), LeaveName(x, std::min(i, nOut - 1)));
+                } else if (x == RightOf(e)) {
+                    Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1), 2, Turn::Right, TurnSpeed);
+                } else {
+                    const std::vector<std::string> inner =
+                        Path(MouthName(e, 0), LeaveName(x, 0), 2, Turn::Left, TurnSpeed);
+                    // Turning left crosses the oncoming traffic, which goes first.
+                    const Side oncoming = Opposite(e);
+                    for (int i = 0; i < _spec.LanesOn(oncoming); ++i)
+                        _g.Find(inner.front())->Priorities.push_back(MouthName(oncoming, i));
+                }
+            }
+        }
+        if (_spec.Type == Kind::Priority) {
+            for (Side minor : AllSides) {
+                if (!_spec.Open(minor) || major(minor)) continue;
+                for (int i = 0; i < _spec.LanesOn(minor); ++i)
+                    for (Side s : AllSides)
+                        if (_spec.Open(s) && major(s))
+                            for (int j = 0; j < _spec.LanesOn(s); ++j)
+                                _g.Find(MouthName(minor, i))->Priorities.push_back(MouthName(s, j));
+            }
+        } else {
+            for (Side s : AllSides)
+                for (int i = 0; i < _spec.LanesOn(s); ++i) _g.StopNodes[Index(s)].push_back(MouthName(s, i));
+        }
+    }
+
+    static float ArmAngle(Side s) { return s == Side::E ? 0 : s == Side::N ? 90 : s == Side::W ? 180 : 270; }
+
+    void Roundabout() {
+        Arms(RingMouth);
+        // Ring nodes a little either side of each arm, in the order of travel (anticlockwise, seen from above).
+        struct RingNode {
+            float Angle;
+            std::string Name;
+        };
+        std::vector<RingNode> ring;
+        for (Side s : AllSides) {
+            ring.push_back({std::fmod(ArmAngle(s) + RingSpread + 360, 360.f), std::string("R_") + Letter(s) + "in"});
+            ring.push_back({std::fmod(ArmAngle(s) - RingSpread + 360, 360.f), std::string("R_") + Letter(s) + "out"});
+        }
+        std::sort(ring.begin(), ring.end(), [](const RingNode& a, const RingNode& b) { return a.Angle < b.Angle; });
+        for (const RingNode& r : ring) {
+            const float a = glm::radians(r.Angle);
+            LaneNode& node = Add(r.Name, Vec2{std::cos(a), std::sin(a)} * RingRadius, {-std::sin(a), std::cos(a)}, 0);
+            node.SpeedLimit = TurnSpeed;
+        }
+        for (size_t k = 0; k < ring.size(); ++k) Link(ring[k].Name, ring[(k + 1) % ring.size()].Name);
+        for (Side s : AllSides) {
+            if (!_spec.Open(s)) continue;
+            const std::string in = std::string("R_") + Letter(s) + "in", out = std::string("R_") + Letter(s) + "out";
+            for (int i = 0; i < _spec.LanesOn(s); ++i) {
+                Path(MouthName(s, i), in, 1, Turn::Right, TurnSpeed);
+                _g.Find(MouthName(s, i))->Priorities.push_back(out);
+                Path(out, LeaveName(s, i), 1, Turn::Right, TurnSpeed);
+            }
+        }
+    }
+
+    static float SlipHeight(float from, float to, float t) {
+        // Shares the deck until it has left it, then runs down (or up) to the road below.
+        const bool down = from > to;
+        const float a = down ? 0.22f : 0.2f, c = down ? 0.8f : 0.78f;
+        return glm::mix(from, to, Smooth((t - a) / (c - a)));
+    }
+
+    void Overpass() {
+        for (Side s : AllSides)
+            if (_spec.LanesOn(s) != 1)
+                throw std::invalid_argument(_spec.Name() + ": an overpass has one lane each way");
+        for (Side s : AllSides) Path(EntryName(s, 0), ExitName(Opposite(s), 0), 3, Turn::None, TownSpeed, Rise::Linear);
+        for (Side s : AllSides) Path(EntryName(s, 0), ExitName(RightOf(s), 0), 5, Turn::Right, BendSpeed, Rise::Slip);
+    }
+
+    void Markers() {
+        std::vector<Side> open;
+        for (Side s : AllSides)
+            if (_spec.Open(s)) open.push_back(s);
+        const int all = _spec.ExitFlags();
+        // The lane that passes the facility on its right.
+        const auto passing = [&](Side facility) -> std::string {
+            for (Side e : open) {
+                const Side x = Opposite(e);
+                if (RightOf(e) != facility || !_spec.Open(x)) continue;
+                if (_spec.OpenCount() > 2) return LeaveName(x, 0);
+                return "P_" + EntryName(e, 0).substr(2) + "_" + ExitName(x, 0).substr(2) + "_2";
+            }
+            return {};
+        };
+        if (_spec.Site) {
+            const Side from = open[0], to = open[1];
+            const std::string mid = "P_" + EntryName(from, 0).substr(2) + "_" + ExitName(to, 0).substr(2) + "_2";
+            _g.Markers.push_back({1, mid, all});
+        }
+        if (_spec.Type == Kind::Hospital || _spec.Type == Kind::Fuel) {
+            const std::string node = passing(_spec.Facility);
+            if (node.empty() || !_g.Find(node))
+                throw std::invalid_argument(_spec.Name() + ": no lane passes the facility");
+            _g.Markers.push_back({_spec.Type == Kind::Hospital ? 3 : 4, node, all});
+        }
+    }
+
+    const CellSpec& _spec;
+    LaneGraph _g;
+};
+
+}  // namespace
+
+const LaneNode* LaneGraph::Find(const std::string& name) const {
+    for (const LaneNode& node : Nodes)
+        if (node.Name == name) return &node;
+    return nullptr;
+}
+
+LaneNode* LaneGraph::Find(const std::string& name) {
+    for (LaneNode& node : Nodes)
+        if (node.Name == name) return &node;
+    return nullptr;
+}
+
+float CarriagewayWidth(int lanes) {
+    return 2 * lanes * LaneWidth;
+}
+
+float CorridorWidth(int lanes) {
+    return CarriagewayWidth(lanes) + 2 * PavementWidth;
+}
+
+float JunctionMouth(const CellSpec& spec) {
+    const int widest = *std::max_element(spec.Lanes.begin(), spec.Lanes.end());
+    return widest * LaneWidth + 9.5f;
+}
+
+LaneGraph BuildLanes(const CellSpec& spec) {
+    return Builder(spec).Build();
+}
+
+}  // namespace bly::town

@@ -1,0 +1,128 @@
+#include "town/Objects.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace bly::town {
+
+namespace {
+
+/// The kit's models the town places, with what each is for.
+struct KitUse {
+    const char* Model;
+    const char* Type;
+    const char* Draw;
+    const char* Role;
+};
+
+constexpr KitUse KitModels[] = {
+    {"building_house", "Building", "Always", "house"},
+    {"building_house_blue", "Building", "Always", "house"},
+    {"building_flats", "Building", "Always", "flats"},
+    {"building_brick", "Building", "Always", "flats"},
+    {"building_shop", "Building", "Always", "shop"},
+    {"building_shop_green", "Building", "Always", "shop"},
+    {"building_office", "Building", "Always", "office"},
+    {"building_warehouse", "Building", "Always", "industry"},
+    {"hospital", "Building", "Always", "hospital"},
+    {"garage", "Building", "Always", "garage"},
+    {"fuel_station", "Building", "Always", "fuel"},
+    {"fuel_station_red", "Building", "Always", "fuel"},
+    {"tree_round", "Tree", "Medium", "tree"},
+    {"tree_round_small", "Tree", "Medium", "tree"},
+    {"tree_conifer", "Tree", "Medium", "conifer"},
+    {"tree_snowy", "Tree", "Medium", "snowtree"},
+    {"street_lamp", "Misc", "Medium", "lamp"},
+    {"street_lamp_twin", "Misc", "Medium", "lamp_wide"},
+    {"fence_picket", "Fence", "Near", "fence"},
+    {"fence_rail", "Fence", "Near", "fence_rail"},
+    {"fence_wall", "Fence", "Near", "fence_wall"},
+    {"sign_speed", "Misc", "Near", "sign"},
+    {"sign_warning", "Misc", "Near", "sign"},
+    {"sign_stop", "Misc", "Near", "sign_stop"},
+    {"sign_info", "Misc", "Near", "sign"},
+    {"sign_direction", "Misc", "Near", "sign"},
+    {"sign_priority", "Misc", "Near", "sign_priority"},
+};
+
+}  // namespace
+
+ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
+    std::map<std::string, nlohmann::json> items;
+    for (const auto& item : townRecipe.at("items")) items[item.at("name").get<std::string>()] = item;
+    int id = 1;
+    for (const KitUse& use : KitModels) {
+        const auto found = items.find(use.Model);
+        if (found == items.end())
+            throw std::runtime_error(std::string("the kit's town recipe has no model ") + use.Model);
+        const nlohmann::json& item = found->second;
+        ObjectKind kind;
+        kind.Id = id++;
+        kind.Name = use.Model;
+        kind.Model = use.Model;
+        kind.Type = use.Type;
+        kind.Draw = use.Draw;
+        kind.Role = use.Role;
+        const std::string type = item.value("type", "");
+        if (type == "building") {
+            kind.Width = item.value("width", 10.f);
+            kind.Depth = item.value("depth", 10.f);
+            kind.Height = item.value("floors", 3) * item.value("floorHeight", 3.2f);
+        } else if (type == "tree") {
+            kind.Width = kind.Depth = 0.5f;
+            kind.Height = 2.5f;
+        } else if (type == "streetLamp") {
+            kind.Width = kind.Depth = 0.3f;
+            kind.Height = item.value("height", 6.f);
+        } else if (type == "fuelStation") {
+            // Its forecourt is where the tank is filled: a trigger, not a wall.
+            kind.Width = item.value("width", 14.f);
+            kind.Depth = item.value("depth", 9.f);
+            kind.Height = 4;
+            kind.Trigger = true;
+        }
+        _kinds.push_back(kind);
+    }
+    // The town's own: the objects the roadside services and the jobs hang on, and parked cars.
+    const auto own = [&](std::string name, std::string model, std::string type, std::string draw, std::string role,
+                         float w, float d, float h, bool trigger) {
+        ObjectKind kind;
+        kind.Id = id++;
+        kind.Name = std::move(name);
+        kind.Model = std::move(model);
+        kind.Type = std::move(type);
+        kind.Draw = std::move(draw);
+        kind.Role = std::move(role);
+        kind.Width = w;
+        kind.Depth = d;
+        kind.Height = h;
+        kind.Trigger = trigger;
+        _kinds.push_back(kind);
+    };
+    own("accident_site", "town/accident_site", "Misc", "Always", "site", 10, 8, 3, true);
+    own("car_wash", "town/car_wash", "Building", "Always", "carwash", 7, 12, 5, true);
+    own("toll_gate", "town/toll_gate", "Misc", "Always", "toll", 7, 2, 3, true);
+    own("parked_sedan", "parked_sedan", "Vehicles", "Near", "parked", 1.8f, 4.5f, 1.5f, false);
+    own("parked_hatch", "parked_hatch", "Vehicles", "Near", "parked", 1.7f, 3.9f, 1.5f, false);
+    own("parked_estate", "parked_estate", "Vehicles", "Near", "parked", 1.8f, 4.7f, 1.5f, false);
+    own("container", "town/container", "Building", "Always", "container", 2.5f, 6, 2.6f, false);
+    own("crane", "town/crane", "Building", "Always", "crane", 6, 6, 24, false);
+    own("haystack", "town/haystack", "Misc", "Medium", "farm", 2.4f, 2.4f, 2, false);
+    for (ObjectKind& kind : _kinds)
+        if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
+}
+
+const ObjectKind& ObjectCatalogue::Get(const std::string& name) const {
+    for (const ObjectKind& kind : _kinds)
+        if (kind.Name == name) return kind;
+    throw std::runtime_error("no placed object named " + name);
+}
+
+std::vector<const ObjectKind*> ObjectCatalogue::WithRole(const std::string& role) const {
+    std::vector<const ObjectKind*> out;
+    for (const ObjectKind& kind : _kinds)
+        if (kind.Role == role) out.push_back(&kind);
+    return out;
+}
+
+}  // namespace bly::town

@@ -1,0 +1,70 @@
+#include "town/Town.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "Recipe.h"
+#include "kit/GltfWriter.h"
+#include "town/TownModels.h"
+#include "town/TownPlan.h"
+
+namespace bly::town {
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(file.string() + ": cannot read");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json ReadJson(const std::filesystem::path& file) {
+    try {
+        return nlohmann::json::parse(ReadText(file));
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+}
+
+std::string Dump(const nlohmann::ordered_json& json) {
+    return json.dump(1) + "\n";
+}
+
+}  // namespace
+
+TownFiles MakeTown(const TownInputs& in) {
+    // The kit's palette with the road's own materials beside it.
+    nlohmann::json palette = ReadJson(in.Palette);
+    const nlohmann::json own = ReadJson(in.TownPalette);
+    for (const auto& [name, material] : own.at("materials").items()) palette["materials"][name] = material;
+    const content::Palette colours(palette, in.Palette.string());
+    const ObjectCatalogue objects(ReadJson(in.KitTown));
+    const TownPlan plan(ReadText(in.Plan), in.Plan.string(), objects);
+    const std::vector<CellSpec> specs = plan.Specs();
+
+    TownFiles files;
+    for (const CellSpec& spec : specs) {
+        const LaneGraph lanes = BuildLanes(spec);
+        const CellShape shape = BuildCellShape(spec, colours);
+        files["templates/" + CellTemplateName(spec) + ".json"] =
+            Dump(CellTemplate(spec, TownPlan::TemplateId(specs, spec), lanes, shape, in.Use));
+        files["models/town/" + spec.Name() + ".gltf"] = content::WriteGltf(shape.Visual);
+        files["collision/town/" + spec.Name() + ".json"] = CollisionDocument(shape).dump() + "\n";
+    }
+    for (const ObjectKind& kind : objects.All())
+        files["templates/town/objects/" + kind.Name + ".json"] = Dump(ObjectTemplate(kind, in.Use));
+    for (const std::string& name : TownModelNames())
+        files["models/town/" + name + ".gltf"] = content::WriteGltf(BuildTownModel(name, colours));
+    for (const char* arrow : {"arrow_left", "arrow_right", "arrow_straight", "arrow_uturn"}) {
+        files["models/town/" + std::string(arrow) + ".gltf"] = content::WriteGltf(BuildArrow(arrow, colours));
+        files["templates/town/arrows/" + std::string(arrow) + ".json"] = Dump(ArrowTemplate(arrow, in.Use));
+    }
+    files["templates/town/manager.json"] = Dump(ManagerTemplate(specs, objects));
+    for (const auto& [name, document] : plan.MapDocuments(specs)) files["maps/" + name + ".json"] = Dump(document);
+    files["maps/BLYData.json"] = Dump(plan.PatientTable());
+    return files;
+}
+
+}  // namespace bly::town

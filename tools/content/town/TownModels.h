@@ -1,0 +1,16 @@
+#pragma once
+
+// The few models the town makes itself, for objects the kit has no recipe for.
+
+#include <string>
+#include <vector>
+
+#include "Recipe.h"
+
+namespace bly::town {
+
+/// "accident_site", "car_wash", "toll_gate", "container", "crane", "haystack".
+const std::vector<std::string>& TownModelNames();
+content::Model BuildTownModel(const std::string& name, const content::Palette& palette);
+
+}  // namespace bly::town

@@ -1,0 +1,607 @@
+#include "town/TownPlan.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "town/LaneGraph.h"
+
+namespace bly::town {
+
+namespace {
+
+using Key = std::pair<int, int>;
+
+Key Across(const Key& k, Side s) {
+    switch (s) {
+        case Side::N:
+            return {k.first, k.second + 1};
+        case Side::S:
+            return {k.first, k.second - 1};
+        case Side::W:
+            return {k.first + 1, k.second};
+        default:
+            return {k.first - 1, k.second};
+    }
+}
+
+bool IsRoad(char c) {
+    return std::string("-=|!*+xo#^v<>T~G$FWH").find(c) != std::string::npos;
+}
+bool Wide(char c) {
+    return c == '=' || c == '!';
+}
+bool Junctionish(char c) {
+    return c == '+' || c == 'x';
+}
+/// The sides a plan character may connect on.
+bool Allows(char c, Side s) {
+    const bool ns = s == Side::N || s == Side::S;
+    switch (c) {
+        case '-':
+        case '=':
+        case '<':
+        case '>':
+            return !ns;
+        case '|':
+        case '!':
+        case '^':
+        case 'v':
+            return ns;
+        default:
+            return IsRoad(c);
+    }
+}
+
+Look LookOf(char d) {
+    switch (d) {
+        case 'C':
+            return Look::Centre;
+        case 'I':
+            return Look::Industry;
+        case 'P':
+            return Look::Harbour;
+        case 'F':
+            return Look::Farmland;
+        case 'H':
+            return Look::Hills;
+        default:
+            return Look::Suburbs;
+    }
+}
+
+/// A small deterministic random source per cell.
+struct Dice {
+    uint32_t State;
+    // Unsigned throughout: a signed product that overflows would let the compiler assume it never does.
+    explicit Dice(int x, int y, uint32_t salt = 0)
+        : State(static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ salt * 83492791u ^
+                0x9E3779B9u) {
+        Next();
+    }
+    uint32_t Next() {
+        State ^= State << 13;
+        State ^= State >> 17;
+        State ^= State << 5;
+        return State;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+    float Unit() { return static_cast<float>(Next() % 10000) / 10000.f; }
+};
+
+const char* const Surnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱",
+                                "胡", "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯",
+                                "邓", "曹", "彭", "曾", "肖", "田", "董", "袁", "潘", "于", "蒋", "蔡"};
+const char* const Given[] = {"伟",   "芳",   "娜",   "敏",   "静",   "丽",   "强",   "磊",   "军",   "洋",
+                             "勇",   "艳",   "杰",   "娟",   "涛",   "明",   "超",   "秀英", "霞",   "平",
+                             "刚",   "桂英", "建华", "志强", "晓东", "文",   "欣怡", "子涵", "浩然", "雨桐",
+                             "梓萱", "一鸣", "思远", "佳琪", "宇航", "春梅", "国庆", "海燕", "建国", "晨"};
+
+}  // namespace
+
+TownPlan::TownPlan(const std::string& text, const std::string& file, const ObjectCatalogue& objects)
+    : _file(file), _objects(objects) {
+    ReadGrid(text);
+    Connect();
+    Heights();
+    PlaceSites();
+    Furnish();
+}
+
+void TownPlan::Fail(const std::string& problem) const {
+    throw std::runtime_error(_file + ": " + problem);
+}
+
+void TownPlan::ReadGrid(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> roads, districts;
+    std::vector<std::string>* grid = nullptr;
+    int originCol = -1, originRow = -1, lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "origin") {
+            if (!(words >> originCol >> originRow)) Fail("line " + std::to_string(lineNo) + ": origin COLUMN ROW");
+        } else if (word == "patients") {
+            if (!(words >> _patientCount)) Fail("line " + std::to_string(lineNo) + ": patients COUNT");
+        } else if (word == "sublevel") {
+            if (!(words >> _subDistrict)) Fail("line " + std::to_string(lineNo) + ": sublevel DISTRICT");
+        } else if (word == "roads") {
+            grid = &roads;
+        } else if (word == "districts") {
+            grid = &districts;
+        } else if (grid) {
+            grid->push_back(line);
+        } else {
+            Fail("line " + std::to_string(lineNo) + ": unknown line \"" + line + "\"");
+        }
+    }
+    if (originCol < 0) Fail("no origin line");
+    for (size_t r = 0; r < roads.size(); ++r)
+        for (size_t c = 0; c < roads[r].size(); ++c) {
+            const char ch = roads[r][c];
+            if (ch == '.' || ch == ' ') continue;
+            if (!IsRoad(ch))
+                Fail("roads row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": unknown '" +
+                     std::string(1, ch) + "'");
+            PlanCell cell;
+            cell.X = originCol - static_cast<int>(c);
+            cell.Y = originRow - static_cast<int>(r);
+            cell.Road = ch;
+            cell.District = r < districts.size() && c < districts[r].size() ? districts[r][c] : 'S';
+            cell.SubLevel = cell.District == _subDistrict;
+            _cells[{cell.X, cell.Y}] = cell;
+        }
+}
+
+void TownPlan::Connect() {
+    for (auto& [key, cell] : _cells) {
+        CellSpec& spec = cell.Spec;
+        for (Side s : AllSides) {
+            const auto n = _cells.find(Across(key, s));
+            if (n == _cells.end() || !Allows(cell.Road, s) || !Allows(n->second.Road, Opposite(s))) continue;
+            const char a = cell.Road, b = n->second.Road;
+            const bool wide = (Wide(a) || Junctionish(a)) && (Wide(b) || Junctionish(b)) && (Wide(a) || Wide(b));
+            spec.Lanes[Index(s)] = wide ? 2 : 1;
+        }
+        spec.Style = LookOf(cell.District);
+        const int open = spec.OpenCount();
+        const std::string where = "cell " + cell.Key() + " ('" + std::string(1, cell.Road) + "')";
+        switch (cell.Road) {
+            case '+':
+                spec.Type = open > 2 ? Kind::Signals : Kind::Road;
+                break;
+            case 'x':
+                spec.Type = open > 2 ? Kind::Priority : Kind::Road;
+                break;
+            case 'o':
+                spec.Type = Kind::Roundabout;
+                break;
+            case '#':
+                spec.Type = Kind::Overpass;
+                break;
+            case '^':
+                spec.Type = Kind::Slope, spec.High = Side::N;
+                break;
+            case 'v':
+                spec.Type = Kind::Slope, spec.High = Side::S;
+                break;
+            case '<':
+                spec.Type = Kind::Slope, spec.High = Side::W;
+                break;
+            case '>':
+                spec.Type = Kind::Slope, spec.High = Side::E;
+                break;
+            case 'T':
+                spec.Type = Kind::Tunnel;
+                break;
+            case '~':
+                spec.Type = Kind::Ferry;
+                break;
+            case 'G':
+            case '$':
+                spec.Type = Kind::Toll;
+                break;
+            case 'F':
+                spec.Type = Kind::Fuel;
+                break;
+            case 'W':
+                spec.Type = Kind::CarWash;
+                break;
+            case 'H':
+                spec.Type = Kind::Hospital;
+                break;
+            default:
+                spec.Type = Kind::Road;
+                break;
+        }
+        if (open < 2) Fail(where + " has " + std::to_string(open) + " open side(s); the town has no dead ends");
+        if (spec.Type == Kind::Road && open != 2)
+            Fail(where + " joins " + std::to_string(open) + " roads: mark it + x or o");
+        if (spec.Type == Kind::Roundabout && open < 3) Fail(where + ": a roundabout needs three or four roads");
+        if (spec.Type == Kind::Overpass && open != 4) Fail(where + ": an overpass needs four roads");
+        const bool straightOnly = spec.Type == Kind::Slope || spec.Type == Kind::Tunnel || spec.Type == Kind::Ferry ||
+                                  spec.Type == Kind::Toll || spec.Type == Kind::Fuel || spec.Type == Kind::CarWash;
+        if (straightOnly && !spec.Straight()) Fail(where + " must be on a straight road");
+        if (spec.Type == Kind::Hospital && !(spec.Straight() || open == 3))
+            Fail(where + ": a hospital stands on a straight road or a T");
+        if (spec.Type == Kind::Overpass)
+            for (int& lanes : spec.Lanes) lanes = 1;
+        if (spec.Type == Kind::Hospital || spec.Type == Kind::Fuel || spec.Type == Kind::CarWash)
+            for (Side s : AllSides)
+                if (!spec.Open(s)) {
+                    spec.Facility = s;
+                    break;
+                }
+        spec.Home = cell.X == 0 && cell.Y == 2;
+        if (spec.Home && spec.Type != Kind::Hospital) Fail("cell 0_2 must be the home hospital ('H')");
+    }
+    // A boundary's lanes must agree on both sides (they do by construction; an overpass forces one lane).
+    for (auto& [key, cell] : _cells)
+        for (Side s : AllSides) {
+            if (!cell.Spec.Open(s)) continue;
+            PlanCell& other = _cells.at(Across(key, s));
+            const int lanes = std::min(cell.Spec.LanesOn(s), other.Spec.LanesOn(Opposite(s)));
+            cell.Spec.Lanes[Index(s)] = lanes;
+            other.Spec.Lanes[Index(Opposite(s))] = lanes;
+        }
+    if (!_cells.contains({0, 0}) || !_cells.contains({0, 1}) || !_cells.contains({0, 2}))
+        Fail("cells 0_0, 0_1 and 0_2 must be roads");
+    if (!_cells.at({0, 2}).Spec.Open(Side::S)) Fail("the home hospital's drive must lead out to the south");
+}
+
+void TownPlan::Heights() {
+    std::set<Key> seen{{0, 0}};
+    std::deque<Key> queue{{0, 0}};
+    _cells.at({0, 0}).Altitude = 0;
+    while (!queue.empty()) {
+        const Key k = queue.front();
+        queue.pop_front();
+        const PlanCell& cell = _cells.at(k);
+        for (Side s : AllSides) {
+            if (!cell.Spec.Open(s)) continue;
+            const Key n = Across(k, s);
+            PlanCell& next = _cells.at(n);
+            const float h = cell.Altitude + cell.Spec.SideHeight(s) - next.Spec.SideHeight(Opposite(s));
+            const int alt = static_cast<int>(std::lround(h));
+            if (seen.insert(n).second) {
+                next.Altitude = alt;
+                queue.push_back(n);
+            } else if (next.Altitude != alt) {
+                Fail("cells " + cell.Key() + " and " + next.Key() + " meet at different heights (" +
+                     std::to_string(alt) + " against " + std::to_string(next.Altitude) + ")");
+            }
+        }
+    }
+    for (const auto& [key, cell] : _cells)
+        if (!seen.contains(key)) Fail("cell " + cell.Key() + " cannot be reached from 0_0");
+    // The sub-level's grid starts at its south-east-most cell.
+    bool first = true;
+    for (const auto& [key, cell] : _cells)
+        if (cell.SubLevel && (first || cell.X < _attachX || (cell.X == _attachX && cell.Y < _attachY))) {
+            _attachX = cell.X;
+            _attachY = cell.Y;
+            first = false;
+        }
+}
+
+void TownPlan::PlaceSites() {
+    // Plain stretches of road, level or sloped, away from the facilities; 0_1 holds patient 146.
+    std::vector<PlanCell*> candidates;
+    for (auto& [key, cell] : _cells) {
+        const CellSpec& s = cell.Spec;
+        if (s.Type != Kind::Road || cell.Key() == "0_1") continue;
+        int lanes = -1;
+        bool even = true;
+        for (Side side : AllSides)
+            if (s.Open(side)) {
+                if (lanes >= 0 && lanes != s.LanesOn(side)) even = false;
+                lanes = s.LanesOn(side);
+            }
+        if (even) candidates.push_back(&cell);
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const PlanCell* a, const PlanCell* b) {
+        return Dice(a->X, a->Y, 7).Next() < Dice(b->X, b->Y, 7).Next();
+    });
+    PlanCell& first = _cells.at({0, 1});
+    if (first.Spec.Type != Kind::Road) Fail("cell 0_1 must be a plain road for the first job");
+    if (static_cast<int>(candidates.size()) + 1 < _patientCount)
+        Fail("only " + std::to_string(candidates.size() + 1) + " cells can hold the " + std::to_string(_patientCount) +
+             " patients");
+    int next = 0;
+    for (int number = 1; number <= _patientCount; ++number) {
+        PlanCell& cell = number == 146 ? first : *candidates[next++];
+        cell.Spec.Site = true;
+        Patient p;
+        p.Number = number;
+        p.Cell = cell.Key();
+        p.Access = cell.Spec.ExitFlags();
+        Dice d(number, 146, 3);
+        p.Category = number == 146 ? 1 : 1 + (number * 7 + d.Below(3)) % 3;
+        p.Name = std::string(Surnames[d.Below(std::size(Surnames))]) + Given[d.Below(std::size(Given))];
+        _patients.push_back(p);
+    }
+}
+
+std::vector<CellSpec> TownPlan::Specs() const {
+    std::map<std::string, CellSpec> unique;
+    for (const auto& [key, cell] : _cells) unique.emplace(cell.Spec.Name(), cell.Spec);
+    std::vector<CellSpec> out;
+    for (auto& [name, spec] : unique) out.push_back(spec);
+    return out;
+}
+
+int TownPlan::TemplateId(const std::vector<CellSpec>& specs, const CellSpec& spec) {
+    const std::string name = spec.Name();
+    for (size_t i = 0; i < specs.size(); ++i)
+        if (specs[i].Name() == name) return 1000 + static_cast<int>(i);
+    throw std::logic_error("no template " + name);
+}
+
+namespace {
+
+/// Lane segments of a cell, to keep the furniture off the road.
+struct RoadSpace {
+    std::vector<std::pair<Vec2, Vec2>> Segments;
+    float Clear = 0;
+
+    explicit RoadSpace(const CellSpec& spec) {
+        const LaneGraph lanes = BuildLanes(spec);
+        for (const LaneNode& n : lanes.Nodes)
+            for (const std::string& next : n.Next) Segments.emplace_back(n.At, lanes.Find(next)->At);
+        Clear = LaneWidth / 2 + PavementWidth + 1.2f;
+        if (spec.Type == Kind::Roundabout) Segments.emplace_back(Vec2{0, 0}, Vec2{0, 0.01f});
+    }
+    float Distance(const Vec2& p) const {
+        float best = 1e9f;
+        for (const auto& [a, b] : Segments) {
+            const Vec2 ab = b - a;
+            const float t = glm::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.f, 1.f);
+            best = std::min(best, glm::length(p - (a + ab * t)));
+        }
+        return best;
+    }
+    bool Free(const Vec2& p, float radius) const {
+        if (std::abs(p.x) > Half - 1 - radius * 0.5f || std::abs(p.y) > Half - 1 - radius * 0.5f) return false;
+        for (const auto& [a, b] : Segments) {
+            const Vec2 ab = b - a;
+            const float t = glm::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.f, 1.f);
+            if (glm::length(p - (a + ab * t)) < Clear + radius) return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void TownPlan::Furnish() {
+    for (auto& [key, cell] : _cells) {
+        const CellSpec& spec = cell.Spec;
+        RoadSpace space(spec);
+        Dice dice(cell.X, cell.Y);
+        std::vector<std::pair<Vec2, float>> taken;  // footprint centres and radii
+        int idx = 0;
+        const auto place = [&](const ObjectKind& kind, const Vec2& at, const Vec2& facing,
+                               const nlohmann::json* custom = nullptr) {
+            const Vec3 local = Local(at, 0);
+            nlohmann::json record = nlohmann::json::array(
+                {idx, kind.Id, std::lround(local.x), std::lround(local.z), std::lround(YawOf(facing)) % 360});
+            const int height = static_cast<int>(std::floor(spec.Type == Kind::Overpass ? 0 : spec.Height(at)));
+            if (height != 0) record.insert(record.end(), {height, 0, 0});
+            if (custom) record.push_back(*custom);
+            cell.Assets.push_back(record);
+            return idx++;
+        };
+        const auto fits = [&](const Vec2& at, float radius) {
+            if (!space.Free(at, radius)) return false;
+            for (const auto& [p, r] : taken)
+                if (glm::length(p - at) < r + radius) return false;
+            return true;
+        };
+        const auto pick = [&](const std::string& role) -> const ObjectKind& {
+            const auto list = _objects.WithRole(role);
+            return *list[dice.Below(static_cast<int>(list.size()))];
+        };
+
+        // The kind's own objects first: they own the destination markers.
+        std::vector<Side> open;
+        for (Side s : AllSides)
+            if (spec.Open(s)) open.push_back(s);
+        if (spec.Site) {
+            const Patient* patient = nullptr;
+            for (const Patient& p : _patients)
+                if (p.Cell == cell.Key()) patient = &p;
+            // Beside the first lane's middle, on the verge, facing the road.
+            const LaneGraph lanes = BuildLanes(spec);
+            const LaneNode* mid = lanes.Find(lanes.Markers.front().Waypoint);
+            const Vec2 side = RightHand(mid->Heading);
+            const Vec2 at = mid->At + side * (LaneWidth / 2 + PavementWidth + 3);
+            nlohmann::json custom = nlohmann::json::array({patient->Number, patient->Name, -1, -1, {-1}});
+            cell.Destinations.push_back(place(_objects.Get("accident_site"), at, -side, &custom));
+            taken.emplace_back(at, 6.f);
+        }
+        if (spec.Type == Kind::Hospital || spec.Type == Kind::Fuel || spec.Type == Kind::CarWash) {
+            const Vec2 f = Out(spec.Facility);
+            const std::string name = spec.Type == Kind::Hospital ? "hospital"
+                                     : spec.Type == Kind::Fuel   ? (dice.Below(2) ? "fuel_station" : "fuel_station_red")
+                                                                 : "car_wash";
+            const ObjectKind& kind = _objects.Get(name);
+            const Vec2 at = f * (Half - 2 - kind.Depth / 2 - (spec.Type == Kind::Fuel ? 24 : 0));
+            const int building = place(kind, spec.Type == Kind::Fuel ? f * 24.f : at, -f);
+            if (spec.Type == Kind::Hospital) {
+                cell.Destinations.push_back(building);
+                if (spec.Home) {
+                    const ObjectKind& garage = _objects.Get("garage");
+                    const Vec2 g = f * (Half - 2 - garage.Depth / 2) + RightHand(f) * 26.f;
+                    place(garage, g, -f);
+                    taken.emplace_back(g, 11.f);
+                }
+            } else if (spec.Type == Kind::Fuel) {
+                cell.Destinations.push_back(building);
+            }
+            taken.emplace_back(at, std::max(kind.Width, kind.Depth) / 2 + 1);
+            taken.emplace_back(f * 24.f, 13.f);
+        }
+        if (spec.Type == Kind::Toll || spec.Type == Kind::Ferry) {
+            // One barrier for each way, across its own half of the road at the canopy or the quay.
+            const Vec2 d = Out(open[1]);
+            const float along = spec.Type == Kind::Ferry ? 30 : 4;
+            const bool priced = cell.Road == '$';
+            nlohmann::json custom = nlohmann::json::array({spec.Type == Kind::Ferry,
+                                                           spec.Type == Kind::Ferry ? 0.2
+                                                           : priced                 ? 0.1
+                                                                                    : 0.0,
+                                                           true});
+            const float w = CarriagewayWidth(spec.LanesOn(open[0])) / 4;
+            place(_objects.Get("toll_gate"), d * -along + RightHand(d) * w, d, &custom);
+            place(_objects.Get("toll_gate"), d * along - RightHand(d) * w, -d, &custom);
+        }
+        if (spec.Type == Kind::Ferry) continue;
+
+        // Buildings along the closed sides, facing in.
+        const std::string role = [&]() -> std::string {
+            switch (spec.Style) {
+                case Look::Centre:
+                    return dice.Below(3) == 0 ? "office" : dice.Below(2) ? "shop" : "flats";
+                case Look::Industry:
+                    return "industry";
+                case Look::Harbour:
+                    return dice.Below(2) ? "industry" : "container";
+                case Look::Farmland:
+                    return "farm";
+                case Look::Hills:
+                    return "house";
+                default:
+                    return dice.Below(4) == 0 ? "flats" : "house";
+            }
+        }();
+        for (Side s : AllSides) {
+            if (spec.Open(s) || spec.Type == Kind::Tunnel) continue;
+            const Vec2 o = Out(s), across = RightHand(o);
+            for (float a = -Half + 8; a < Half - 8; a += 2) {
+                const ObjectKind& kind = role == "farm"               ? pick(dice.Below(3) ? "farm" : "house")
+                                         : spec.Style == Look::Centre ? pick(dice.Below(3) == 0 ? "office"
+                                                                             : dice.Below(2)    ? "shop"
+                                                                                                : "flats")
+                                                                      : pick(role);
+                const float w = kind.Width, depth = kind.Depth;
+                const Vec2 at = o * (Half - 1.5f - depth / 2) + across * (a + w / 2);
+                const float radius = std::max(w, depth) * 0.55f;
+                if (a + w > Half - 2) break;
+                if (!fits(at, radius)) continue;
+                place(kind, at, -o);
+                taken.emplace_back(at, radius);
+                a += w + (role == "house" ? 4 : 1.5f);
+            }
+        }
+        // Trees and lamps beside the lanes, and a few parked cars by the houses.
+        const LaneGraph lanes = BuildLanes(spec);
+        int lamp = 0;
+        for (const LaneNode& n : lanes.Nodes) {
+            if (n.Name[0] != 'P' || n.Height != spec.Height(n.At)) continue;
+            const Vec2 side = RightHand(n.Heading);
+            const Vec2 at = n.At + side * (LaneWidth / 2 + PavementWidth + 0.3f);
+            if ((lamp++ % 2) == 0 && space.Distance(at) > LaneWidth / 2 + PavementWidth - 0.4f) {
+                {
+                    bool clear = true;
+                    for (const auto& [p, r] : taken)
+                        if (glm::length(p - at) < r + 1) clear = false;
+                    if (clear && std::abs(at.x) < Half - 3 && std::abs(at.y) < Half - 3) {
+                        place(_objects.Get(spec.Style == Look::Centre ? "street_lamp_twin" : "street_lamp"), at, -side);
+                        taken.emplace_back(at, 1.f);
+                    }
+                }
+            }
+            const Vec2 tree = n.At + side * (LaneWidth / 2 + PavementWidth + 4.5f + dice.Unit() * 4);
+            if (fits(tree, 1.5f)) {
+                const std::string treeRole = spec.Style == Look::Hills      ? (dice.Below(2) ? "snowtree" : "conifer")
+                                             : spec.Style == Look::Farmland ? (dice.Below(2) ? "tree" : "conifer")
+                                                                            : "tree";
+                if (spec.Style != Look::Industry || dice.Below(3) == 0) {
+                    place(pick(treeRole), tree, -side);
+                    taken.emplace_back(tree, 1.5f);
+                }
+            }
+            const Vec2 car = n.At + side * (LaneWidth / 2 + PavementWidth + 9);
+            if ((spec.Style == Look::Suburbs || spec.Style == Look::Centre) && dice.Below(4) == 0 && fits(car, 2.6f)) {
+                place(pick("parked"), car, n.Heading);
+                taken.emplace_back(car, 2.6f);
+            }
+            if (spec.Style == Look::Farmland && dice.Below(3) == 0) {
+                const Vec2 fence = n.At + side * (LaneWidth / 2 + PavementWidth + 1.5f);
+                if (fits(fence, 0.5f)) {
+                    place(_objects.Get("fence_rail"), fence, side);
+                    taken.emplace_back(fence, 2.f);
+                }
+            }
+        }
+        if (spec.Style == Look::Harbour && dice.Below(3) == 0) {
+            for (Side s : AllSides) {
+                if (spec.Open(s)) continue;
+                const Vec2 at = Out(s) * 30.f + RightHand(Out(s)) * 20.f;
+                if (fits(at, 6)) {
+                    place(_objects.Get("crane"), at, -Out(s));
+                    taken.emplace_back(at, 6.f);
+                }
+                break;
+            }
+        }
+        if (spec.Type == Kind::Signals || spec.Type == Kind::Priority) {
+            // Give-way signs on the side roads of a priority junction.
+            const float mouth = JunctionMouth(spec);
+            for (Side s : open) {
+                const Vec2 at =
+                    Out(s) * (mouth + 2) + RightHand(-Out(s)) * (CarriagewayWidth(spec.LanesOn(s)) / 2 + 1.6f);
+                if (spec.Type == Kind::Priority) place(pick("sign_priority"), at, Out(s));
+            }
+        }
+    }
+}
+
+std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::vector<CellSpec>& specs) const {
+    nlohmann::ordered_json main, sub;
+    main["version"] = 1;
+    main["Cells"] = nlohmann::ordered_json::object();
+    sub["Cells"] = nlohmann::ordered_json::object();
+    // Cells in reading order: north to south, then east to west, so a person finds them in the file.
+    std::vector<const PlanCell*> order;
+    for (const auto& [key, cell] : _cells) order.push_back(&cell);
+    std::sort(order.begin(), order.end(),
+              [](const PlanCell* a, const PlanCell* b) { return a->Y != b->Y ? a->Y > b->Y : a->X > b->X; });
+    for (const PlanCell* cell : order) {
+        nlohmann::ordered_json c;
+        c["id"] = TemplateId(specs, cell->Spec);
+        if (!cell->Destinations.empty()) c["dst"] = cell->Destinations;
+        if (cell->Altitude != 0) c["alt"] = cell->Altitude;
+        if (!cell->Assets.empty()) c["assets"] = cell->Assets;
+        if (cell->SubLevel)
+            sub["Cells"][std::to_string(cell->X - _attachX) + "_" + std::to_string(cell->Y - _attachY)] = c;
+        else
+            main["Cells"][cell->Key()] = c;
+    }
+    nlohmann::ordered_json level;
+    level["name"] = std::string(SubMap) + ".zo";
+    level["attach"] = {_attachX, _attachY};
+    level["anchor"] = {0, 0};
+    level["loadcells"] = true;
+    level["loadassets"] = true;
+    main["SubLevels"] = nlohmann::ordered_json::array({level});
+    return {{MainMap, main}, {SubMap, sub}};
+}
+
+nlohmann::ordered_json TownPlan::PatientTable() const {
+    nlohmann::ordered_json table = nlohmann::ordered_json::object();
+    for (const Patient& p : _patients)
+        table[std::to_string(p.Number)] = nlohmann::ordered_json::array({p.Cell, p.Category, p.Access, p.Name});
+    return table;
+}
+
+}  // namespace bly::town
