@@ -250,7 +250,6 @@ void Renderer::DrawScreen(FrameStats& stats) {
         for (const Ref<LensFlare>& ref : _flares)
             if (LensFlare* flare = ref.Get()) flare->DrawSprites(*_canvas, *main, _lightData);
     _canvas->Flush(screen, _core->Shaders());
-    if (DrawOverlay) DrawOverlay(screen);
 }
 
 void Renderer::OnDraw() {

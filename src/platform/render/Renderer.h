@@ -34,9 +34,6 @@ inline EnumNames<QualityLevel> NamesOf(QualityLevel) {
 /// `Render`. Visibility is still worked out every frame, on the CPU, as the cameras would see it.
 class Renderer final : public System {
 public:
-    /// Drawn over the scene on the screen, before a screenshot reads it: the UI's canvas.
-    std::function<void(RenderTarget&)> DrawOverlay;
-
     /// The quality level remembered between runs, under this key of the preferences.
     static constexpr const char* QualityKey = "quality_level";
 

@@ -63,20 +63,9 @@ std::vector<T*> Running(const SceneObject& object) {
 
 }  // namespace
 
-UISystem::UISystem() : System(SystemOrder::Ui), _shaders(std::make_unique<ShaderLibrary>()) {
-    // The renderer draws the UI after the 3D scene, so that the scene does not cover it.
-    if (Renderer* renderer = SharedStore::Find<Renderer>()) {
-        FlushesCanvas = false;
-        renderer->DrawOverlay = [this](RenderTarget& screen) {
-            if (!std::exchange(_drawPending, false)) return Render(screen);
-            Shared<Canvas>().Flush(screen, *_shaders);
-        };
-    }
-}
+UISystem::UISystem() : System(SystemOrder::Ui), _shaders(std::make_unique<ShaderLibrary>()) {}
 
-UISystem::~UISystem() {
-    if (Renderer* renderer = SharedStore::Find<Renderer>()) renderer->DrawOverlay = {};
-}
+UISystem::~UISystem() = default;
 
 void UISystem::Join(UIRoot& root) {
     if (std::none_of(_roots.begin(), _roots.end(), [&](const Ref<UIRoot>& r) { return r.Get() == &root; }))
@@ -221,7 +210,7 @@ void UISystem::OnPrepareDraw() {
 }
 
 void UISystem::OnDraw() {
-    if (!FlushesCanvas || !_drawPending) return;
+    if (!_drawPending) return;
     _drawPending = false;
     Shared<Canvas>().Flush(Shared<Window>().Screen(), *_shaders);
 }
