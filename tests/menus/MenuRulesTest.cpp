@@ -24,15 +24,15 @@ TEST(SignInRulesTest, ClaimOpensOnALaterCalendarDayOnly) {
         SignInRules::DateTime Last, Today;
         bool Open;
     } cases[] = {
-        {SignInRules::Never(), At(2026, 1, 5, 9), true},       // never claimed
-        {At(2026, 1, 5, 0, 1), At(2026, 1, 5, 23, 59), false},  // same day
+        {SignInRules::Never(), At(2026, 1, 5, 9), true},          // never claimed
+        {At(2026, 1, 5, 0, 1), At(2026, 1, 5, 23, 59), false},    // same day
         {At(2026, 1, 5, 23, 59), At(2026, 1, 6, 0, 0, 1), true},  // just past midnight
-        {At(2026, 1, 6, 10), At(2026, 1, 5, 10), false},        // the clock was set back
-        {At(2026, 1, 5, 10), At(2026, 1, 9, 8), true},          // days need not follow each other
+        {At(2026, 1, 6, 10), At(2026, 1, 5, 10), false},          // the clock was set back
+        {At(2026, 1, 5, 10), At(2026, 1, 9, 8), true},            // days need not follow each other
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SignInRules::IsOneDay(c.Last, c.Today), c.Open) << SignInRules::Format(c.Last) << " -> "
-                                                                  << SignInRules::Format(c.Today);
+        EXPECT_EQ(SignInRules::IsOneDay(c.Last, c.Today), c.Open)
+            << SignInRules::Format(c.Last) << " -> " << SignInRules::Format(c.Today);
 }
 
 TEST(SignInRulesTest, StoredTextsAndCountdown) {
