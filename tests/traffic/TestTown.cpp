@@ -98,6 +98,8 @@ TestTown::TestTown() {
         if (Distance(r.Nodes[a].At, r.Nodes[b].At) < 5) r.Nodes[a].Opposite = b, r.Nodes[b].Opposite = a;
     }
     SignalNodes = {nearest(Clockwise, {6, 0, -58}), nearest(CounterClockwise, {-6, 0, -62})};
+    // A car set down on a stop line would drive straight over it at whatever the light shows.
+    for (int id : SignalNodes) r.Nodes[id].Tag = "NoTruckSpawn";
 }
 
 std::string TestTown::Json() const {
