@@ -154,8 +154,11 @@ bool TrafficSystem::Place(SceneObject& car, TrafficWaypoint& node) {
     if (driver && driver->IsPhysical()) {
         car.SetPose(at, rotation);
         driver->PrepareSpawn();
+        // Nodes lie on the road's surface; a ray from exactly there could start inside the ground and miss it.
         RaycastHit hit;
-        if (!Shared<Physics>().Raycast({at, -car.Up()}, hit, PhysicsGroundRay, Ground, TriggerQuery::Ignore))
+        const Vec3 down = -car.Up();
+        if (!Shared<Physics>().Raycast({at - down * PhysicsGroundLift, down}, hit, PhysicsGroundRay + PhysicsGroundLift,
+                                       Ground, TriggerQuery::Ignore))
             return false;
         const Quat upright = FromToRotation(car.Up(), hit.Normal) * rotation;
         car.SetPose(hit.Point + (upright * Axis::Up) * driver->GroundOffset, upright);
