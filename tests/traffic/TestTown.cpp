@@ -77,17 +77,25 @@ TestTown::TestTown() {
         for (int id : nodes) r.Nodes[id].Limit = 25;
         for (const std::vector<int>& group : yieldTo)
             for (int id : group) r.Nodes[nodes.front()].Priorities.push_back(id);
+        return nodes;
+    };
+
+    // Where a right turn and a left turn end in the same lane, each gives way to a car already in the other: the
+    // left turn to anyone in the right turn, the right turn to anyone past the left turn's first node.
+    const auto merge = [&](const std::vector<int>& right, const std::vector<int>& left) {
+        for (int id : right) r.Nodes[left.front()].Priorities.push_back(id);
+        for (size_t k = 1; k < left.size(); ++k) r.Nodes[right.front()].Priorities.push_back(left[k]);
     };
 
     // West junction: the ring has the right of way.
-    turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {});
-    turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left", {upstream(Clockwise, {-98, 0, 4}, Clear)});
+    merge(turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {}),
+          turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left", {upstream(Clockwise, {-98, 0, 4}, Clear)}));
     turn(West.back(), nearest(Clockwise, {-98, 0, 14}), "Right", {upstream(Clockwise, {-98, 0, 14}, Clear)});
     turn(West.back(), nearest(CounterClockwise, {-102, 0, -14}), "Left",
          {upstream(Clockwise, {-98, 0, -4}, Clear), upstream(CounterClockwise, {-102, 0, -14}, Clear)});
     // East junction, the same turned round.
-    turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {});
-    turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left", {upstream(Clockwise, {98, 0, -4}, Clear)});
+    merge(turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {}),
+          turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left", {upstream(Clockwise, {98, 0, -4}, Clear)}));
     turn(East.back(), nearest(Clockwise, {98, 0, -14}), "Right", {upstream(Clockwise, {98, 0, -14}, Clear)});
     turn(East.back(), nearest(CounterClockwise, {102, 0, 14}), "Left",
          {upstream(Clockwise, {98, 0, 4}, Clear), upstream(CounterClockwise, {102, 0, 14}, Clear)});
