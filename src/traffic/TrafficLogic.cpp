@@ -10,8 +10,8 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/scene/Schema.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Schema.h"
 
 namespace bly {
 namespace {

@@ -89,13 +89,15 @@ TestTown::TestTown() {
 
     // West junction: the ring has the right of way.
     merge(turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {}),
-          turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left", {upstream(Clockwise, {-98, 0, 4}, Clear)}));
+          turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left",
+               {upstream(Clockwise, {-98, 0, 4}, Clear)}));
     turn(West.back(), nearest(Clockwise, {-98, 0, 14}), "Right", {upstream(Clockwise, {-98, 0, 14}, Clear)});
     turn(West.back(), nearest(CounterClockwise, {-102, 0, -14}), "Left",
          {upstream(Clockwise, {-98, 0, -4}, Clear), upstream(CounterClockwise, {-102, 0, -14}, Clear)});
     // East junction, the same turned round.
     merge(turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {}),
-          turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left", {upstream(Clockwise, {98, 0, -4}, Clear)}));
+          turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left",
+               {upstream(Clockwise, {98, 0, -4}, Clear)}));
     turn(East.back(), nearest(Clockwise, {98, 0, -14}), "Right", {upstream(Clockwise, {98, 0, -14}, Clear)});
     turn(East.back(), nearest(CounterClockwise, {102, 0, 14}), "Left",
          {upstream(Clockwise, {98, 0, 4}, Clear), upstream(CounterClockwise, {102, 0, 14}, Clear)});
@@ -119,7 +121,8 @@ TestTown::TestTown() {
     for (const std::vector<int>* lane : {&Clockwise, &CounterClockwise})
         for (size_t k = 0; k < lane->size(); ++k)
             if (std::find(SignalNodes.begin(), SignalNodes.end(), (*lane)[k]) != SignalNodes.end())
-                for (size_t back = 0; back < 3; ++back) r.Nodes[(*lane)[(k + lane->size() - back) % lane->size()]].Limit = 30;
+                for (size_t back = 0; back < 3; ++back)
+                    r.Nodes[(*lane)[(k + lane->size() - back) % lane->size()]].Limit = 30;
 }
 
 std::string TestTown::Json() const {

@@ -72,10 +72,6 @@ protected:
                         note(f.RedRuns, fmt::format("{} over the red {} at {:.1f} s", name, signal.Object().Name, now));
                 }
                 heading[&car] = car.Next();
-                if (getenv("TRACE") && name == getenv("TRACE") && frame % 60 == 0 && now > atof(getenv("FROM")) && now < atof(getenv("TO")))
-                    std::printf("trace %.0f at (%.1f %.1f) yaw %.0f next %s fwd %s v %.2f want %.2f cause %d forced %d sees %s %.1f\n", now, car.Object().Position().x, car.Object().Position().z, car.Object().EulerAngles().y,
-                        car.Next() ? car.Next()->Object().Name.c_str() : "-", car.Forward() ? car.Forward()->Object().Name.c_str() : "-", Length(car.Get<Rigidbody>()->Velocity()), car.DesiredSpeed(), car.BrakeCause(), car.IsForcedDrive(),
-                        car.SeesObstacle() && car.LastHit().Collider ? car.LastHit().Collider->Object().Name.c_str() : "-", car.LastHit().Distance);
                 float& stood = standing[&car];
                 stood = Length(car.Get<Rigidbody>()->Velocity()) < .1f && !held ? stood + 1 / 30.f : 0;
                 if (stood > LongStand) {
@@ -89,7 +85,8 @@ protected:
                     if (!car->IsActiveSelf())
                         for (size_t id = 0; id < _town.Road.Nodes.size(); ++id)
                             if (IsOn(*car, Node(static_cast<int>(id))))
-                                note(f.KeptInPool, fmt::format("{} pooled but on {}", car->Name, _town.Road.Nodes[id].Name));
+                                note(f.KeptInPool,
+                                     fmt::format("{} pooled but on {}", car->Name, _town.Road.Nodes[id].Name));
         }
         f.MeanRunning = runningSum / (frames - WarmUp * 30);
         return f;
@@ -173,7 +170,6 @@ private:
     TrafficSystem* _system = nullptr;
     int _at = 0;
 };
-
 
 TEST_F(TrafficRun, ThreeMinutesOfMixedTrafficKeepTheRules) {
     const Figures f = Run(7, 3);
