@@ -1,8 +1,12 @@
 // A street of about 60,000 lit, fogged, textured triangles with the sun's shadows and a HUD, at 1280x720 on
 // whatever GL there is (software on the build machine). The goal is 12 ms a frame or less.
+//
+// The variants take one cost away each, to show where the time goes: the sun's shadow pass, the lamps' light loop,
+// the sky, and the pixels themselves (a quarter of them).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 
 #include <filesystem>
 
@@ -10,6 +14,8 @@
 #include "platform/core/Files.h"
 #include "platform/core/Shared.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 
@@ -21,34 +27,63 @@ std::filesystem::path AssetsDir() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "assets";
 }
 
+enum Variant { Full, NoShadows, NoLamps, NoSky, QuarterPixels, LowQuality };
+
 void StreetAtDusk(benchmark::State& state) {
+    const auto variant = static_cast<Variant>(state.range(0));
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     SharedStore store;
     SharedStore::Install(std::make_unique<AssetFolder>(AssetsDir()));
     Shared<WindowOptions>().Mode = DisplayMode::Offscreen;
-    Shared<WindowOptions>().Size = {1280, 720};
+    Shared<WindowOptions>().Size = variant == QuarterPixels ? IVec2{640, 360} : IVec2{1280, 720};
     Window& window = Shared<Window>();
     SceneRenderer renderer;
+    if (variant == LowQuality) renderer.Quality = Renderer::SettingsFor(QualityLevel::Low);
     renderer.WarmUp();
     Canvas canvas;
     test::StreetScene street = test::BuildStreet(test::TimeOfDay::Dusk, 2);
+    if (variant == NoShadows) street.View.Shadows = false;
+    if (variant == NoLamps) street.Lights.resize(1);
+    if (variant == NoSky) street.View.ClearColor = street.Env.FogColor;
+    street.View.Projection = glm::perspective(60 * DegToRad, 1280.f / 720.f, .3f, 400.f);
     TextStyle hud;
     hud.Size = 28;
     hud.Outline = 2;
     FrameStats stats;
+    // Wall time swings with whatever else the machine runs; the work of all of GL's threads swings much less.
+    const auto processSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    const double before = processSeconds();
+    // Below full render scale the street is drawn smaller and stretched, as the renderer service does it.
+    const float scale = renderer.Quality.RenderScale;
+    RenderTarget scaled(static_cast<int>(1280 * scale), static_cast<int>(720 * scale));
     for (auto _ : state) {
-        stats = renderer.Draw(street.View, street.Items, street.Lights, street.Env, window.Screen());
+        if (scale < 1) {
+            stats = renderer.Draw(street.View, street.Items, street.Lights, street.Env, scaled);
+            scaled.BlitTo(window.Screen());
+        } else {
+            stats = renderer.Draw(street.View, street.Items, street.Lights, street.Env, window.Screen());
+        }
         canvas.DrawQuad({20, 20, 300, 80}, Color::FromRgb(0x0B1A2A, .7f));
         canvas.DrawText("速度 [FFD040]48[-] km/h", {30, 30, 280, 60}, hud);
         canvas.Flush(window.Screen(), renderer.Shaders());
         glFinish();
     }
+    state.counters["all_threads_cpu_ms"] = (processSeconds() - before) * 1e3 / static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(stats.Triangles);
     state.counters["shadow_triangles"] = static_cast<double>(stats.ShadowTriangles);
     state.counters["draws"] = stats.DrawCalls;
 }
-BENCHMARK(StreetAtDusk)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(StreetAtDusk)
+    ->ArgName("variant")
+    ->DenseRange(Full, LowQuality)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace bly

@@ -15,7 +15,7 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_sunDir;    // toward the sun
 uniform vec3 u_sunColor;
 uniform int u_lightCount;
-uniform vec4 u_lightPos[MaxLights];    // xyz, range
+uniform vec4 u_lightPos[MaxLights];    // xyz, 1 / range squared
 uniform vec3 u_lightColor[MaxLights];
 uniform vec4 u_lightSpot[MaxLights];   // direction, cosine of the half angle (-2 for a point light)
 #ifdef SHADOWED
@@ -25,7 +25,7 @@ uniform sampler2DShadow u_shadowMap;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec3 v_color;
+in vec4 v_color;
 in vec3 v_shadow;
 
 out vec4 fragColor;
@@ -46,12 +46,12 @@ float SunShadow(float facing) {
 
 void main() {
     vec4 texel = texture(_BaseTex, v_uv);
-    vec4 base = _Color * texel;
+    vec4 base = _Color * texel * vec4(1.0, 1.0, 1.0, v_color.a);
 #ifdef CUTOUT
     // Only cut-out materials discard: a discard anywhere costs early depth rejection in software.
     if (base.a < _Cutoff) discard;
 #endif
-    vec3 albedo = base.rgb * v_color;
+    vec3 albedo = base.rgb * v_color.rgb;
     albedo = mix(albedo, _DirtColor.rgb, clamp(_DirtAmount, 0.0, 1.0) * 0.7);
 
     vec3 n = normalize(v_normal);
@@ -61,18 +61,17 @@ void main() {
     if (sun > 0.0) sun *= SunShadow(facing);
     vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_sunColor * sun;
 
+#ifdef LAMPS
     for (int i = 0; i < MaxLights; ++i) {
         if (i >= u_lightCount) break;
         vec3 toLight = u_lightPos[i].xyz - v_world;
         float d2 = dot(toLight, toLight);
-        float range = u_lightPos[i].w;
-        if (d2 > range * range) continue;
-        float d = sqrt(d2);
-        vec3 l = toLight / max(d, 0.0001);
-        // Smooth to zero at the range, about inverse-square inside it.
-        float x = d / range;
-        float fade = clamp(1.0 - x * x, 0.0, 1.0);
-        float attenuation = fade * fade / (1.0 + 12.0 * x * x);
+        // Smooth to zero at the range, about inverse-square inside it; no square root or division but the one.
+        float x2 = d2 * u_lightPos[i].w;  // w holds 1 / range squared
+        if (x2 >= 1.0) continue;
+        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
+        float fade = 1.0 - x2;
+        float attenuation = fade * fade / (1.0 + 12.0 * x2);
         float cone = 1.0;
         if (u_lightSpot[i].w > -1.5) {
             float c = dot(-l, u_lightSpot[i].xyz);
@@ -82,6 +81,7 @@ void main() {
         float diffuse = clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
         light += u_lightColor[i] * (diffuse * attenuation * cone);
     }
+#endif
 
     vec3 color = albedo * light * _Intensity + _EmissionColor.rgb * texel.rgb;
     color = ApplyFog(color, distance(v_world, u_cameraPos));

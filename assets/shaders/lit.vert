@@ -14,7 +14,7 @@ in vec4 a_color;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec3 v_color;
+out vec4 v_color;  // linear colour, and alpha: a model may fade a blob shadow's edge there
 out vec3 v_shadow;
 
 void main() {
@@ -28,7 +28,7 @@ void main() {
 #endif
     v_world = world.xyz;
     v_uv = a_uv * _Tiling.xy + _Tiling.zw;
-    v_color = SrgbToLinear(a_color.rgb);
+    v_color = vec4(SrgbToLinear(a_color.rgb), a_color.a);
 #ifdef SHADOWED
     vec4 shadow = u_shadowMatrix * world;
     v_shadow = shadow.xyz / shadow.w;

@@ -1,9 +1,23 @@
 #include "session/SessionComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "session/ExtractChildObjects.h"
+#include "session/ZoGameManager.h"
+#include "session/ZoPatient.h"
+#include "session/ui/GameMenuHelper.h"
+#include "session/ui/MessageManager.h"
+#include "session/ui/OverlayManager.h"
+#include "session/ui/PatientUI.h"
+#include "session/ui/ProgressScroller.h"
+#include "session/ui/RewardUI.h"
 
 namespace bly {
 
-void RegisterSessionComponents([[maybe_unused]] ComponentRegistry& registry) {}
+void RegisterSessionComponents(ComponentRegistry& registry) {
+    registry.Add<GameManager, CarGameManager, ZoGameManager, ExtractChildObjects>();
+    registry.Add<ZoPatient, ZoHospital, PatientTriggerHelper, HospitalDoorHelper, HospitalTriggerHelper>();
+    registry.Add<OverlayManager, MessageManager, MessageUI, RuNotification, GameMenuHelper, WidgetHelper, NetworkUI,
+                 PatientUI, ProgressScroller, PerformanceStats, RewardUI, SimpleGPSUI>();
+}
 
 }  // namespace bly

@@ -6,6 +6,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/render/GltfSpace.h"
 #include "platform/render/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -17,27 +18,10 @@
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
 namespace bly {
 namespace {
-
-// glTF is right-handed with the same up and forward; ours is left-handed. Mirroring x is the whole conversion, and
-// these few functions are the only place that does it. Triangle winding is turned round where indices are read.
-Vec3 Mirror(const Vec3& v) {
-    return {-v.x, v.y, v.z};
-}
-Quat Mirror(const Quat& q) {
-    return {q.w, q.x, -q.y, -q.z};  // glm takes w first
-}
-Mat4 Mirror(Mat4 m) {
-    // S * M * S with S = diag(-1, 1, 1, 1): every element in the first row or the first column, but not both, flips.
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-            if ((row == 0) != (column == 0)) m[column][row] = -m[column][row];
-    return m;
-}
 
 float LinearToSrgb(float c) {
     c = Clamp01(c);
@@ -206,14 +190,14 @@ private:
             for (int i = 0; i < 16; ++i) glm::value_ptr(m)[i] = static_cast<float>(from.matrix[i]);
             Vec3 skew;
             Vec4 perspective;
-            glm::decompose(Mirror(m), node.Scale, node.Rotation, node.Position, skew, perspective);
+            glm::decompose(gltf::ToOurSpace(m), node.Scale, node.Rotation, node.Position, skew, perspective);
         } else {
             if (from.translation.size() == 3)
-                node.Position = Mirror(Vec3{from.translation[0], from.translation[1], from.translation[2]});
+                node.Position = gltf::ToOurSpace(Vec3{from.translation[0], from.translation[1], from.translation[2]});
             if (from.rotation.size() == 4)
                 node.Rotation =
-                    Mirror(Quat{static_cast<float>(from.rotation[3]), static_cast<float>(from.rotation[0]),
-                                static_cast<float>(from.rotation[1]), static_cast<float>(from.rotation[2])});
+                    gltf::ToOurSpace(static_cast<float>(from.rotation[0]), static_cast<float>(from.rotation[1]),
+                                     static_cast<float>(from.rotation[2]), static_cast<float>(from.rotation[3]));
             if (from.scale.size() == 3) node.Scale = Vec3{from.scale[0], from.scale[1], from.scale[2]};
         }
         if (from.mesh >= static_cast<int>(_gltf.meshes.size()))
@@ -281,8 +265,9 @@ private:
         const auto first = static_cast<uint32_t>(mesh.Vertices.size());
         for (size_t i = 0; i < count; ++i) {
             Vertex v;
-            v.Position = Mirror(Vec3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]});
-            if (!normals.empty()) v.Normal = Mirror(Vec3{normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]});
+            v.Position = gltf::ToOurSpace(Vec3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]});
+            if (!normals.empty())
+                v.Normal = gltf::ToOurSpace(Vec3{normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]});
             // glTF counts v from the top of the picture; our textures count it from the bottom.
             if (!uvs.empty()) v.Uv = {uvs[i * 2], 1 - uvs[i * 2 + 1]};
             if (!colors.empty()) {
@@ -323,7 +308,6 @@ private:
             for (size_t i = 0; i < count; ++i) indices.push_back(static_cast<uint32_t>(i));
         }
         indices.resize(indices.size() / 3 * 3);
-        for (size_t i = 0; i < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);  // the winding
 
         Submesh range{static_cast<uint32_t>(mesh.Indices.size()), static_cast<uint32_t>(indices.size())};
         for (uint32_t index : indices) mesh.Indices.push_back(first + index);
@@ -405,7 +389,7 @@ private:
                 for (size_t j = 0; j < from.joints.size(); ++j) {
                     Mat4 m;
                     std::memcpy(glm::value_ptr(m), &values[j * 16], sizeof(float) * 16);
-                    inverseBinds[j] = Mirror(m);
+                    inverseBinds[j] = gltf::ToOurSpace(m);
                 }
             }
             // The skin's bind pose goes with every mesh that it moves.

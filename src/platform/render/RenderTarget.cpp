@@ -45,6 +45,16 @@ void RenderTarget::Bind() {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer.Get());
 }
 
+void RenderTarget::BlitTo(RenderTarget& other) {
+    Bind();
+    other.Bind();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer.Get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other._framebuffer.Get());
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, other._width, other._height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, other._framebuffer.Get());
+}
+
 Image RenderTarget::ReadPixels() {
     Bind();
     Image image(_width, _height);

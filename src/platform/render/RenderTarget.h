@@ -25,6 +25,8 @@ public:
 
     /// Binds it for drawing. Needs a current context.
     void Bind();
+    /// Stretches the colour over the whole of `other`, filtered; for a scene drawn smaller than the screen.
+    void BlitTo(RenderTarget& other);
     /// What was last drawn, top row first.
     Image ReadPixels();
 

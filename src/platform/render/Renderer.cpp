@@ -68,6 +68,7 @@ QualitySettings Renderer::SettingsFor(QualityLevel level) {
         settings.ShadowMapSize = 1024;
         settings.MaxLightsPerObject = 2;
         settings.Clouds = false;
+        settings.RenderScale = .75f;
     }
     return settings;
 }
@@ -213,29 +214,38 @@ void Renderer::SendVisibility() {
             target->Notify([visible = visible](Component& component) { component.OnVisibilityChanged(visible); });
 }
 
-void Renderer::DrawCamera(Camera& camera, FrameStats& stats) {
+void Renderer::DrawCamera(Camera& camera, FrameStats& stats, RenderTarget& screen) {
     const ViewData view = camera.MakeView();
-    stats.Add(_core->Draw(view, _items, _lightData, _environment, Shared<Window>().Screen()));
+    stats.Add(_core->Draw(view, _items, _lightData, _environment, screen));
 }
 
 void Renderer::DrawScreen(FrameStats& stats) {
     RenderTarget& screen = Shared<Window>().Screen();
-    bool screenDrawn = false;
-    for (Camera* camera : CamerasInOrder(true)) {
-        if (!camera->Target() && !screenDrawn && camera->Clear == ClearKind::DepthOnly) {
-            screen.Bind();  // nothing under the first screen camera: start from black
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
-        DrawCamera(*camera, stats);
-        if (!camera->Target()) screenDrawn = true;
+    // At a lower render scale the scene is drawn smaller and stretched; the canvas is drawn at full size after it.
+    const float scale = Clamp(_core->Quality.RenderScale, .25f, 1);
+    RenderTarget* scene = &screen;
+    if (scale < 1) {
+        const IVec2 size{std::max(1, static_cast<int>(static_cast<float>(screen.Width()) * scale)),
+                         std::max(1, static_cast<int>(static_cast<float>(screen.Height()) * scale))};
+        if (!_scaled) _scaled = std::make_unique<RenderTarget>(size.x, size.y);
+        _scaled->Resize(size.x, size.y);
+        scene = _scaled.get();
     }
-    if (!screenDrawn) {
-        screen.Bind();
-        glViewport(0, 0, screen.Width(), screen.Height());
+    const auto clear = [](RenderTarget& target) {
+        target.Bind();
+        glViewport(0, 0, target.Width(), target.Height());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    bool screenDrawn = false;
+    for (Camera* camera : CamerasInOrder(true)) {
+        // Nothing under the first screen camera that keeps what was there: start from black.
+        if (!camera->Target() && !screenDrawn && camera->Clear == ClearKind::DepthOnly) clear(*scene);
+        DrawCamera(*camera, stats, *scene);
+        if (!camera->Target()) screenDrawn = true;
     }
+    if (!screenDrawn) clear(*scene);
+    if (scene != &screen) scene->BlitTo(screen);
     if (Camera* main = MainCamera())
         for (const Ref<LensFlare>& ref : _flares)
             if (LensFlare* flare = ref.Get()) flare->DrawSprites(*_canvas, *main, _lightData);
@@ -263,7 +273,7 @@ void Renderer::OnDraw() {
 void Renderer::Render(Camera& camera) {
     Gather();  // the scene as it stands now, which may have moved since the frame's gathering
     FrameStats stats;
-    DrawCamera(camera, stats);
+    DrawCamera(camera, stats, Shared<Window>().Screen());
 }
 
 bool Renderer::IsOccluded(const Camera& camera, const Ray& ray, float distance) const {

@@ -18,6 +18,7 @@ class LensFlare;
 class Light;
 class Renderable;
 class RenderSettings;
+class RenderTarget;
 
 enum class QualityLevel { Low, High };
 inline EnumNames<QualityLevel> NamesOf(QualityLevel) {
@@ -80,7 +81,7 @@ public:
 
 private:
     void Gather();
-    void DrawCamera(Camera& camera, FrameStats& stats);
+    void DrawCamera(Camera& camera, FrameStats& stats, RenderTarget& screen);
     void DrawScreen(FrameStats& stats);
     void UpdateVisibility();
     void SendVisibility();
@@ -88,6 +89,7 @@ private:
 
     std::unique_ptr<SceneRenderer> _core;
     std::unique_ptr<Canvas> _canvas;
+    std::unique_ptr<RenderTarget> _scaled;  ///< Where the screen's cameras draw below full render scale.
     QualityLevel _quality = QualityLevel::High;
 
     std::vector<Ref<Renderable>> _renderables;

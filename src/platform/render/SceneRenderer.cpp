@@ -70,6 +70,9 @@ struct SceneRenderer::Frame {
     const ShaderProgram* Program = nullptr;
     const Material* Surface = nullptr;
     Mesh* Geometry = nullptr;
+    Vec4 LightPositions[MaxLights];  ///< The current item's lamps, as `PickLights` chose them.
+    Vec3 LightColors[MaxLights];
+    Vec4 LightSpots[MaxLights];
 };
 
 SceneRenderer::SceneRenderer()
@@ -92,7 +95,7 @@ bool SceneRenderer::InFrustum(const Mat4& m, const Bounds& bounds) {
 }
 
 void SceneRenderer::WarmUp() {
-    for (unsigned variant = 0; variant < 8; ++variant) _shaders.Get("lit", variant);
+    for (unsigned variant = 0; variant < 16; ++variant) _shaders.Get("lit", variant);
     for (unsigned variant = 0; variant < 2; ++variant) {
         _shaders.Get("unlit", variant);
         _shaders.Get("shadow", variant);
@@ -177,7 +180,8 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
         _shadowMapSize = size;
         if (!_shadowMap) _shadowMap = gl::MakeTexture();
         glBindTexture(GL_TEXTURE_2D, _shadowMap.Get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+        // 16 bits over the shadow box's hundred metres are steps of under 2 mm, and halve what is cleared and read.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -302,9 +306,7 @@ void SceneRenderer::ApplyFrameUniforms(Frame& frame, ShaderProgram& program) {
     }
 }
 
-void SceneRenderer::ChooseLights(Frame& frame, const DrawItem& item, ShaderProgram& program) {
-    const GLint countAt = program.Location("u_lightCount");
-    if (countAt < 0) return;
+int SceneRenderer::PickLights(Frame& frame, const DrawItem& item) {
     struct Pick {
         const LightData* Light;
         float Score;
@@ -312,8 +314,10 @@ void SceneRenderer::ChooseLights(Frame& frame, const DrawItem& item, ShaderProgr
     Pick picks[MaxLights];
     int count = 0;
     const int limit = std::clamp(Quality.MaxLightsPerObject, 0, MaxLights);
+    if (limit == 0) return 0;
+    // Only lights whose reach touches the object's box: in a street most objects take none or two.
     for (const LightData& light : frame.Lights) {
-        if (light.Type == LightType::Directional || light.Intensity <= 0 || limit == 0) continue;
+        if (light.Type == LightType::Directional || light.Intensity <= 0) continue;
         if (!(light.CullingMask & MaskOf(item.Layer))) continue;
         const float d2 = DistanceSq(light.Position, item.WorldBounds);
         if (d2 >= light.Range * light.Range) continue;
@@ -327,22 +331,25 @@ void SceneRenderer::ChooseLights(Frame& frame, const DrawItem& item, ShaderProgr
             if (picks[weakest].Score < score) picks[weakest] = {&light, score};
         }
     }
-    Vec4 positions[MaxLights];
-    Vec3 colors[MaxLights];
-    Vec4 spots[MaxLights];
     for (int i = 0; i < count; ++i) {
         const LightData& light = *picks[i].Light;
-        positions[i] = Vec4(light.Position, light.Range);
-        colors[i] = Linear(light.Tint) * light.Intensity;
-        spots[i] = light.Type == LightType::Spot
-                       ? Vec4(Normalized(light.Direction), std::cos(light.SpotAngle * .5f * DegToRad))
-                       : Vec4(0, 0, 1, -2);
+        frame.LightPositions[i] = Vec4(light.Position, 1 / std::max(light.Range * light.Range, 1e-6f));
+        frame.LightColors[i] = Linear(light.Tint) * light.Intensity;
+        frame.LightSpots[i] = light.Type == LightType::Spot
+                                  ? Vec4(Normalized(light.Direction), std::cos(light.SpotAngle * .5f * DegToRad))
+                                  : Vec4(0, 0, 1, -2);
     }
+    return count;
+}
+
+void SceneRenderer::UploadLights(Frame& frame, ShaderProgram& program, int count) {
+    const GLint countAt = program.Location("u_lightCount");
+    if (countAt < 0) return;
     glUniform1i(countAt, count);
     if (count == 0) return;
-    glUniform4fv(program.Location("u_lightPos"), count, glm::value_ptr(positions[0]));
-    glUniform3fv(program.Location("u_lightColor"), count, glm::value_ptr(colors[0]));
-    glUniform4fv(program.Location("u_lightSpot"), count, glm::value_ptr(spots[0]));
+    glUniform4fv(program.Location("u_lightPos"), count, glm::value_ptr(frame.LightPositions[0]));
+    glUniform3fv(program.Location("u_lightColor"), count, glm::value_ptr(frame.LightColors[0]));
+    glUniform4fv(program.Location("u_lightSpot"), count, glm::value_ptr(frame.LightSpots[0]));
 }
 
 void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, const std::vector<uint32_t>& order) {
@@ -351,9 +358,13 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
         Material& material = *item.Surface;
         const bool skinned = item.Bones && item.BoneCount > 0;
         unsigned variant = skinned ? Skinned : NoVariant;
+        int lights = 0;
         if (material.Shader == "lit") {
             if (frame.Shadows && item.ReceiveShadows) variant |= Shadowed;
             variant |= CutoutBit(material);
+            // Without lamps near it, an object takes a program with no light loop at all.
+            lights = PickLights(frame, item);
+            if (lights > 0) variant |= Lamps;
         }
         ShaderProgram& program = _shaders.Get(material.Shader, variant);
         if (&program != frame.Program) {
@@ -381,7 +392,7 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
                 glUniformMatrix3fv(at, 1, GL_FALSE, glm::value_ptr(normal));
             }
         }
-        ChooseLights(frame, item, program);
+        if (variant & Lamps) UploadLights(frame, program, lights);
         if (item.Geometry != frame.Geometry) {
             frame.Geometry = item.Geometry;
             frame.Geometry->Bind();

@@ -18,6 +18,8 @@ struct QualitySettings {
     int ShadowMapSize = 2048;  ///< Texels on a side.
     int MaxLightsPerObject = 8;
     bool Clouds = true;
+    /// The screen's cameras draw at this part of the screen's size, stretched to fit; the canvas stays sharp.
+    float RenderScale = 1;
 };
 
 /// Draws one view of a list of items: culling, the sun's near shadow map, opaque front to back, the sky, then blended
@@ -50,7 +52,9 @@ private:
     void DrawItems(Frame& frame, std::span<const DrawItem> items, const std::vector<uint32_t>& order);
     void DrawSky(Frame& frame);
     void ApplyFrameUniforms(Frame& frame, ShaderProgram& program);
-    void ChooseLights(Frame& frame, const DrawItem& item, ShaderProgram& program);
+    /// Fills the frame's lamp arrays for the item; answers how many.
+    int PickLights(Frame& frame, const DrawItem& item);
+    void UploadLights(Frame& frame, ShaderProgram& program, int count);
 
     ShaderLibrary _shaders;
     std::shared_ptr<Texture> _white;

@@ -171,6 +171,24 @@ TEST_F(RendererTest, OnDemandDrawsOnlyWhenSomethingReadsTheFrameBack) {
     EXPECT_EQ(Render().LastFrame().Triangles, 0);
 }
 
+TEST_F(RendererTest, ScreenPointsAndRaysOfACameraMeetTheSamePlaces) {
+    for (const char* projection : {"Perspective", "Orthographic"}) {
+        SceneObject& eye = Spawn(std::string(R"({"name": "Eye", "position": [2, 3, -4], "rotation": [20, 30, 0],
+            "components": [{"type": "Camera", "Projection": ")") +
+                                 projection + R"(", "Viewport": [0.5, 0, 0.5, 1]}]})");
+        const Camera& camera = *eye.Get<Camera>();
+        const Vec3 point = eye.Position() + eye.Forward() * 10.f + eye.Right() * 1.5f + eye.Up() * -.5f;
+        const Vec3 screen = camera.WorldToScreenPoint(point);
+        EXPECT_GT(screen.x, 640) << projection << ": right half of the screen";
+        EXPECT_NEAR(screen.z, 10, 1e-3f) << projection;
+        const Ray ray = camera.ScreenPointToRay({screen.x, screen.y});
+        const Vec3 nearest = ray.At(Dot(point - ray.Origin, ray.Direction));
+        EXPECT_NEAR(Distance(nearest, point), 0, 2e-3f) << projection;
+        Destroy(&eye);
+        RunFrames(1);
+    }
+}
+
 TEST_F(RendererTest, TheQualityLevelIsRememberedBetweenRuns) {
     EXPECT_EQ(Render().Quality(), QualityLevel::High);
     Render().SetQuality(QualityLevel::Low);

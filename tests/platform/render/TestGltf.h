@@ -20,6 +20,7 @@ public:
     struct Primitive {
         std::vector<Vec3> Positions;  ///< In glTF's own right-handed space.
         std::vector<Vec3> Normals;
+        std::vector<Vec2> Uvs;     ///< v from the top of the picture, as glTF counts it.
         std::vector<Vec4> Colors;  ///< Linear.
         std::vector<std::array<uint8_t, 4>> Joints;
         std::vector<Vec4> Weights;
@@ -27,7 +28,8 @@ public:
         int Material = -1;
     };
 
-    /// Turns a mesh built in our space (e.g. by MeshBuilder) into glTF's: x mirrored, winding turned round.
+    /// Turns a mesh built in our space (e.g. by MeshBuilder) into glTF's: x mirrored; the winding, as each space's own
+    /// camera sees it, stays.
     static Primitive FromOurSpace(const Mesh& mesh, bool colors = true) {
         Primitive p;
         for (const Vertex& v : mesh.Vertices) {
@@ -38,8 +40,7 @@ public:
                 p.Colors.push_back(linear);
             }
         }
-        for (size_t i = 0; i < mesh.Indices.size(); i += 3)
-            p.Indices.insert(p.Indices.end(), {mesh.Indices[i], mesh.Indices[i + 2], mesh.Indices[i + 1]});
+        p.Indices = mesh.Indices;
         return p;
     }
 
@@ -48,6 +49,7 @@ public:
         for (const Primitive& p : primitives) {
             Json attributes = {{"POSITION", Floats(Flatten(p.Positions), "VEC3", true)}};
             if (!p.Normals.empty()) attributes["NORMAL"] = Floats(Flatten(p.Normals), "VEC3");
+            if (!p.Uvs.empty()) attributes["TEXCOORD_0"] = Floats(Flatten(p.Uvs), "VEC2");
             if (!p.Colors.empty()) attributes["COLOR_0"] = Floats(Flatten(p.Colors), "VEC4");
             if (!p.Joints.empty()) attributes["JOINTS_0"] = Bytes(p.Joints);
             if (!p.Weights.empty()) attributes["WEIGHTS_0"] = Floats(Flatten(p.Weights), "VEC4");
@@ -63,6 +65,15 @@ public:
         _materials.push_back({{"name", name},
                               {"pbrMetallicRoughness",
                                {{"baseColorFactor", {linearColor.x, linearColor.y, linearColor.z, linearColor.w}}}}});
+        return static_cast<int>(_materials.size() - 1);
+    }
+
+    /// A material whose base colour is the picture in `imageUri`, beside the document.
+    int AddTexturedMaterial(const std::string& name, const std::string& imageUri) {
+        _images.push_back({{"uri", imageUri}});
+        _textures.push_back({{"source", _images.size() - 1}});
+        _materials.push_back(
+            {{"name", name}, {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", _textures.size() - 1}}}}}});
         return static_cast<int>(_materials.size() - 1);
     }
 
@@ -96,6 +107,8 @@ public:
         doc["meshes"] = _meshes;
         if (!_materials.empty()) doc["materials"] = _materials;
         if (!_skins.empty()) doc["skins"] = _skins;
+        if (!_images.empty()) doc["images"] = _images;
+        if (!_textures.empty()) doc["textures"] = _textures;
         doc["buffers"] = {{{"uri", binFile}, {"byteLength", Bin.size()}}};
         doc["bufferViews"] = _views;
         doc["accessors"] = _accessors;
@@ -159,7 +172,7 @@ private:
     }
 
     Json _nodes = Json::array(), _meshes = Json::array(), _materials = Json::array(), _skins = Json::array();
-    Json _views = Json::array(), _accessors = Json::array();
+    Json _views = Json::array(), _accessors = Json::array(), _images = Json::array(), _textures = Json::array();
 };
 
 }  // namespace bly::test

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GameEnums.h"
+#include "data/Profile.h"
+#include "session/GameManager.h"
+#include "session/PatientMission.h"
+#include "session/SessionHud.h"
+#include "world/RouteTypes.h"
+
+namespace bly {
+
+class APIManager;
+class APIResponse;
+class GameMenuHelper;
+class PlayerInput;
+class RuNotification;
+struct VehicleProperties;
+class ZoCell;
+class ZoManager;
+struct CellChange;
+struct TargetEvent;
+
+/// The controller of the driving scene. It starts the drive (input scheme, HUD, world events, the first emergency,
+/// the map), runs the per-frame loop, places the vehicle from its saved spawn text, reacts to the world's events,
+/// shows server errors and leaves the drive with everything saved. It is a front: the emergency job is
+/// `PatientMission`'s, the HUD's buttons and panels are `SessionHud`'s.
+class ZoGameManager : public CarGameManager {
+public:
+    static constexpr int DefaultResetTime = 86400;   ///< s a delivered patient stays served.
+    static constexpr float FarClip = 260;            ///< m
+    static constexpr float LowQualityFarClip = 125;  ///< m
+    static constexpr float LeaveProbe = 20;          ///< m below the vehicle searched for its cell at exit.
+    static constexpr float GpsIdleSeconds = 30;      ///< Without an emergency the GPS button blinks after this...
+    static constexpr float GpsBlinkEvery = 35;       ///< ...and then this often...
+    static constexpr float GpsBlinkSeconds = 5;      ///< ...for this long.
+    static constexpr const char* DefaultSpawn = "0_2 ZoNorth";
+
+    std::vector<Ref<bly::PlayerInput>> PlayerInput;  ///< By `InputMode`.
+    GearboxType TestGearbox = GearboxType::eAutomatic;
+    Ref<RuNotification> Notification;
+    int ResetTime = DefaultResetTime;
+
+    static void Describe(Schema& s);
+    static ZoGameManager* Instance();
+
+    // Parts for the collaborators and the world.
+    ZoManager* World() const { return _zo.Get(); }
+    GameMenuHelper* Hud() const;
+    APIManager* Api();
+    PatientMission& Mission() { return _mission; }
+    SessionHud& HudControl() { return _hud; }
+    /// The scheme that drives: the pad's when one is connected, else the one of the chosen mode.
+    bly::PlayerInput* ActiveScheme() const;
+    bool IsReady() const { return _zoready; }
+    bool VehicleReady() const { return _vehicleReady; }
+    Stats& SessionStats();
+    VehicleProperties* ActiveVehicle();
+    void Toast(const std::string& text, bool queue = true);
+
+    // What the HUD, the dialogs and the world call.
+    SceneObject* GetSpawnPoint(int vehicleid) override;
+    void SpawnLocalVehicle(int vehicleID) override;
+    TrafficWaypoint* GetPlayerVehicleWaypoint() const override;
+    float GetLowQualityCameraFarClip() const override { return LowQualityFarClip; }
+    void OnAutoLowQuality() override;
+
+    void OnNavigateToEmergency(PatientObjectData* pod) { _mission.OnNavigateToEmergency(pod); }
+    void OnNavigateToDepot() { _mission.OnNavigateToDepot(); }
+    void OnNavigateToFuel();
+    void OnOpenGPSBtn();
+    void EnableVehicleCamera(bool enabled);
+    void UpdateFunds(int change) { _hud.UpdateFunds(change); }
+    void UpdateLifeSupport(int current, int max, bool force) { _hud.UpdateLifeSupport(current, max, force); }
+    void SetTravelingDistance(int cells);
+    void ShowStartDirectionArrows(const RouteStep& route);
+    void UpdateWorldOrigin(ZoCell* cell = nullptr);
+    void HandleResponseError(APIResponse& response);
+    bool NeedFreeRoad(const Vec3& position) const { return _hud.NeedFreeRoad(position); }
+    bool IsSafeForTraffic(const TrafficWaypoint* candidate) const { return _hud.IsSafeForTraffic(candidate); }
+
+    // Leaving.
+    void ShowQuitConfirm();
+    void OnExitButton();
+    void OnQuit_No();
+    void OnQuit_Yes();
+    void OnHospitalButton();
+    void StartExit();
+    void OnQuitApp();
+    bool IsQuitConfirmShown() const;
+    /// Leaving, in progress: the screen fades to black.
+    bool IsLeaving() const { return _leaving; }
+
+    ZoDirection ActiveCellEntry() const { return _activeCellEntry; }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+    void OnQuit() override;
+
+private:
+    friend class PatientMission;
+    friend class SessionHud;
+
+    void BeginSession();
+    void StartSession();
+    void ChooseInput();
+    void BindHud();
+    void OnZoReady();
+    void OnInitialFadeIn();
+    void OnZoCellChanged(const CellChange& change);
+    void OnZoPathUpdated(const RouteStep& step);
+    void OnZoTargetReached(const TargetEvent& event);
+    void OnZoNextTarget(const TargetEvent& event);
+    void ShowTargetArrows(const TargetEvent& event, bool hospitalFirst);
+    void OnPatientUpdate();
+    void StartLevelLoad();
+    /// Everything that leaving the drive keeps: the vehicle's place and state, the statistics, the served list and
+    /// the player record. Safe to call more than once; the first call counts.
+    void SaveDrive();
+    std::string ChooseMap(VehicleProperties& entry);
+
+    PatientMission _mission{*this};
+    SessionHud _hud{*this};
+    Ref<ZoManager> _zo;
+    Ref<APIManager> _api;
+    std::unique_ptr<Stats> _stats;
+    Ref<SceneObject> _spawnPoint;
+    Ref<SceneObject> _gamepadObject;
+    Timer _fadeInTimer, _patientUpdateTimer;
+    double _gameStartTime = 0;
+    ZoDirection _activeCellEntry = ZoDirection::None;
+    bool _zoready = false;
+    bool _spawnNavigate = true;
+    bool _checkFuel = true;
+    bool _vehicleReady = false;
+    bool _started = false;
+    bool _leaving = false;
+    bool _saved = false;
+    bool _routeDistanceShown = false;
+    bool _handshake = false;  ///< Waiting for the game server's handshake of a drive that started the game.
+    double _inactiveTime = 0, _notificationTime = 0;
+};
+
+}  // namespace bly

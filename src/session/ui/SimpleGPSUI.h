@@ -1,0 +1,3 @@
+#pragma once
+
+#include "session/ui/RewardUI.h"

@@ -1,0 +1,62 @@
+#include "vehicle/VehicleMirror.h"
+
+#include <cmath>
+
+#include "data/LocalPlayer.h"
+#include "platform/core/Clock.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Schema.h"
+
+namespace bly {
+
+void VehicleMirror::Describe(Schema& s) {
+    s.Field("UpdateRate", &VehicleMirror::UpdateRate)
+        .Field("CameraStartSeed", &VehicleMirror::CameraStartSeed)
+        .Field("Surface", &VehicleMirror::Surface);
+}
+
+void VehicleMirror::OnStart() {
+    _camera = Object().GetInChildren<Camera>(true);
+    if (Camera* camera = _camera.Get()) {
+        camera->OnDemand = true;  // never on its own
+        if (Surface && camera->Target())
+            if (Material* surface = Surface->OwnMaterial(0))
+                surface->SetTexture("_BaseTex", camera->Target()->ColorTexture());
+    }
+}
+
+void VehicleMirror::OnVisibilityChanged(bool visible) {
+    _visible = visible;
+    if (visible) _initialized = false;
+}
+
+void VehicleMirror::OnUpdate() {
+    if (!_visible) return;
+    const LocalPlayer& player = LocalPlayer::Instance();
+    if (player.GameQuality == Quality::eLow || !player.IsMirrors()) {
+        Object().SetActive(false);
+        return;
+    }
+    const int64_t frame = Time().FrameCount;
+    if (!_initialized) {
+        if (frame % std::max(1, CameraStartSeed) != 0) return;
+        _initialized = true;
+        _nextFrame = frame + UpdateRate;
+        return;
+    }
+    if (frame != _nextFrame) return;
+    _nextFrame = frame + UpdateRate;
+    const Camera* main = Camera::Main();
+    if (!main || !_camera) return;
+    const float cosine = Clamp(Dot(Object().Up(), main->Object().Forward()), -1, 1);
+    if (glm::degrees(std::acos(cosine)) > FacingAngle) {
+        _camera->Render();
+        ++_renders;
+    }
+}
+
+}  // namespace bly

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+
+namespace bly {
+
+class Camera;
+class MeshRenderer;
+
+/// A mirror: a small camera among its children draws into the mirror's surface now and then, only while the mirror
+/// is on screen and faces the viewer. Mirrors with different seeds take turns. The low quality setting and the player's
+/// mirror setting switch it off.
+class VehicleMirror : public Component {
+public:
+    static constexpr float FacingAngle =
+        110;  ///< Degrees between the mirror's up and the view above which it faces it.
+
+    int UpdateRate = 1;       ///< Draw every this many frames.
+    int CameraStartSeed = 1;  ///< The first draw waits for a frame number that is a multiple of it.
+    /// The surface that shows what the camera saw (its first material takes the picture); may be none.
+    Ref<MeshRenderer> Surface;
+
+    static void Describe(Schema& s);
+
+    int Renders() const { return _renders; }
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnVisibilityChanged(bool visible) override;
+
+private:
+    Ref<Camera> _camera;
+    bool _initialized = false;
+    bool _visible = false;
+    int64_t _nextFrame = 0;
+    int _renders = 0;
+};
+
+}  // namespace bly

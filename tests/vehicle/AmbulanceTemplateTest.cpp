@@ -1,0 +1,132 @@
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/GameDataProperties.h"
+#include "data/VehicleProperties.h"
+#include "platform/car/Axles.h"
+#include "platform/car/CarComponents.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/Template.h"
+#include "support/GameTest.h"
+#include "vehicle/AmbulanceVehicle.h"
+#include "vehicle/DoorHinge.h"
+#include "vehicle/InputSchemes.h"
+#include "vehicle/VehicleInputManager.h"
+
+namespace bly {
+namespace {
+
+/// The six ambulances from their templates, on flat ground, with their catalogue entries, driven by the arrow keys.
+class AmbulanceTemplateTest : public GameTest {
+protected:
+    AmbulanceTemplateTest() {
+        RegisterCarComponents(Shared<ComponentRegistry>());
+        // Slabs of 100 m: the ray test against one vast box is too rough to find it.
+        for (int x = -1; x < 1; ++x)
+            for (int z = -1; z < 4; ++z)
+                Spawn(fmt::format(R"({{"name": "Ground", "position": [{}, -0.5, {}], "components": [
+                    {{"type": "BoxCollider", "Size": [100, 1, 100]}}],
+                    "children": [{{"name": "Paving", "scale": [100, 1, 100], "components": [
+                    {{"type": "MeshRenderer", "Mesh": "Cube", "Materials": ["paints/base_grey"]}}]}}]}})",
+                                  x * 100 + 50, z * 100 + 50));
+        Spawn(R"({"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Light", "Type": "Directional"}]})");
+        _scheme = &Spawn(R"({"name": "Tilt"})").Add<TiltPlayerInput>();
+        _data = &Spawn(R"({"name": "_GameData_"})").Add<GameDataProperties>();
+    }
+    AmbulanceVehicle& Make(VehicleProperties& vp) {
+        SceneObject& car = Instantiate(LoadAsset<Template>(vp.Prefab)->Root(), Vec3{0, .05f, 0}, Quat{1, 0, 0, 0});
+        auto* ambulance = car.Get<AmbulanceVehicle>();
+        EXPECT_NE(ambulance, nullptr) << vp.Prefab;
+        vp.SetFuel(vp.Tank);
+        ambulance->Initialize(vp, _scheme, 2, GearboxType::eAutomatic);
+        return *ambulance;
+    }
+    void Shoot(const std::string& file, const Vec3& from, const Vec3& at) {
+        const char* folder = std::getenv("BLY_SHOTS");
+        if (!folder) return;
+        SceneObject& eye = Spawn(R"({"name": "Eye", "components": [{"type": "Camera", "TargetSize": [640, 360],
+            "OnDemand": true, "Near": 0.05, "FieldOfView": 55}]})");
+        auto& camera = *eye.Get<Camera>();
+        eye.SetPosition(from);
+        eye.LookAt(at);
+        RunFrames(1);
+        camera.Render();
+        camera.Target()->ReadPixels().SavePng((std::filesystem::path(folder) / file).string());
+        Destroy(&eye);
+    }
+
+    const Log::Capture _noPatients;  // this test's game data has the catalogue alone
+    GameDataProperties* _data = nullptr;
+    TiltPlayerInput* _scheme = nullptr;
+};
+
+TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOfItsCatalogue) {
+    ASSERT_EQ(_data->Vehicles().size(), 6u);
+    float lightest = 1e9f, heaviest = 0;
+    for (VehicleProperties& vp : _data->Vehicles()) {
+        SCOPED_TRACE(vp.Prefab);
+        AmbulanceVehicle& car = Make(vp);
+        SceneObject& root = car.Object();
+        EXPECT_EQ(car.GetMaxCameras(), 4);
+        EXPECT_EQ(car.DrivingCameras[2]->Tag, "FollowCamera") << "the chase camera at index 2";
+        EXPECT_EQ(car.DoorHinges.size(), 2u);
+        EXPECT_EQ(car.AccessoryRoot->GetAllInChildren<VehicleAccessory>(true).size(), vp.AccessoryItems.size())
+            << "an object for every accessory";
+        for (const WheelProperties& wheel : vp.WheelItems) {
+            car.SetWheels(&wheel);
+            EXPECT_NE(car.GetAxles()->Front.Left.Model->GetInChildren<MeshRenderer>()->Geometry, nullptr) << wheel.Name;
+        }
+        for (const PaintProperties& paint : vp.PaintItems) {
+            car.SetPaint(&paint);
+            ASSERT_FALSE(car.PaintDirtTargets.empty());
+            EXPECT_EQ(car.PaintDirtTargets[0]->Materials[0]->Name, paint.Material);
+        }
+        for (const LifeSupportProperties& item : vp.LifeSupportItems) {
+            EXPECT_NE(root.FindDeep(item.ObjectName), nullptr) << item.ObjectName;
+        }
+        const float mass = car.Body()->Mass();
+        lightest = std::min(lightest, mass);
+        heaviest = std::max(heaviest, mass);
+
+        RunSeconds(1);
+        EXPECT_NEAR(root.Position().y, 0, .15) << "stands on its wheels";
+        Shared<Input>().InjectKeyDown("Up");
+        _scheme->OnAccelPress(true);
+        RunSeconds(6);
+        EXPECT_GT(car.Velocity(), 6) << "drives off under the keyboard";
+        EXPECT_NEAR(root.Position().x, 0, 1.5) << "straight";
+        _scheme->OnAccelPress(false);
+        Shared<Input>().InjectKeyUp("Up");
+
+        const std::string name = vp.Prefab.substr(vp.Prefab.find('/') + 1);
+        const Vec3 p = root.Position();
+        Shoot(name + "_outside.png", p + root.TransformDirection({5.5f, 2.2f, 6.5f}), p + Vec3{0, 1, 0});
+        if (SceneObject* seat = car.DrivingCameras[0].Get())
+            Shoot(name + "_cab.png", seat->Position(), seat->Position() + root.Forward() * 10.f + Vec3{0, -1, 0});
+        car.OpenDoors();
+        car.ShowPatient(true);
+        RunFrames(2);
+        EXPECT_NEAR(car.DoorHinges[0]->Angle(), AmbulanceVehicle::OpenAngle, 3) << "open for the picture";
+        // Closed, the door reaches across the back (+x from its hinge); open, it points back along the side.
+        EXPECT_LT(Dot(car.DoorHinges[0]->Object().Rotation() * Vec3{1, 0, 0}, root.Forward()), -.5f) << "swung out";
+        Shoot(name + "_rear.png", p + root.TransformDirection({0, 1.9f, -8}),
+              p + root.TransformDirection({0, 1.1f, 0}));
+        Destroy(&root);
+        RunFrames(2);
+    }
+    EXPECT_GT(heaviest, lightest * 1.4f) << "different silhouettes weigh differently";
+}
+
+}  // namespace
+}  // namespace bly
