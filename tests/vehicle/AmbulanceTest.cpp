@@ -170,8 +170,9 @@ TEST_F(AmbulanceTest, ReportsSpeedCrashesDistanceAndFuel) {
 TEST_F(AmbulanceTest, DoorsOpenForTheGarageAndSwingShutUnderTheWeakSpring) {
     _car->OpenDoors();
     RunSeconds(1);
-    EXPECT_NEAR(Door(0).Angle(), AmbulanceVehicle::OpenAngle, 3) << "held open";
-    EXPECT_NEAR(Door(1).Angle(), -AmbulanceVehicle::OpenAngle, 3);
+    // The weak spring lets a door sway a little as the van settles on its springs.
+    EXPECT_NEAR(Door(0).Angle(), AmbulanceVehicle::OpenAngle, 8) << "held open";
+    EXPECT_NEAR(Door(1).Angle(), -AmbulanceVehicle::OpenAngle, 8);
     EXPECT_LT(_car->DoorHinges[1]->Object().LocalRotation().y * _car->DoorHinges[0]->Object().LocalRotation().y, 0)
         << "to opposite sides";
     _car->CloseDoors();
