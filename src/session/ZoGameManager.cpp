@@ -416,7 +416,8 @@ SceneObject* ZoGameManager::GetSpawnPoint(int vehicleid) {
     }
     if (spawn) {
         _activeCellEntry = spawn->Side;
-        _zo->InitializeSpawn(spawn->Cell, spawn->Side);
+        // Out of the depot the vehicle stands at the hospital's own spawn, whatever side the text names.
+        _zo->InitializeSpawn(spawn->Cell, inDepot ? ZoDirection::None : spawn->Side);
     } else {
         _zo->InitializeSpawn("0_0", ZoDirection::None);
     }

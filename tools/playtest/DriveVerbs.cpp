@@ -2,8 +2,10 @@
 // drive's state keys. The autopilot looks where a player looks (the map, the road ahead, the site and the hospital)
 // and never moves the vehicle, calls a handler or touches the ledger.
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "data/LocalPlayer.h"
 #include "data/PatientObjectData.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Files.h"
 #include "platform/core/Shared.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
@@ -478,9 +481,68 @@ void Autopilot::Deliver(int jobs) {
     }
 }
 
+/// Numbers within `tolerance`, lists element by element, the rest equal.
+bool Close(const Json& a, const Json& b, double tolerance) {
+    if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) <= tolerance + 1e-9;
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!Close(a[i], b[i], tolerance)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+/// Becomes a new run of this program on the same data folder, playing `script`, as a player starting the game again:
+/// nothing of this run's memory goes over, and the data folder's lock is let go on the way.
+[[noreturn]] void RunAgain(const std::string& script) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string data = Shared<DataFolder>().Root().string();
+    execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    std::fprintf(stderr, "bly-playtest: cannot start %s again\n", self.c_str());
+    std::_Exit(1);
+}
+
 }  // namespace
 
 void AddDriveVerbs(Playtest& playtest) {
+    // record NAME KEY...: keeps the keys' values in the data folder, for `compare` in a later run.
+    playtest.AddVerb("record", [&playtest](const Arguments& args) {
+        const std::string name = args.Word(0);
+        Json kept = Json::object();
+        for (size_t i = 1;; ++i) {
+            const std::string key = args.From(i);
+            if (key.empty()) break;
+            kept[args.Word(i)] = playtest.Value(args.Word(i));
+        }
+        if (kept.empty()) throw ScriptFailure("record wants a name and keys");
+        if (!Shared<DataFolder>().Write("record-" + name + ".json", WriteJson(kept)))
+            throw ScriptFailure("cannot write the record " + name);
+    });
+    // compare NAME [TOLERANCE]: every recorded key has its value again; numbers may differ by the tolerance.
+    playtest.AddVerb("compare", [&playtest](const Arguments& args) {
+        const std::string name = args.Word(0);
+        const double tolerance = args.From(1).empty() ? 0 : args.Number(1);
+        const std::optional<std::string> text = Shared<DataFolder>().Read("record-" + name + ".json");
+        const std::optional<Json> kept = text ? ParseJson(*text) : std::nullopt;
+        if (!kept || !kept->is_object()) throw ScriptFailure("no record " + name);
+        for (const auto& [key, value] : kept->items()) {
+            const Json now = playtest.Value(key);
+            if (!Close(now, value, tolerance))
+                throw ScriptFailure(key + " is " + WriteJson(now) + ", was " + WriteJson(value));
+        }
+    });
+    // play SCRIPT: closes the game as its window does, then the program starts again on the same data folder and
+    // plays SCRIPT, whose outcome is the outcome. Lines after it are never read.
+    playtest.AddVerb("play", [&playtest](const Arguments& args) {
+        const std::string script = args.Word(0);
+        if (access(script.c_str(), R_OK) != 0) throw ScriptFailure("cannot read " + script);
+        playtest.Quit();
+        RunAgain(script);
+    });
+
     auto pilot = std::make_shared<Autopilot>(playtest);
     playtest.AddVerb("goto drive", [pilot](const Arguments&) { pilot->GotoDrive(); });
     playtest.AddVerb("drive", [pilot](const Arguments& args) {
@@ -529,6 +591,14 @@ void AddDriveVerbs(Playtest& playtest) {
     playtest.AddKey("fuel", []() -> Json {
         SessionVehicle* vehicle = Vehicle();
         return vehicle ? Json(Round2(vehicle->FuelLevel())) : Json();
+    });
+    // Where the vehicle stands in its cell, which a new run's floating origin does not change.
+    playtest.AddKey("cell_position", []() -> Json {
+        SessionVehicle* vehicle = Vehicle();
+        ZoPlayer* player = vehicle ? ZoPlayer::Instance() : nullptr;
+        if (!player || !player->Cell()) return Json();
+        const Vec3 p = vehicle->Object().Position() - player->Cell()->Object().Position();
+        return Json::array({Round2(p.x), Round2(p.y), Round2(p.z)});
     });
     playtest.AddKey("position", []() -> Json {
         SessionVehicle* vehicle = Vehicle();
