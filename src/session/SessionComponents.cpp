@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "session/ExtractChildObjects.h"
+#include "session/RoadsideComponents.h"
 #include "session/ZoGameManager.h"
 #include "session/ZoPatient.h"
 #include "session/ui/GameMenuHelper.h"
@@ -18,6 +19,7 @@ void RegisterSessionComponents(ComponentRegistry& registry) {
     registry.Add<ZoPatient, ZoHospital, PatientTriggerHelper, HospitalDoorHelper, HospitalTriggerHelper>();
     registry.Add<OverlayManager, MessageManager, MessageUI, RuNotification, GameMenuHelper, WidgetHelper, NetworkUI,
                  PatientUI, ProgressScroller, PerformanceStats, RewardUI, SimpleGPSUI>();
+    RegisterRoadsideComponents(registry);
 }
 
 }  // namespace bly
