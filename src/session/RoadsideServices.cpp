@@ -2,6 +2,8 @@
 
 #include "session/RoadsideServices.h"
 
+#include <cmath>
+
 #include "data/APIManager.h"
 #include "data/APIResponse.h"
 #include "data/AchievementManager.h"
@@ -188,9 +190,10 @@ void RoadsideServices::OnBuyTollCallback() {
     if (!api) return;
     LocalPlayer& local = _session.Local();
     const float price = _zoTollGate ? _zoTollGate->PriceInAdValue : ZoTollGate::DefaultPrice;
-    const float amount = static_cast<float>(local.AdValue) * price;
-    api->SendRequest("/pay/",
-                     {{"id", local.ActiveProfile().ID()}, {"token", local.Token}, {"amount", JsonNumber(amount)}},
+    // The toll the dialog shows, in whole funds: the game server takes whole amounts and would read a fraction
+    // as nothing to pay.
+    const int amount = static_cast<int>(std::nearbyint(static_cast<float>(local.AdValue) * price));
+    api->SendRequest("/pay/", {{"id", local.ActiveProfile().ID()}, {"token", local.Token}, {"amount", amount}},
                      _session, [this](APIResponse& response) { OnPayTollCompleted(response); });
 }
 

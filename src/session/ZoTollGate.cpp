@@ -59,7 +59,7 @@ void ZoTollGate::OnDisable() {
 }
 
 Json ZoTollGate::SerializeCustom() const {
-    return Json::array({Ferry, PriceInAdValue, Active});
+    return Json::array({Ferry, JsonNumber(PriceInAdValue), Active});
 }
 
 void ZoTollGate::DeSerializeCustom(const Json* custom) {
