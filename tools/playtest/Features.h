@@ -16,6 +16,8 @@ void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
 /// `time_of_day`.
 void AddClimateVerbs(Playtest& playtest);
+/// `goto menu`; `sheet`, `quality`.
+void AddMenuVerbs(Playtest& playtest);
 /// `traffic` and `pedestrians`.
 void AddTrafficVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
@@ -31,6 +33,7 @@ inline void AddFeatures(Playtest& playtest) {
     AddRenderVerbs(playtest);
     AddClimateVerbs(playtest);
     AddUiVerbs(playtest);
+    AddMenuVerbs(playtest);
     AddTrafficVerbs(playtest);
 }
 
