@@ -6,6 +6,8 @@
 #include "platform/core/Json.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "vehicle/VehicleHost.h"
 
 namespace bly {
 
@@ -13,16 +15,6 @@ class PlayerInput;
 class SceneObject;
 class TrafficWaypoint;
 struct VehicleProperties;
-
-/// The accident site a vehicle loads its patient from, as the vehicle sees it.
-class PatientSite {
-public:
-    virtual void HidePatient() = 0;
-    virtual void EnableTrigger(bool enabled) = 0;
-
-protected:
-    ~PatientSite() = default;
-};
 
 /// What the driving session does with the player's vehicle, on the vehicle's object. The session reaches the vehicle
 /// only through this, so that a drive runs the same with the real ambulance and with a test's stand-in.
@@ -78,7 +70,7 @@ public:
     /// The stretcher patient shows: a patient is on board.
     virtual bool IsPatient() const = 0;
     /// Begins loading from the site; `loaded` runs when the patient lies on the stretcher.
-    virtual void LoadPatient(PatientSite& site, SceneObject* patientPanel, std::function<void()> loaded) = 0;
+    virtual void LoadPatient(Ref<AccidentSite> site, SceneObject* patientPanel, std::function<void()> loaded) = 0;
     /// With the screen black: doors open, the stretcher goes out.
     virtual void StartPatientLoading() = 0;
     /// With the screen black again: doors shut.

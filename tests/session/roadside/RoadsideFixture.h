@@ -48,7 +48,7 @@ public:
     void SetBeacons(bool) override {}
     void SetCruiseControl(std::function<void(bool)>) override {}
     bool IsPatient() const override { return false; }
-    void LoadPatient(PatientSite&, SceneObject*, std::function<void()>) override {}
+    void LoadPatient(Ref<AccidentSite>, SceneObject*, std::function<void()>) override {}
     void StartPatientLoading() override {}
     void FinishPatientLoading() override {}
     void ShowPatient(bool) override {}
