@@ -214,6 +214,7 @@ void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, 
 }
 
 void VehicleInputManager::SetProperties(VehicleProperties& vp) {
+    _vehicleId = vp.ID;
     const WheelProperties* wheel = vp.GetWheel(vp.ActiveWheel());
     const PaintProperties* paint = vp.GetPaint(vp.ActivePaint());
     if (Drivetrain* d = GetDrivetrain()) {

@@ -68,6 +68,8 @@ public:
     void SetAccessories(const std::array<int, AccessorySlots>& accessories);
     void SetLifeSupport(const std::vector<LifeSupportProperties>& items);
 
+    /// The catalogue id of the entry last applied; -1 before any.
+    int VehicleID() const { return _vehicleId; }
     Json SerializeState() const;
     void DeserializeState(Json& state);
 
@@ -156,6 +158,7 @@ private:
     float _dirt = 1;
     int _cam = 0;
     int _beam = 0;
+    int _vehicleId = -1;
     CruiseControl _cruise;
 };
 

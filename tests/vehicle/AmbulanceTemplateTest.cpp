@@ -78,6 +78,7 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         SCOPED_TRACE(vp.Prefab);
         AmbulanceVehicle& car = Make(vp);
         SceneObject& root = car.Object();
+        EXPECT_EQ(car.VehicleID(), vp.ID) << "the catalogue id the state line shows";
         EXPECT_EQ(car.GetMaxCameras(), 4);
         EXPECT_EQ(car.DrivingCameras[2]->Tag, "FollowCamera") << "the chase camera at index 2";
         EXPECT_EQ(car.DoorHinges.size(), 2u);

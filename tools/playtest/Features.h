@@ -18,6 +18,8 @@ void AddRenderVerbs(Playtest& playtest);
 void AddClimateVerbs(Playtest& playtest);
 /// `traffic` and `pedestrians`.
 void AddTrafficVerbs(Playtest& playtest);
+/// `vehicle`, `speed`, `fuel` and `position` of the player's vehicle in a drive.
+void AddVehicleVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
@@ -32,6 +34,7 @@ inline void AddFeatures(Playtest& playtest) {
     AddClimateVerbs(playtest);
     AddUiVerbs(playtest);
     AddTrafficVerbs(playtest);
+    AddVehicleVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
