@@ -110,6 +110,11 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         EXPECT_NEAR(root.Position().x, 0, 1.5) << "straight";
         _scheme->OnAccelPress(false);
         Shared<Input>().InjectKeyUp("Up");
+        // Stopped for the pictures: a van still rolling would move away from the eye during the frame.
+        _scheme->OnBrakePress(true);
+        for (int frame = 0; frame < 150 && car.Velocity() > .05f; ++frame) RunFrames(1);
+        _scheme->OnBrakePress(false);
+        EXPECT_LT(car.Velocity(), .05f) << "the brake stops it";
 
         const std::string name = vp.Prefab.substr(vp.Prefab.find('/') + 1);
         const Vec3 p = root.Position();
