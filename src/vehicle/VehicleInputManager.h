@@ -7,6 +7,7 @@
 #include "data/GameEnums.h"
 #include "platform/car/CarController.h"
 #include "platform/core/Json.h"
+#include "platform/render/LensFlare.h"
 #include "traffic/PlayerVehicleLink.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/VehicleRules.h"
@@ -138,6 +139,9 @@ public:
 
 private:
     int SetCamera(int cam);
+    /// The top view shows no flare at the headlamps: the first one seen is kept for the other views.
+    void TakeHeadlampFlares();
+    void GiveBackHeadlampFlares();
     void ApplyDirt();
     void SetBeacons(AlarmBeacons* beacons, bool withButton);
 
@@ -159,6 +163,8 @@ private:
     int _cam = 0;
     int _beam = 0;
     int _vehicleId = -1;
+    std::vector<FlareSprite> _flare;
+    bool _hasFlare = false;
     CruiseControl _cruise;
 };
 
