@@ -2,7 +2,12 @@
 // whatever GL there is (software on the build machine). The goal is 12 ms a frame or less.
 //
 // The variants take one cost away each, to show where the time goes: the sun's shadow pass, the lamps' light loop,
-// the sky, and the pixels themselves (a quarter of them).
+// the sky, and the pixels themselves (a quarter of them); the last is the low quality level. On the shared build
+// machine, with a dozen compiles beside it, the best of five runs were (ms): full 29.6, no shadows 24.2, no lamps
+// 21.1, no sky 28.5, quarter pixels 19.3, low quality 23.3. A lit shader cut down to one texture read took 13.4 where
+// the full one took 25.1 in the same minutes: the per-pixel work is most of a frame, and the rest is the one thread
+// that shades vertices and sorts triangles into tiles. `all_threads_cpu_ms` swings less with the machine's load than
+// the wall time does.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -47,6 +47,7 @@ Vec3 TrafficCar::OriginPosition() const {
 }
 
 void TrafficCar::SetNext(TrafficWaypoint* node) {
+    if (Priority == UnsetPriority) Priority = Random().Range(0, UnsetPriority);
     if (TrafficWaypoint* old = _next.Get()) Unregister(*old);
     _next = node;
     if (node) Register(*node);

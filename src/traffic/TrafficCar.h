@@ -62,6 +62,9 @@ public:
     bool IsForcedDrive() const { return _forcedDrive; }
     /// Cause of the braking episode: 0 none, 1 red light, 2 right of way here, 3 right of way ahead, 4 walkers.
     int BrakeCause() const { return _brakeType; }
+    /// Whether the look-ahead sees something, and what.
+    bool SeesObstacle() const { return _hit; }
+    const RaycastHit& LastHit() const { return _lastHit; }
 
     /// Driven through the vehicle physics: the spawner sets it down on the ground and gives it its first node.
     virtual bool IsPhysical() const { return false; }

@@ -2,6 +2,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "traffic/SimpleTraffic.h"
+#include "traffic/TrafficLogic.h"
 #include "traffic/TrafficManager.h"
 #include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWaypoint.h"
@@ -12,6 +13,8 @@ void RegisterTrafficComponents(ComponentRegistry& registry) {
     registry.Add<TrafficWaypoint>();
     registry.Add<SimpleTraffic>();
     registry.Add<SimpleTrafficHelper>();
+    registry.Add<TrafficLogic>();
+    registry.Add<TrafficLogicController>();
     registry.Add<TrafficSystem>();
     registry.Add<TrafficLight>();
     registry.Add<TrafficManager>();

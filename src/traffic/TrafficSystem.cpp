@@ -13,6 +13,7 @@
 #include "traffic/PlayerVehicleLink.h"
 #include "traffic/SimpleTraffic.h"
 #include "traffic/TrafficCar.h"
+#include "traffic/TrafficLogic.h"
 #include "traffic/TrafficWaypoint.h"
 
 namespace bly {
@@ -87,6 +88,8 @@ bool TrafficSystem::IsSafeSpawn(const TrafficWaypoint& node) {
     // A fast car of either kind on its way here would run into the new one.
     for (const auto& car : node.SimpleVehicles())
         if (car && car->Speed() > SpawnFastSpeed) return false;
+    for (const auto& car : node.Vehicles())
+        if (car && car->Speed() > SpawnFastSpeed) return false;
     const Vec3 at = node.Object().Position();
     for (const Ref<SceneObject>& car : _running)
         if (car && LengthSq(car->Position() - at) < SpawnCarClearanceSq) return false;
@@ -151,8 +154,11 @@ bool TrafficSystem::Place(SceneObject& car, TrafficWaypoint& node) {
     if (driver && driver->IsPhysical()) {
         car.SetPose(at, rotation);
         driver->PrepareSpawn();
+        // Nodes lie on the road's surface; a ray from exactly there could start inside the ground and miss it.
         RaycastHit hit;
-        if (!Shared<Physics>().Raycast({at, -car.Up()}, hit, PhysicsGroundRay, Ground, TriggerQuery::Ignore))
+        const Vec3 down = -car.Up();
+        if (!Shared<Physics>().Raycast({at - down * PhysicsGroundLift, down}, hit, PhysicsGroundRay + PhysicsGroundLift,
+                                       Ground, TriggerQuery::Ignore))
             return false;
         const Quat upright = FromToRotation(car.Up(), hit.Normal) * rotation;
         car.SetPose(hit.Point + (upright * Axis::Up) * driver->GroundOffset, upright);
@@ -162,6 +168,9 @@ bool TrafficSystem::Place(SceneObject& car, TrafficWaypoint& node) {
     // The ground snap casts down from the car's origin, so the car starts above the road, not in it.
     const float lift = driver ? driver->GroundOffset : 0;
     car.SetPose(at + (rotation * Axis::Up) * lift, rotation);
+    // Given its node rather than left to adopt the first trigger it touches: in a junction the triggers of the
+    // lanes crossing there overlap, and a car that adopted one of those would cut across to it.
+    if (driver) driver->SetNext(&node);
     return true;
 }
 

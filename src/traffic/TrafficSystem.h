@@ -28,7 +28,8 @@ public:
     static constexpr float SpawnCarClearanceSq = 64;      ///< m²: no spawn this near another car
     static constexpr float SpawnPlayerClearanceSq = 100;  ///< m²
     static constexpr float SightSearchDistance = 16;      ///< m of path before a hidden node may be taken
-    static constexpr float PhysicsGroundRay = 2;          ///< m
+    static constexpr float PhysicsGroundRay = 2;          ///< m below the node
+    static constexpr float PhysicsGroundLift = 1;         ///< m above the node that the ray starts
 
     // Authored.
     std::vector<Ref<SceneObject>> Vehicles;

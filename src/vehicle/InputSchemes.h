@@ -23,7 +23,7 @@ struct PedalRamps {
 };
 
 /// Two sliders, steering and accelerator (brake below the middle), that spring back to the middle when let go. On a
-/// desktop the arrow keys push them toward their ends.
+/// desktop the arrow keys push the steering toward its ends, and W and S the accelerator.
 class AxisPlayerInput : public PlayerInput {
 public:
     static constexpr float DeadZone = .1f;
@@ -32,7 +32,7 @@ public:
 
     Ref<UISlider> Steering, Accelerator;
     Ref<SceneObject> SteerObject, AccelObject;
-    std::string LeftKey = "Left", RightKey = "Right", AccelKey = "Up", BrakeKey = "Down";
+    std::string LeftKey = "Left", RightKey = "Right", AccelKey = "W", BrakeKey = "S";
 
     static void Describe(Schema& s);
     void Initialize() override;

@@ -134,3 +134,27 @@ std::string SimpleCarJson(const std::string& name, const Vec3& at) {
 }
 
 }  // namespace bly
+
+namespace bly {
+
+std::string PhysicsCarJson(const std::string& name, const Vec3& at) {
+    // A small saloon on the vehicle physics. The look-ahead's sphere starts clear of the car's own box.
+    return fmt::format(
+        R"({{"name": "{}", "layer": {}, "position": {}, "components": [)"
+        R"({{"type": "Rigidbody", "Mass": 1250, "AngularDrag": 0.05}}, )"
+        R"({{"type": "BoxCollider", "Size": [1.8, 1.3, 4.4], "Center": [0, 0.95, 0]}}, )"
+        R"({{"type": "CarDynamics", "CenterOfMass": [0, 0.5, 0.1], "InertiaBox": [1.8, 1.3, 4.4], "DragArea": 0.7}}, )"
+        R"({{"type": "Axles", "Front": {{"Position": [0, 0.32, 1.35], "Track": 1.5, "WheelRadius": 0.31, )"
+        R"("SuspensionTravel": 0.2, "SuspensionRate": 30000, "AntiRollRate": 12000, "MaxSteerAngle": 35, )"
+        R"("BrakeTorque": 1800, "Powered": true}}, "Rear": {{"Position": [0, 0.32, -1.35], "Track": 1.5, )"
+        R"("WheelRadius": 0.31, "SuspensionTravel": 0.2, "SuspensionRate": 28000, "BrakeTorque": 1200}}}}, )"
+        R"({{"type": "Drivetrain", "TorqueCurve": [{{"rpm": 1000, "torque": 120}}, {{"rpm": 3000, "torque": 160}}, )"
+        R"({{"rpm": 5000, "torque": 140}}, {{"rpm": 6000, "torque": 115}}], "GearRatios": [-3.5, 0, 3.6, 2.1, 1.4, )"
+        R"(1.0, 0.8], "FinalDrive": 4.1, "AutoReverse": false}}, )"
+        R"({{"type": "TrafficLogic", "GroundOffset": 0.3, "Traffic": {}, "RaycastOrigin": "Nose"}}, )"
+        R"({{"type": "TrafficLogicController", "WheelRayMask": {}}}], "children": [)"
+        R"({{"name": "Nose", "position": [0, 0.7, 3.8]}}]}})",
+        name, CarLayer, Vec(at), 1u << CarLayer, 1u << GroundLayer);
+}
+
+}  // namespace bly

@@ -53,6 +53,9 @@ std::vector<Vec3> Arc(const Vec3& centre, float radius, float fromDegrees, float
 /// A simple traffic car on the fixture's layers, as one object.
 std::string SimpleCarJson(const std::string& name, const Vec3& at = Vec3{0, -50, 0});
 
+/// A physics traffic car on the fixture's layers: a saloon on ray-cast wheels with its drivetrain.
+std::string PhysicsCarJson(const std::string& name, const Vec3& at = Vec3{0, -50, 0});
+
 /// The player's vehicle as the traffic sees it; the test moves it and says which node it is on.
 class FixturePlayer : public Component, public PlayerVehicleLink {
 public:

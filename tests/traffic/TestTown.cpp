@@ -56,35 +56,51 @@ TestTown::TestTown() {
             if (Distance(r.Nodes[id].At, at) < Distance(r.Nodes[best].At, at)) best = id;
         return best;
     };
-    const auto within = [&](const std::vector<int>& lane, float x0, float x1, float z0, float z1) {
-        std::vector<int> ids;
-        for (int id : lane) {
-            const Vec3 p = r.Nodes[id].At;
-            if (p.x >= x0 && p.x <= x1 && p.z >= z0 && p.z <= z1) ids.push_back(id);
+    // The approaches that a turn gives way to: the lane's nodes up to `metres` before the point where the turn
+    // meets it, and the one after. A turning car needs about five seconds to clear the lane it crosses; at 50 km/h
+    // that is some 60 m of lane that must be free when it starts, or a car arriving on the lane meets it there.
+    const auto upstream = [&](const std::vector<int>& lane, Vec3 meet, float metres) {
+        const int n = static_cast<int>(lane.size());
+        const int at = static_cast<int>(std::find(lane.begin(), lane.end(), nearest(lane, meet)) - lane.begin());
+        std::vector<int> ids{lane[(at + 1) % n]};
+        float walked = 0;
+        for (int k = 0; k < n && walked < metres; ++k) {
+            const int id = lane[(at - k + n) % n];
+            ids.push_back(id);
+            walked += Distance(r.Nodes[id].At, r.Nodes[lane[(at - k - 1 + n) % n]].At);
         }
         return ids;
     };
+    constexpr float Clear = 64;
     const auto turn = [&](int from, int to, const char* side, const std::vector<std::vector<int>>& yieldTo) {
         std::vector<int> nodes = r.Connect(from, to, TurnSpacing, side);
         for (int id : nodes) r.Nodes[id].Limit = 25;
         for (const std::vector<int>& group : yieldTo)
             for (int id : group) r.Nodes[nodes.front()].Priorities.push_back(id);
+        return nodes;
+    };
+
+    // Where a right turn and a left turn end in the same lane, each gives way to a car already in the other: the
+    // left turn to anyone in the right turn, the right turn to anyone past the left turn's first node.
+    const auto merge = [&](const std::vector<int>& right, const std::vector<int>& left) {
+        for (int id : right) r.Nodes[left.front()].Priorities.push_back(id);
+        for (size_t k = 1; k < left.size(); ++k) r.Nodes[right.front()].Priorities.push_back(left[k]);
     };
 
     // West junction: the ring has the right of way.
-    const std::vector<int> cwWest = within(Clockwise, -100, -96, -34, 6);
-    turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {});
-    turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left", {cwWest});
-    turn(West.back(), nearest(Clockwise, {-98, 0, 14}), "Right", {within(Clockwise, -100, -96, -34, 12)});
+    merge(turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {}),
+          turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left",
+               {upstream(Clockwise, {-98, 0, 4}, Clear)}));
+    turn(West.back(), nearest(Clockwise, {-98, 0, 14}), "Right", {upstream(Clockwise, {-98, 0, 14}, Clear)});
     turn(West.back(), nearest(CounterClockwise, {-102, 0, -14}), "Left",
-         {within(Clockwise, -100, -96, -34, 12), within(CounterClockwise, -104, -100, -12, 34)});
+         {upstream(Clockwise, {-98, 0, -4}, Clear), upstream(CounterClockwise, {-102, 0, -14}, Clear)});
     // East junction, the same turned round.
-    const std::vector<int> cwEast = within(Clockwise, 96, 100, -6, 34);
-    turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {});
-    turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left", {cwEast});
-    turn(East.back(), nearest(Clockwise, {98, 0, -14}), "Right", {within(Clockwise, 96, 100, -12, 34)});
+    merge(turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {}),
+          turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left",
+               {upstream(Clockwise, {98, 0, -4}, Clear)}));
+    turn(East.back(), nearest(Clockwise, {98, 0, -14}), "Right", {upstream(Clockwise, {98, 0, -14}, Clear)});
     turn(East.back(), nearest(CounterClockwise, {102, 0, 14}), "Left",
-         {within(Clockwise, 96, 100, -12, 34), within(CounterClockwise, 100, 104, -34, 12)});
+         {upstream(Clockwise, {98, 0, 4}, Clear), upstream(CounterClockwise, {102, 0, 14}, Clear)});
 
     for (int a : Clockwise) {
         const int b = nearest(CounterClockwise, r.Nodes[a].At);
@@ -98,6 +114,15 @@ TestTown::TestTown() {
         if (Distance(r.Nodes[a].At, r.Nodes[b].At) < 5) r.Nodes[a].Opposite = b, r.Nodes[b].Opposite = a;
     }
     SignalNodes = {nearest(Clockwise, {6, 0, -58}), nearest(CounterClockwise, {-6, 0, -62})};
+    // A car set down on a stop line would drive straight over it at whatever the light shows.
+    for (int id : SignalNodes) r.Nodes[id].Tag = "NoTruckSpawn";
+    // A car on its wheels that is close to the line when the light turns red must still stop short of it: the
+    // last stretch before a signal is slow.
+    for (const std::vector<int>* lane : {&Clockwise, &CounterClockwise})
+        for (size_t k = 0; k < lane->size(); ++k)
+            if (std::find(SignalNodes.begin(), SignalNodes.end(), (*lane)[k]) != SignalNodes.end())
+                for (size_t back = 0; back < 3; ++back)
+                    r.Nodes[(*lane)[(k + lane->size() - back) % lane->size()]].Limit = 30;
 }
 
 std::string TestTown::Json() const {

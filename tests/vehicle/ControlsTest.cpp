@@ -134,27 +134,27 @@ TEST_F(ControlsTest, EverySchemeAndGearboxFitsTheScreenWithThumbSizedControlsTha
     }
 }
 
-TEST_F(ControlsTest, TheArrowKeysDriveEveryScheme) {
+TEST_F(ControlsTest, TheKeysDriveEveryScheme) {
     for (const Scheme& s : Schemes) {
         SCOPED_TRACE(s.Template);
         PlayerInput& scheme = Make(s.Template);
         scheme.SetGearbox(0, {});
         Input& input = Shared<Input>();
-        input.InjectKeyDown("Up");
+        input.InjectKeyDown("W");
         input.InjectKeyDown("Left");
         DriverInput in = Drive(scheme, 1);
         EXPECT_GT(in.Throttle, .5f);
         EXPECT_EQ(in.Brake, 0);
         EXPECT_LT(in.Steer, -.5f);
-        input.InjectKeyUp("Up");
+        input.InjectKeyUp("W");
         input.InjectKeyUp("Left");
-        input.InjectKeyDown("Down");
+        input.InjectKeyDown("S");
         input.InjectKeyDown("Right");
         in = Drive(scheme, 1.5f);
         EXPECT_EQ(in.Throttle, 0);
         EXPECT_GT(in.Brake, .5f);
         EXPECT_GT(in.Steer, .3f);
-        input.InjectKeyUp("Down");
+        input.InjectKeyUp("S");
         input.InjectKeyUp("Right");
         in = Drive(scheme, 2);
         EXPECT_EQ(in.Brake, 0) << "let go";
@@ -171,7 +171,7 @@ TEST_F(ControlsTest, SignalsAndHornAnswerTheirKeysAndThePedalsAFinger) {
     std::vector<bool> horn;
     scheme.BindCallbacks([&] { ++left; }, [&] { ++right; }, [&](bool down) { horn.push_back(down); });
     Input& input = Shared<Input>();
-    for (const char* key : {"Q", "E", "E", "H"}) {
+    for (const char* key : {"Z", "X", "X", "H"}) {
         input.InjectKeyDown(key);
         RunFrames(2);
         input.InjectKeyUp(key);
@@ -219,7 +219,7 @@ TEST_F(ControlsTest, TheManualWindowNumbersItsGearsAndItsKeysAskForThem) {
     EXPECT_FALSE(scheme.Gearboxes[1]->IsActiveSelf());
 
     Input& input = Shared<Input>();
-    for (const char* key : {"3", "R"}) {
+    for (const char* key : {"3", "0"}) {
         input.InjectKeyDown(key);
         RunFrames(2);
         input.InjectKeyUp(key);
@@ -247,9 +247,9 @@ TEST_F(ControlsTest, TheManualWindowNumbersItsGearsAndItsKeysAskForThem) {
     EXPECT_FALSE(scheme.Gearboxes[2]->IsActiveSelf());
     EXPECT_EQ(scheme.SemiautoDrive->Object().GetInChildren<UILabel>()->Text, "D3");
     requests.clear();
-    input.InjectKeyDown("F");
+    input.InjectKeyDown("PageUp");
     RunFrames(2);
-    input.InjectKeyUp("F");
+    input.InjectKeyUp("PageUp");
     RunFrames(2);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_FALSE(requests[0].Direct);

@@ -16,10 +16,12 @@ void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
 /// `time_of_day`.
 void AddClimateVerbs(Playtest& playtest);
+/// `goto menu`; `sheet`, `quality`.
+void AddMenuVerbs(Playtest& playtest);
 /// `traffic` and `pedestrians`.
 void AddTrafficVerbs(Playtest& playtest);
-/// `vehicle`, `speed`, `fuel` and `position` of the player's vehicle in a drive.
-void AddVehicleVerbs(Playtest& playtest);
+/// `goto drive`, the autopilot (`drive`, `deliver`) and the drive's keys: emergency, funds, cell, speed, fuel...
+void AddDriveVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
@@ -33,8 +35,9 @@ inline void AddFeatures(Playtest& playtest) {
     AddRenderVerbs(playtest);
     AddClimateVerbs(playtest);
     AddUiVerbs(playtest);
+    AddMenuVerbs(playtest);
     AddTrafficVerbs(playtest);
-    AddVehicleVerbs(playtest);
+    AddDriveVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {

@@ -28,14 +28,6 @@ void AddRenderVerbs(Playtest& playtest) {
         if (!*taken) throw ScriptFailure("the frame was not drawn");
         if (!(*taken)->SavePng(file)) throw ScriptFailure("cannot write " + file);
     });
-    // quality Low|High
-    playtest.AddVerb("quality", [](const Arguments& args) {
-        const std::string word = args.Word(0);
-        const std::optional<QualityLevel> level = ParseEnum<QualityLevel>(word);
-        if (!level) throw ScriptFailure("quality is Low or High, not \"" + word + "\"");
-        Shared<Renderer>().SetQuality(*level);
-    });
-    playtest.AddKey("quality", [] { return Json(std::string(EnumName(Shared<Renderer>().Quality()))); });
     playtest.AddKey("triangles", [] { return Json(Shared<Renderer>().LastFrame().Triangles); });
 }
 

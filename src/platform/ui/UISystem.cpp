@@ -107,8 +107,13 @@ void UISystem::Layout() {
     Layout(ScreenSize());
 }
 
+bool UISystem::AnyGone() const {
+    return std::any_of(_drawnLives.begin(), _drawnLives.end(), [](const Lifetime& life) { return !life.IsAlive(); });
+}
+
 void UISystem::Layout(IVec2 screen) {
     _drawn.clear();
+    _drawnLives.clear();
     _ranges.clear();
     _order = 0;
     Canvas& measure = Shared<Canvas>();
@@ -119,7 +124,10 @@ void UISystem::Layout(IVec2 screen) {
         LayoutRoot(*root, screen, measure);
         _ranges.push_back({root, begin, _drawn.size()});
     }
-    for (size_t i = 0; i < _drawn.size(); ++i) _drawn[i]->_drawRank = static_cast<int64_t>(i);
+    for (size_t i = 0; i < _drawn.size(); ++i) {
+        _drawn[i]->_drawRank = static_cast<int64_t>(i);
+        _drawnLives.push_back(_drawn[i]->Life());
+    }
 }
 
 void UISystem::LayoutRoot(UIRoot& root, IVec2 screen, Canvas& measure) {
@@ -296,7 +304,7 @@ void UISystem::OnInput() {
     if (!input) return;
     const bool news = std::any_of(input->Touches().begin(), input->Touches().end(),
                                   [](const bly::Touch& t) { return t.Phase == TouchPhase::Began; });
-    if (news) Layout();
+    if (news || AnyGone()) Layout();
     HandleTouches();
     HandleKeys();
     HandleHover();

@@ -50,7 +50,11 @@ public:
     /// The first object from the widget's up to its root that has a touchable control: what a touch on it reaches.
     SceneObject* ControlObject(const UIWidget& widget) const;
     /// Every widget laid out in the last layout, lowest first.
-    const std::vector<UIWidget*>& Widgets() const { return _drawn; }
+    /// As last laid out, less any that have been destroyed since.
+    const std::vector<UIWidget*>& Widgets() {
+        if (AnyGone()) Layout();
+        return _drawn;
+    }
     /// The root of higher depth first.
     std::vector<UIRoot*> Roots() const;
     /// The widget that takes every new touch now, if any.
@@ -88,7 +92,10 @@ private:
 
     std::vector<Ref<UIRoot>> _roots;
     std::vector<Ref<UIControl>> _controls;
+    bool AnyGone() const;
+
     std::vector<UIWidget*> _drawn;
+    std::vector<Lifetime> _drawnLives;  ///< Of `_drawn`: widgets die between layouts, at the end of a frame.
     struct Range {
         Ref<UIRoot> Root;
         size_t Begin, End;  ///< Of `_drawn`.

@@ -215,3 +215,17 @@ TEST_F(UiTest, TogglesOfAGroupTurnEachOtherOff) {
 
 }  // namespace
 }  // namespace bly
+
+namespace bly {
+namespace {
+
+TEST_F(UiTouchTest, AWidgetDestroyedSinceTheLastLayoutIsNeitherHitNorListed) {
+    Destroy(FindObject("High"));
+    RunFrames(1);  // Destroyed at the end of the frame, after the layout that listed it.
+    for (const UIWidget* widget : Shared<UISystem>().Widgets()) EXPECT_NE(widget->Object().Name, "High");
+    Tap({-0.2f, 0});
+    EXPECT_EQ(_clicks.Low, 1) << "the button that was under it takes the tap";
+}
+
+}  // namespace
+}  // namespace bly

@@ -1,0 +1,139 @@
+#include "menus/MenuDialogs.h"
+
+#include "platform/scene/Schema.h"
+#include "platform/ui/Tweens.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+
+namespace bly {
+
+void MenuDialog::Describe(Schema& s) {
+    s.Field("Description", &MenuDialog::Description);
+}
+
+bool MenuDialog::IsShown() const {
+    return Object().IsActive();
+}
+
+TweenAlpha* MenuDialog::Fade() const {
+    return Object().Get<TweenAlpha>();
+}
+
+void MenuDialog::FadeIn() {
+    Object().SetActive(true);
+    if (TweenAlpha* fade = Fade()) {
+        fade->ClearOnFinished();
+        fade->SetValue(0);
+        fade->Sample(0);
+        fade->PlayForward();
+    }
+}
+
+void MenuDialog::FadeOut() {
+    TweenAlpha* fade = Fade();
+    if (!fade) return Object().SetActive(false);
+    fade->SetOnFinished(*this, [this] {
+        if (TweenAlpha* f = Fade()) f->ClearOnFinished();
+        Object().SetActive(false);
+    });
+    fade->PlayReverse();
+}
+
+void OfferUI::Describe(Schema& s) {
+    MenuDialog::Describe(s);
+    s.Method("OnOk", &OfferUI::OnOk).Method("OnCancel", &OfferUI::OnCancel);
+}
+
+void OfferUI::Show(int type, int adValue, std::function<void(int)> okCallback, std::function<void()> cancelCallback) {
+    _type = type;
+    if (Description) {
+        if (type == 1)
+            Description->Text = "View ad to receive [FFFF00]$" + std::to_string(adValue) + "[-] in game funds!";
+        if (type == 2) Description->Text = "View ad to\nburn instantly [FF0000]1000KG[-] garbage!";
+        if (type == 3) Description->Text = "View ad to get your vehicle cleaned!";
+    }
+    _okCallback = std::move(okCallback);
+    _cancelCallback = std::move(cancelCallback);
+    FadeIn();
+}
+
+void OfferUI::OnOk() {
+    if (_okCallback) _okCallback(_type);
+    FadeOut();
+}
+
+void OfferUI::OnCancel() {
+    if (_cancelCallback) _cancelCallback();
+    FadeOut();
+}
+
+void RateUI::Describe(Schema& s) {
+    MenuDialog::Describe(s);
+    s.Method("OnOk", &RateUI::OnOk).Method("OnCancel", &RateUI::OnCancel);
+}
+
+void RateUI::Show(int adValue, std::function<void()> okCallback, std::function<void()> cancelCallback) {
+    if (Description)
+        Description->Text = "Like the game? Please rate us and get $" + std::to_string(adValue * 5) + " in game funds!";
+    _okCallback = std::move(okCallback);
+    _cancelCallback = std::move(cancelCallback);
+    FadeIn();
+}
+
+void RateUI::OnOk() {
+    if (_okCallback) _okCallback();
+    FadeOut();
+}
+
+void RateUI::OnCancel() {
+    if (_cancelCallback) _cancelCallback();
+    FadeOut();
+}
+
+void AddFundsUI::Describe(Schema& s) {
+    MenuDialog::Describe(s);
+    s.Field("BuyFundsBtn", &AddFundsUI::BuyFundsBtn)
+        .Field("AdsLbl", &AddFundsUI::AdsLbl)
+        .Method("BuyFunds", &AddFundsUI::BuyFunds)
+        .Method("BuyAds", &AddFundsUI::BuyAds)
+        .Method("OnBuyCancel", &AddFundsUI::OnBuyCancel);
+}
+
+void AddFundsUI::Show(int adValue, bool ads, std::function<void(const std::string&)> buyFundsCallback,
+                      std::function<void()> buyAdsCallback, std::function<void()> cancelCallback) {
+    _done = false;
+    _adValue = adValue;
+    _onBuyCallback = std::move(buyFundsCallback);
+    _onAdsCallback = std::move(buyAdsCallback);
+    _onCancelCallback = std::move(cancelCallback);
+    if (AdsLbl)
+        AdsLbl->Text = adValue > 0 && ads ? "View ad to receive $" + std::to_string(adValue) + "!"
+                                          : "Sorry, free funds not available!";
+    FadeIn();
+}
+
+void AddFundsUI::Hide() {
+    _done = true;
+    FadeOut();
+}
+
+void AddFundsUI::BuyFunds() {
+    if (_done) return;
+    UIButton* pressed = UIButton::Current();
+    if (_onBuyCallback) _onBuyCallback(pressed ? pressed->Object().Name : std::string());
+    Hide();
+}
+
+void AddFundsUI::BuyAds() {
+    if (_done) return;
+    if (_onAdsCallback) _onAdsCallback();
+    Hide();
+}
+
+void AddFundsUI::OnBuyCancel() {
+    if (_done) return;
+    Hide();
+    if (_onCancelCallback) _onCancelCallback();
+}
+
+}  // namespace bly

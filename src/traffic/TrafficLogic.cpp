@@ -1,0 +1,196 @@
+#include "traffic/TrafficLogic.h"
+
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/car/Axles.h"
+#include "platform/car/CarDynamics.h"
+#include "platform/car/CarSound.h"
+#include "platform/car/Drivetrain.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Schema.h"
+
+namespace bly {
+namespace {
+
+constexpr TrafficCar::Tuning PhysicsTuning{.MaxCheckDistance = 50,
+                                           .FarBand = 20,
+                                           .MidBand = 12,
+                                           .FreeRoadShift = 1.25f,
+                                           .AdoptsFirstNode = false,
+                                           .BlendsLimitForward = true};
+
+}  // namespace
+
+TrafficLogic::TrafficLogic() : TrafficCar(PhysicsTuning) {}
+
+void TrafficLogic::Describe(Schema& s) {
+    TrafficCar::Describe(s);
+    s.Field("AccelerationTime", &TrafficLogic::AccelerationTime)
+        .Field("LightBrakeTime", &TrafficLogic::LightBrakeTime)
+        .Field("StrongBrakeTime", &TrafficLogic::StrongBrakeTime)
+        .Field("HitDetectionOffset", &TrafficLogic::HitDetectionOffset)
+        .Field("Raycast1", &TrafficLogic::Raycast1)
+        .Field("Raycast2", &TrafficLogic::Raycast2)
+        .Field("Suspendables", &TrafficLogic::Suspendables)
+        .Method("Suspend", &TrafficLogic::Suspend)
+        .Method("Resume", &TrafficLogic::Resume);
+}
+
+void TrafficLogic::OnCreate() {
+    TrafficCar::OnCreate();
+    _controller = Get<TrafficLogicController>();
+}
+
+void TrafficLogic::OnStart() {
+    TrafficCar::OnStart();
+    Priority = Random().Range(0, UnsetPriority);
+    _control = {};
+    _lastControl = {};
+    if (const Axles* axles = Get<Axles>(); axles && axles->Front.MaxSteerAngle > 0)
+        _control.steerMax = axles->Front.MaxSteerAngle;
+    if (TrafficLogicController* controller = Get<TrafficLogicController>()) controller->SetStopped();
+    if (Drivetrain* drive = Get<Drivetrain>()) drive->SetGear(drive->FirstGear());
+}
+
+float TrafficLogic::DrivetrainSpeed() const {
+    const Drivetrain* drive = Get<Drivetrain>();
+    return drive ? drive->Speed() : 0;
+}
+
+float TrafficLogic::SidedAngle(const Vec3& from, const Vec3& to) {
+    const Vec3 a = Flat(from), b = Flat(to);
+    if (LengthSq(a) < 1e-8f || LengthSq(b) < 1e-8f) return 0;
+    const float angle = Angle(a, b);
+    // Left-handed, y up: up × forward points to the right.
+    return Dot(Cross(Axis::Up, a), b) > 0 ? angle : -angle;
+}
+
+void TrafficLogic::PrepareSpawn() {
+    _control.steerInput = 0;
+    _control.brakeInput = 0;
+    _control.motorInput = 0;
+    _desiredSpeed = 0;
+    _speed = 0;
+    if (Rigidbody* body = _body.Get()) {
+        body->SetVelocity(Vec3{0});
+        body->SetAngularVelocity(Vec3{0});
+    }
+    if (Axles* axles = Get<Axles>())
+        for (Wheel* wheel : axles->AllWheels()) wheel->AngularVelocity = 0;
+    if (TrafficLogicController* controller = Get<TrafficLogicController>()) controller->SetStopped();
+}
+
+bool TrafficLogic::LookAhead(const Vec3& direction, RaycastHit& hit) {
+    return Shared<Physics>().SphereCast({OriginPosition(), direction}, LookAheadRadius, hit, _trafficCheckDistance,
+                                        Traffic, TriggerQuery::Ignore);
+}
+
+float TrafficLogic::RedLightSpeed() {
+    const float speed = Lerp(_next->SpeedLimit / 3.6f, RedLightCreep, 5 / (_distance + .1f));
+    if (_distance >= 1 || DrivetrainSpeed() >= RedLightHoldSpeed) return speed;
+    HoldStill();
+    return 0;
+}
+
+void TrafficLogic::OnStep() {
+    if (!_next) return;
+    SceneObject& car = Object();
+    const Vec3 drive = car.Forward();
+    ChooseSpeed(drive, false);
+    const float desired = _desiredSpeed;
+
+    const float a = SidedAngle(drive, _aim - car.Position());
+    _control.steerInput = Clamp(std::copysign(Lerp(0, 1, std::abs(a) / _control.steerMax), a > 0 ? 1.f : -1.f), -1, 1);
+
+    const float v = DrivetrainSpeed();
+    if (desired != 0 && desired > v) {
+        _control.brakeInput = 0;
+        _control.motorInput = Lerp(.1f, 1, (desired - v) * .25f);
+    } else if (desired != 0) {
+        _control.brakeInput = Lerp(.1f, 1, (v - desired) * .25f);
+        _control.motorInput = 0;
+    } else {
+        _control.brakeInput = 1;
+        _control.motorInput = 0;
+    }
+    UpdateLamps(_control.brakeInput > .1f);
+}
+
+void TrafficLogic::GetInput(CarInput& input) {
+    input.Handbrake = 0;
+    input.Clutch = 0;
+    input.StartEngine = false;
+    input.Steer = _control.steerInput;
+    if (const Drivetrain* drive = Get<Drivetrain>()) input.TargetGear = drive->Gear();
+    // The first pedal from rest is held back for one pull, so the controller's rest rules see it begin from zero.
+    const bool fromRest = DrivetrainSpeed() <= RestSpeed;
+    const bool newBrake = _lastControl.brakeInput == 0 && _control.brakeInput > 0;
+    const bool newMotor = _lastControl.motorInput == 0 && _control.motorInput > 0;
+    if (fromRest && (newBrake || newMotor)) {
+        input.Throttle = 0;
+        input.Brake = 0;
+    } else {
+        input.Throttle = _control.motorInput;
+        input.Brake = _control.brakeInput;
+    }
+    _lastControl.brakeInput = _control.brakeInput;
+    _lastControl.motorInput = _control.motorInput;
+}
+
+void TrafficLogic::SetPowered(bool on) {
+    if (Drivetrain* drive = Get<Drivetrain>()) drive->SetEnabled(on);
+    if (CarDynamics* dynamics = Get<CarDynamics>()) dynamics->SetEnabled(on);
+    if (Axles* axles = Get<Axles>()) axles->SetEnabled(on);
+    if (CarSound* sound = Get<CarSound>()) sound->SetEnabled(on);
+    if (CarController* controller = _controller.Get()) controller->SetEnabled(on);
+}
+
+void TrafficLogic::Suspend() {
+    if (_body) _body->SetKinematic(true);
+    SetPowered(false);
+    for (AudioSource* source : Object().GetAllInChildren<AudioSource>())
+        if (source->IsEnabled() && source->IsPlaying()) {
+            _audioState.emplace_back(source);
+            source->SetEnabled(false);
+        }
+    for (const Ref<SceneObject>& object : Suspendables)
+        if (SceneObject* o = object.Get()) o->SetActive(false);
+    SetEnabled(false);
+}
+
+void TrafficLogic::Resume() {
+    SetPowered(true);
+    for (const Ref<AudioSource>& source : _audioState)
+        if (AudioSource* s = source.Get()) s->SetEnabled(true);
+    _audioState.clear();
+    for (const Ref<SceneObject>& object : Suspendables)
+        if (SceneObject* o = object.Get()) o->SetActive(true);
+    SetEnabled(true);
+    if (_body) _body->SetKinematic(false);
+}
+
+void TrafficLogicController::OnCreate() {
+    CarController::OnCreate();
+    _logic = Get<TrafficLogic>();
+}
+
+void TrafficLogicController::GetInput(CarInput& input) {
+    if (TrafficLogic* logic = _logic.Get(); logic && logic->Next()) {
+        logic->GetInput(input);
+        return;
+    }
+    // Nowhere to go: stand on the brake.
+    input.Brake = 1;
+    input.Throttle = 0;
+}
+
+void TrafficLogicController::OnStep() {
+    const TrafficLogic* logic = _logic.Get();
+    if (!logic || logic->Next()) CarController::OnStep();
+}
+
+}  // namespace bly

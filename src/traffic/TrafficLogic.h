@@ -1,0 +1,99 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/car/CarController.h"
+#include "traffic/TrafficCar.h"
+
+namespace bly {
+
+class AudioSource;
+
+/// What the physics traffic car asks of its pedals and steering in one step.
+struct CarControlStub {
+    float steerInput = 0;  ///< -1..1
+    int gearInput = 0;
+    float motorInput = 0;  ///< 0..1
+    float brakeInput = 0;  ///< 0..1
+    float brakeMax = 1;
+    float steerMax = 30;  ///< Degrees: the front axle's largest steering angle.
+};
+
+/// A traffic car simulated by the vehicle physics like the player's: the same road-graph rules as `SimpleTraffic`
+/// (in `TrafficCar`), turned into steering, throttle and brake. The car's `TrafficLogicController`, a
+/// `CarController` beside it on the same object, pulls those controls every frame and drives the wheels and the
+/// drivetrain; so the physics car needs a rigid body, `Axles`, `Drivetrain`, `CarDynamics` and optionally
+/// `CarSound`, with this component ahead of the controller so that its step runs first.
+class TrafficLogic final : public TrafficCar {
+public:
+    static constexpr float LookAheadRadius = 1.5f;    ///< m, of the sphere cast
+    static constexpr float RedLightCreep = 2;         ///< m/s toward a red node
+    static constexpr float RedLightHoldSpeed = 5.5f;  ///< m/s below which the car is stopped dead at the line
+    static constexpr float RestSpeed = .5f;           ///< m/s: a first pedal from rest is held back one pull
+
+    // Authored.
+    float AccelerationTime = 8, LightBrakeTime = 5, StrongBrakeTime = 2;  ///< s; kept for the data
+    float HitDetectionOffset = 2;                                         ///< Kept for the data.
+    Ref<SceneObject> Raycast1, Raycast2;                                  ///< Kept for the data.
+    /// Switched off while the car is suspended (exhausts, lamps that glow).
+    std::vector<Ref<SceneObject>> Suspendables;
+
+    TrafficLogic();
+    static void Describe(Schema& s);
+
+    bool IsPhysical() const override { return true; }
+    void PrepareSpawn() override;
+    void Suspend() override;
+    void Resume() override;
+
+    /// The controls for the car controller, once a frame.
+    void GetInput(CarInput& input);
+    const CarControlStub& Control() const { return _control; }
+    /// m/s of the drivetrain; 0 without one.
+    float DrivetrainSpeed() const;
+
+    /// The angle between `from` and `to` flattened on the ground, degrees, positive when `to` lies to the right.
+    static float SidedAngle(const Vec3& from, const Vec3& to);
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnStep() override;
+
+    void Register(TrafficWaypoint& node) override { node.AddPriorityVehicle(*this); }
+    void Unregister(TrafficWaypoint& node) override { node.RemovePriorityVehicle(*this); }
+    bool IsRegisteredOn(const TrafficWaypoint& node) const override {
+        for (const Ref<TrafficLogic>& car : node.Vehicles())
+            if (car.Get() == this) return true;
+        return false;
+    }
+    bool IsStanding() const override { return DrivetrainSpeed() < StandingSpeed; }
+    bool LookAhead(const Vec3& direction, RaycastHit& hit) override;
+    float RedLightSpeed() override;
+
+private:
+    void SetPowered(bool on);
+
+    Ref<CarController> _controller;
+    CarControlStub _control, _lastControl;
+    std::vector<Ref<AudioSource>> _audioState;
+};
+
+/// The car controller of a physics traffic car: its controls come from the `TrafficLogic` on the same object, and it
+/// takes no step while the traffic car has nowhere to go.
+class TrafficLogicController final : public CarController {
+public:
+    static void Describe(Schema& s) { CarController::Describe(s); }
+    void GetInput(CarInput& input) override;
+    /// Marks the car as at rest, as a newly placed one is.
+    void SetStopped() { _stopped = true; }
+
+protected:
+    void OnCreate() override;
+    void OnStep() override;
+
+private:
+    Ref<TrafficLogic> _logic;
+};
+
+}  // namespace bly

@@ -1,0 +1,157 @@
+// The menu scene as the game loads it: the handshake, switching sheets, options, purchases and the depot.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/APIManager.h"
+#include "data/APIResponse.h"
+#include "data/GameDataProperties.h"
+#include "data/LocalPlayer.h"
+#include "menus/CarouselSheet.h"
+#include "menus/GarageSheet.h"
+#include "menus/GridSheet.h"
+#include "menus/MenuNotification.h"
+#include "menus/MenuSheetManager.h"
+#include "menus/OptionsSheets.h"
+#include "menus/WelcomeSheet.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISlider.h"
+#include "session/DepotConfigurator.h"
+#include "support/GameTest.h"
+
+namespace bly {
+namespace {
+
+class MenuSceneTest : public GameTest {
+protected:
+    MenuSceneTest() {
+        LoadScene("Menu");
+        RunSeconds(2);
+        manager = FindComponent<MenuSheetManager>();
+        notes = FindComponent<MenuNotification>();
+    }
+
+    template <class T>
+    T* Sheet() {
+        for (T* sheet : FindComponents<T>()) return sheet;
+        return nullptr;
+    }
+    void Open(MenuSheet* sheet) {
+        ASSERT_TRUE(manager->ActivateSheet(sheet, false, 0));
+        RunSeconds(1.5f);
+        ASSERT_EQ(manager->ActiveSheet(), sheet);
+    }
+
+    Log::Capture log;  // The catalogue's patient table is not part of these tests.
+    MenuSheetManager* manager = nullptr;
+    MenuNotification* notes = nullptr;
+    LocalPlayer& local = LocalPlayer::Instance();
+};
+
+TEST_F(MenuSceneTest, WelcomeOpensWithTheHandshakeDone) {
+    ASSERT_TRUE(manager);
+    EXPECT_TRUE(dynamic_cast<WelcomeSheet*>(manager->ActiveSheet()));
+    EXPECT_TRUE(local.Online());
+    EXPECT_EQ(local.Funds(), APIManager::Instance()->GetLedger().Funds());
+    EXPECT_TRUE(local.ActiveProfile().Saved());
+}
+
+TEST_F(MenuSceneTest, AnotherHandshakeReplacesTheTotalsRatherThanAddingThem) {
+    WelcomeSheet* welcome = Sheet<WelcomeSheet>();
+    const int64_t mileage = local.TotalMileage;
+    const float fuel = local.TotalFuelConsumed;
+    local.TotalMileage += 12345;
+    welcome->Introduce();
+    RunFrames(2);
+    EXPECT_EQ(local.TotalMileage, mileage);
+    EXPECT_FLOAT_EQ(local.TotalFuelConsumed, fuel);
+}
+
+TEST_F(MenuSceneTest, SwitchesAreRefusedWhileOneRunsAndAutoActivationFollowsIt) {
+    MenuSheet* welcome = manager->ActiveSheet();
+    MenuSheet* options = Sheet<OptionsSheet>();
+    MenuSheet* controls = Sheet<ControlsSheet>();
+    EXPECT_TRUE(manager->ActivateSheet(welcome, false, 0));  // already active: nothing happens
+    EXPECT_FALSE(manager->IsSwitching());
+    ASSERT_TRUE(manager->ActivateSheet(options, false, 0));
+    EXPECT_FALSE(manager->ActivateSheet(controls, false, 0));
+    manager->AutoActivateSheet(welcome);
+    manager->AutoActivateSheet(controls);  // replaces the first wish
+    RunSeconds(manager->DefaultTransitionTime + .2f);
+    EXPECT_EQ(manager->ActiveSheet(), controls);
+    RunSeconds(manager->DefaultTransitionTime + .2f);
+    EXPECT_EQ(manager->ActiveSheet(), controls);
+    EXPECT_FALSE(manager->IsSwitching());
+}
+
+TEST_F(MenuSceneTest, OpeningOptionsChangesNothingAndSaysNothing) {
+    local.Gearbox = GearboxType::eNone;
+    const InputMode input = local.InputMode;
+    notes->CancelActiveMessage(true);
+    Open(Sheet<OptionsSheet>());
+    EXPECT_EQ(local.Gearbox, GearboxType::eNone);
+    EXPECT_EQ(local.InputMode, input);
+    EXPECT_EQ(notes->Showing(), "");
+}
+
+TEST_F(MenuSceneTest, ModeButtonsCycleAndToast) {
+    AdvOptionsSheet* adv = Sheet<AdvOptionsSheet>();
+    Open(adv);
+    local.ShadowMode = 0;
+    std::vector<int> shadows;
+    for (int i = 0; i < 4; ++i) {
+        adv->OnShadows();
+        shadows.push_back(local.ShadowMode);
+    }
+    EXPECT_EQ(shadows, (std::vector<int>{1, 2, 0, 1}));
+    local.MirrorMode = 1;
+    adv->OnMirrors();
+    EXPECT_EQ(notes->Showing(), "强制镜像关闭");
+    EXPECT_TRUE(notes->Waiting().empty());
+    adv->SteeringSensitivity->SetValue(.75f);
+    EXPECT_FLOAT_EQ(local.SSensitivity, 1.5f);
+    EXPECT_EQ(adv->SensitivityLbl->Text, "150.00%");
+}
+
+TEST_F(MenuSceneTest, AnAlreadyOwnedAnswerChangesNeitherFundsNorTheVehicle) {
+    VehiclesSheet* vehicles = Sheet<VehiclesSheet>();
+    Open(Sheet<GarageSheet>());
+    Open(vehicles);
+    const int64_t funds = local.Funds();
+    const int vehicle = local.VehicleID;
+    APIResponse owned(Json{{"status", "ok"}}, {}, {});
+    vehicles->BuyItemCallback(owned);
+    EXPECT_EQ(local.Funds(), funds);
+    EXPECT_EQ(local.VehicleID, vehicle);
+}
+
+TEST_F(MenuSceneTest, ABoughtDepotExtensionShowsAtOnce) {
+    APIManager::Instance()->GetLedger().SetFunds(10000);
+    local.SetFunds(10000);
+    DepotSheet* depot = Sheet<DepotSheet>();
+    Open(depot);
+    ASSERT_EQ(depot->Current().ID(), 9001);
+    SceneObject* bay = FindComponent<DepotConfigurator>()->Object().FindDeep("ParkingBay");
+    EXPECT_FALSE(bay->IsActiveSelf());
+    depot->OnBuySellButton();
+    RunFrames(2);
+    EXPECT_TRUE(bay->IsActiveSelf());
+    EXPECT_EQ(local.Funds(), 10000 - depot->Current().Price());
+    EXPECT_TRUE(depot->Current().Owned());
+}
+
+TEST_F(MenuSceneTest, DepotAmbienceFallsSilentWithinASecond) {
+    DepotConfigurator* conf = FindComponent<DepotConfigurator>();
+    conf->SetSoundVolume(.5f);
+    RunSeconds(3);
+    EXPECT_GT(conf->CurrentVolume(), 0);
+    conf->SetSoundVolume(0);
+    RunSeconds(1);
+    EXPECT_EQ(conf->CurrentVolume(), 0);
+}
+
+}  // namespace
+}  // namespace bly

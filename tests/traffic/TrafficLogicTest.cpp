@@ -1,0 +1,165 @@
+#include "platform/car/CarInput.h"
+#include "platform/car/Drivetrain.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
+#include "support/GameTest.h"
+#include "traffic/RoadFixture.h"
+#include "traffic/SimpleTraffic.h"
+#include "traffic/TrafficLogic.h"
+#include "traffic/TrafficWaypoint.h"
+
+namespace bly {
+namespace {
+
+/// The physics traffic car on fixture roads: the same road rules as the simple car, through pedals and steering.
+class TrafficLogicTest : public GameTest {
+protected:
+    void Build() { _roadObject = &Spawn(_road.Json()); }
+    TrafficWaypoint& Node(int id) const { return *_roadObject->Find(_road.Nodes[id].Name)->Get<TrafficWaypoint>(); }
+    /// A car set down on node `id` as the spawner does it: on the ground, with the node as its first.
+    TrafficLogic& Car(int id, const std::string& name = "Car") {
+        SceneObject& car = Spawn(PhysicsCarJson(name));
+        car.SetActive(false);
+        const SceneObject& node = Node(id).Object();
+        car.SetPose(node.Position() + Vec3{0, .3f, 0}, node.Rotation());
+        TrafficLogic& logic = *car.Get<TrafficLogic>();
+        logic.PrepareSpawn();
+        logic.SetNext(&Node(id));
+        car.SetActive(true);
+        return logic;
+    }
+    SimpleTraffic& Simple(int id, const std::string& name) {
+        SceneObject& car = Spawn(SimpleCarJson(name));
+        car.SetActive(false);
+        const SceneObject& node = Node(id).Object();
+        car.SetPose(node.Position() + Vec3{0, .7f, 0}, node.Rotation());
+        car.SetActive(true);
+        return *car.Get<SimpleTraffic>();
+    }
+    static float ForwardSpeed(const TrafficCar& car) {
+        return Dot(car.Get<Rigidbody>()->Velocity(), car.Object().Forward());
+    }
+
+    RoadFixture _road;
+    std::vector<int> _lane;
+    SceneObject* _roadObject = nullptr;
+};
+
+TEST_F(TrafficLogicTest, DrivesABendOnItsWheelsWithinTheLaneAndLeavesNoNodeHoldingIt) {
+    std::vector<Vec3> points{{0, 0, 0}, {0, 0, 120}};
+    for (const Vec3& p : Arc({25, 0, 120}, 25, -90, 0, 10)) points.push_back(p);
+    points.push_back({140, 0, 145});
+    _lane = _road.Lane(points, 8);
+    for (int id : _lane)
+        if (_road.Nodes[id].At.z > 118 && _road.Nodes[id].At.x < 24) _road.Nodes[id].Limit = 30;
+    Build();
+    TrafficLogic& car = Car(_lane[0]);
+    float worst = 0, fastest = 0;
+    for (int frame = 0; frame < 30 * 60 && car.Next(); ++frame) {
+        RunFrames(1);
+        worst = std::max(worst, _road.DistanceToRoad(car.Object().Position()));
+        fastest = std::max(fastest, car.DrivetrainSpeed());
+    }
+    EXPECT_LT(worst, 1.2f) << "within its lane";
+    EXPECT_GT(fastest, 45 / 3.6f) << "up to the lane's limit";
+    EXPECT_LT(fastest, 53 / 3.6f);
+    EXPECT_EQ(car.Next(), nullptr) << "the loaded road ended";
+    for (int id : _lane) EXPECT_EQ(Node(id).GetPriorityVehicleCount(), 0) << "no node keeps the car";
+    EXPECT_GT(car.Object().Position().x, 90);
+}
+
+TEST_F(TrafficLogicTest, StandsOnTheBrakeAtALineAndTheFirstPedalFromRestIsHeldBack) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    TrafficWaypoint& red = Node(_lane[1]);
+    red.SetStop(true);
+    TrafficLogic& car = Car(_lane[0]);
+    RunSeconds(20);
+    EXPECT_EQ(car.Control().brakeInput, 1) << "no speed wanted: full brake";
+    EXPECT_LT(car.DrivetrainSpeed(), .05f);
+
+    // At rest, the frame's pull of a new pedal delivers nothing; the next pull delivers it.
+    red.SetStop(false);
+    RunFrames(1);
+    ASSERT_GT(car.Control().motorInput, 0);
+    const CarController& controller = *car.Get<TrafficLogicController>();
+    EXPECT_EQ(controller.Input().Throttle, 0);
+    EXPECT_EQ(controller.Input().Brake, 0);
+    CarInput input;
+    car.GetInput(input);
+    EXPECT_EQ(input.Throttle, car.Control().motorInput);
+    RunSeconds(5);
+    EXPECT_GT(car.DrivetrainSpeed(), 5);
+}
+
+TEST_F(TrafficLogicTest, SlowsForARedNodeStopsAtItAndGoesOnGreen) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
+    Build();
+    TrafficWaypoint& red = Node(_lane[12]);
+    red.SetStop(true);
+    TrafficLogic& car = Car(_lane[0]);
+    RunSeconds(40);
+    EXPECT_EQ(car.Next(), &red);
+    EXPECT_LT(car.DrivetrainSpeed(), .1f);
+    const float nose = car.Object().Find("Nose")->Position().z;
+    EXPECT_LT(red.Object().Position().z - nose, 1.2f) << "up at its line";
+    EXPECT_GT(red.Object().Position().z - nose, 0);
+    red.SetStop(false);
+    RunSeconds(8);
+    EXPECT_NE(car.Next(), &red);
+    EXPECT_GT(car.DrivetrainSpeed(), 5);
+}
+
+TEST_F(TrafficLogicTest, PullsOverForTheBeaconsAndSignalsRight) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 400}}, 10);
+    Build();
+    SceneObject& player = CreateObject("Player");
+    FixturePlayer& link = player.Add<FixturePlayer>();
+    player.SetPosition({0, 0, -100});
+    TrafficLogic& car = Car(_lane[0]);
+    RunSeconds(6);
+    EXPECT_NEAR(car.Object().Position().x, 0, .3f);
+    link.Beacons = true;
+    for (int frame = 0; frame < 150; ++frame) {
+        player.SetPosition(car.Object().Position() - Vec3{0, 0, 20});
+        RunFrames(1);
+    }
+    EXPECT_EQ(car.TurnSignal(), TurnDirection::Right);
+    EXPECT_GT(car.Object().Position().x, .6f) << "to the right of its lane";
+    EXPECT_LT(car.Object().Position().x, 1.6f);
+}
+
+TEST_F(TrafficLogicTest, QueuesBehindASimpleCarAndBothKindsSuspend) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
+    Build();
+    TrafficWaypoint& red = Node(_lane[10]);
+    red.SetStop(true);
+    SimpleTraffic& front = Simple(_lane[6], "Front");
+    TrafficLogic& car = Car(_lane[0]);
+    RunSeconds(30);
+    const float gap = (front.Object().Position().z - 2.1f) - (car.Object().Position().z + 2.2f);
+    EXPECT_GT(gap, .3f) << "no contact";
+    EXPECT_LT(gap, 8);
+    EXPECT_LT(car.DrivetrainSpeed(), .2f);
+
+    car.Suspend();
+    EXPECT_TRUE(car.Get<Rigidbody>()->IsKinematic());
+    EXPECT_FALSE(car.IsEnabled());
+    car.Resume();
+    EXPECT_FALSE(car.Get<Rigidbody>()->IsKinematic());
+    red.SetStop(false);
+    RunSeconds(15);
+    EXPECT_GT(car.Object().Position().z, 110) << "both drove on";
+    car.Reset();
+    EXPECT_EQ(car.Next(), nullptr);
+    for (int id : _lane) EXPECT_EQ(Node(id).GetPriorityVehicleCount(), 0);
+}
+
+TEST(TrafficLogicAngles, SidedAngleIsPositiveToTheRightAndIgnoresHeight) {
+    EXPECT_NEAR(TrafficLogic::SidedAngle(Axis::Forward, {1, 0, 1}), 45, 1e-3f);
+    EXPECT_NEAR(TrafficLogic::SidedAngle(Axis::Forward, {-1, 5, 1}), -45, 1e-3f);
+    EXPECT_NEAR(TrafficLogic::SidedAngle(Axis::Forward, {0, 0, -1}), -180, 1e-3f);
+}
+
+}  // namespace
+}  // namespace bly

@@ -1,0 +1,73 @@
+// The menu: the way to the welcome sheet, and which sheet and quality are on show.
+
+#include <nlohmann/json.hpp>
+
+#include "data/LocalPlayer.h"
+#include "menus/MenuSheet.h"
+#include "menus/MenuSheetManager.h"
+#include "menus/WelcomeSheet.h"
+#include "platform/host/UrlLauncher.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UIRoot.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/UIWidget.h"
+#include "playtest/Features.h"
+#include "playtest/Playtest.h"
+
+namespace bly {
+namespace {
+
+MenuSheetManager* Sheets() {
+    return Shared<Scene>().Name() == "Menu" ? FindComponent<MenuSheetManager>() : nullptr;
+}
+
+/// A widget of that name is on show and a finger would reach it.
+bool Reachable(const std::string& name) {
+    UISystem& ui = Shared<UISystem>();
+    ui.Layout();
+    for (UIWidget* widget : ui.Widgets())
+        if (widget->IsVisible() && widget->Object().Name == name) {
+            const Vec2 centre = widget->Root()->ToPixels(widget->UiCentre());
+            SceneObject* hit = ui.HitTest(centre);
+            return hit && hit->IsWithin(&widget->Object());
+        }
+    return false;
+}
+
+bool OnWelcome() {
+    MenuSheetManager* sheets = Sheets();
+    return sheets && dynamic_cast<WelcomeSheet*>(sheets->ActiveSheet()) && !sheets->IsSwitching();
+}
+
+}  // namespace
+
+void AddMenuVerbs(Playtest& playtest) {
+    // A script never opens an address on the machine that runs it.
+    Shared<UrlLauncher>().Launch = [](const std::string&) { return true; };
+
+    playtest.AddVerb("goto menu", [&playtest](const Arguments&) {
+        if (!playtest.WaitFor([] { return OnWelcome(); })) throw ScriptFailure("the welcome sheet did not open");
+        // The start panel leads to the sign-in panel the first time in a run; it is closed without a claim.
+        if (Reachable("StartBtn")) {
+            playtest.Run("tap StartBtn");
+            if (!playtest.WaitFor([] { return Reachable("CloseBtn"); }, 10))
+                throw ScriptFailure("the sign-in panel has no close button");
+            playtest.Run("tap CloseBtn");
+        }
+        // From any other sheet, back until the welcome sheet.
+        for (int i = 0; i < 10 && !OnWelcome(); ++i) {
+            playtest.Run("key Escape");
+            playtest.WaitFor([] { return Sheets() && !Sheets()->IsSwitching(); }, 10);
+        }
+        if (!playtest.WaitFor([] { return OnWelcome() && Reachable("StartGameBtn"); }, 10))
+            throw ScriptFailure("the welcome sheet's buttons are not on show");
+    });
+    playtest.AddKey("sheet", [] {
+        MenuSheetManager* sheets = Sheets();
+        MenuSheet* active = sheets ? sheets->ActiveSheet() : nullptr;
+        return active ? Json(active->Type().Name()) : Json();
+    });
+    playtest.AddKey("quality", [] { return Json(static_cast<int>(LocalPlayer::Instance().GameQuality)); });
+}
+
+}  // namespace bly
