@@ -1,6 +1,7 @@
 #include "session/SessionComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "session/RoadsideComponents.h"
 #include "session/VehicleAdapter.h"
 #include "session/ZoGameManager.h"
 #include "session/ZoPatient.h"
@@ -19,6 +20,7 @@ void RegisterSessionComponents(ComponentRegistry& registry) {
     registry.Add<ZoPatient, ZoHospital, PatientTriggerHelper, HospitalDoorHelper, HospitalTriggerHelper>();
     registry.Add<OverlayManager, MessageManager, MessageUI, RuNotification, GameMenuHelper, WidgetHelper, NetworkUI,
                  PatientUI, ProgressScroller, PerformanceStats, RewardUI, SimpleGPSUI>();
+    RegisterRoadsideComponents(registry);
 }
 
 }  // namespace bly

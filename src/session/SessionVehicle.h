@@ -37,6 +37,12 @@ public:
     /// Distance units since spawn: a cell counts 1000.
     virtual int TravelDistance() const = 0;
     virtual float Dirt() const = 0;
+    /// Litres the first fuel tank holds; 0 for a vehicle without one.
+    virtual float TankCapacity() const { return 0; }
+    /// Litres into the tank, which stops at its capacity.
+    virtual void AddFuel(float /*litres*/) {}
+    /// 1 is clean; repaints the vehicle.
+    virtual void SetDirt(float /*dirt*/) {}
     virtual void ResetDistancePosition() = 0;
     virtual void OnMapShift(const Vec3& shift) = 0;
     /// Freezes the body when the player leaves.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/car/FuelTank.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
 #include "vehicle/AlarmBeacons.h"
@@ -68,6 +69,20 @@ int VehicleAdapter::TravelDistance() const {
 float VehicleAdapter::Dirt() const {
     const VehicleInputManager* c = Controller();
     return c ? c->Dirt() : 0;
+}
+
+float VehicleAdapter::TankCapacity() const {
+    const VehicleInputManager* c = Controller();
+    const FuelTank* tank = c ? c->Tank() : nullptr;
+    return tank ? tank->TankCapacity() : 0;
+}
+
+void VehicleAdapter::AddFuel(float litres) {
+    if (VehicleInputManager* c = Controller()) c->AddFuel(litres);
+}
+
+void VehicleAdapter::SetDirt(float dirt) {
+    if (VehicleInputManager* c = Controller()) c->SetDirt(dirt);
 }
 
 void VehicleAdapter::ResetDistancePosition() {

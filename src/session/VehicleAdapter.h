@@ -24,6 +24,9 @@ public:
     float FuelConsumed() const override;
     int TravelDistance() const override;
     float Dirt() const override;
+    float TankCapacity() const override;
+    void AddFuel(float litres) override;
+    void SetDirt(float dirt) override;
     void ResetDistancePosition() override;
     void OnMapShift(const Vec3& shift) override;
     void SetKinematic(bool kinematic) override;

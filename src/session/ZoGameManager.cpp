@@ -71,6 +71,11 @@ void ZoGameManager::Describe(Schema& s) {
         .Method("OnHospitalButton", &ZoGameManager::OnHospitalButton)
         .Method("OnOpenGPSBtn", &ZoGameManager::OnOpenGPSBtn)
         .Method("OnQuitApp", &ZoGameManager::OnQuitApp);
+    s.Method("OnHelp", &ZoGameManager::OnHelp)
+        .Method("OnBtnHelpClick", &ZoGameManager::OnBtnHelpClick)
+        .Method("HelpVideo_CallBack", &ZoGameManager::HelpVideo_CallBack)
+        .Method("OnBtnVideoFuelClick", &ZoGameManager::OnBtnVideoFuelClick)
+        .Method("FuelVideo_CallBack", &ZoGameManager::FuelVideo_CallBack);
 }
 
 ZoGameManager* ZoGameManager::Instance() {
@@ -283,6 +288,8 @@ void ZoGameManager::BindHud() {
     }
     Show(hud->Debug.Get(), beta);
     _hud.BindButtons();
+    _roadside.BindButtons();
+    _help.BindButtons();
 }
 
 // The frame
@@ -315,7 +322,7 @@ void ZoGameManager::OnUpdate() {
         !(fader && fader->IsPlaying())) {
         _checkFuel = false;
         if (MessageManager* messages = MessageManager::Instance())
-            messages->AddMessage("你没有燃料了，打电话求救!", "Info");
+            messages->AddMessage("你没有燃料了，打电话求救!", "Info", WhileAlive(*this, [this] { OnHelp(); }));
     }
     if (_vehicleReady && _spawnNavigate) {
         _spawnNavigate = false;
@@ -416,7 +423,8 @@ SceneObject* ZoGameManager::GetSpawnPoint(int vehicleid) {
     }
     if (spawn) {
         _activeCellEntry = spawn->Side;
-        _zo->InitializeSpawn(spawn->Cell, spawn->Side);
+        // Out of the depot the vehicle stands at the hospital's own spawn, whatever side the text names.
+        _zo->InitializeSpawn(spawn->Cell, inDepot ? ZoDirection::None : spawn->Side);
     } else {
         _zo->InitializeSpawn("0_0", ZoDirection::None);
     }

@@ -112,6 +112,10 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
         if (kind.Role == "site") kind.Include = "session/accident_site";
         if (kind.Role == "hospital") kind.Include = "session/hospital";
+        // The roadside stops: their triggers offer the HUD's fuel, toll and wash buttons.
+        if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
+        if (kind.Role == "carwash") kind.Class = "ZoCarWash";
+        if (kind.Role == "toll") kind.Class = "ZoTollGate";
     }
 }
 
