@@ -10,7 +10,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 
 #include "data/APIManager.h"
 #include "data/LocalPlayer.h"
@@ -26,11 +25,11 @@
 #include "playtest/Playtest.h"
 #include "session/SessionVehicle.h"
 #include "session/ZoGameManager.h"
-#include "session/ZoPatient.h"
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
 #include "traffic/TrafficWaypoint.h"
+#include "world/ZoAsset.h"
 #include "world/ZoCell.h"
 #include "world/ZoDestination.h"
 #include "world/ZoManager.h"
