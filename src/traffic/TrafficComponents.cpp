@@ -4,6 +4,7 @@
 #include "traffic/SimpleTraffic.h"
 #include "traffic/TrafficLogic.h"
 #include "traffic/TrafficManager.h"
+#include "traffic/TrafficRig.h"
 #include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWaypoint.h"
 
@@ -18,6 +19,7 @@ void RegisterTrafficComponents(ComponentRegistry& registry) {
     registry.Add<TrafficSystem>();
     registry.Add<TrafficLight>();
     registry.Add<TrafficManager>();
+    registry.Add<TrafficRig>();
 }
 
 }  // namespace bly
