@@ -1,5 +1,6 @@
 #include "town/Templates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "town/TownPlan.h"
@@ -11,7 +12,9 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr int GroundLayer = 12;
-constexpr float ArrowHeight = 2.9f;  ///< Where the plain cell shows its arrows.
+constexpr float ArrowHeight = 2.9f;    ///< Where the plain cell shows its arrows.
+constexpr float SignalKerbGap = 0.4f;  ///< A signal post stands this far onto the pavement, clear of the walkers.
+constexpr float SignalCycleTime = 12;  ///< s of green a phase.
 
 float Round3(float v) {
     const float r = std::round(v * 1000) / 1000;
@@ -70,6 +73,47 @@ const char* MovementKind(Side e, Side x) {
     return "arrow_left";
 }
 
+/// A junction's signal heads, one on the kerb at the right of each approach facing its traffic (hung over the road
+/// on an arm where the approach has two lanes), and the controller that cycles them: the facing approaches share a
+/// phase, so left turns give way to the oncoming traffic as the lanes say. The controller comes after the heads, so
+/// that their lamps are found before it first switches them.
+void Signals(const CellSpec& spec, const LaneGraph& lanes, const Components& use, Json& children) {
+    std::vector<Side> sides;
+    for (Side s : AllSides)
+        if (!lanes.StopNodes[Index(s)].empty()) sides.push_back(s);
+    if (sides.empty()) return;
+    const float mouth = JunctionMouth(spec);
+    for (Side s : sides) {
+        const Vec2 o = Out(s), in = RightHand(-o);
+        const int count = spec.LanesOn(s);
+        const Vec2 at = o * (mouth + 1) + in * (CarriagewayWidth(count) / 2 + SignalKerbGap);
+        Json head{{"name", std::string("Signal") + Letter(s)},
+                  {"position", Vec(Local(at, spec.Height(at) + KerbHeight))},
+                  {"rotation", Json::array({0, Round3(YawOf(o)), 0})}};
+        if (use.Models) {
+            Json include{{"include", count > 1 ? "traffic/signal_head_arm" : "traffic/signal_head"}};
+            include.update(head);
+            head = include;
+        }
+        children.push_back(head);
+    }
+    if (!use.Models) return;
+    Json sets = Json::array();
+    for (const bool northSouth : {true, false}) {
+        Json lights = Json::array(), nodes = Json::array();
+        for (Side s : sides) {
+            if ((s == Side::N || s == Side::S) != northSouth) continue;
+            lights.push_back(Ref(std::string("Signal") + Letter(s)));
+            for (const std::string& n : lanes.StopNodes[Index(s)]) nodes.push_back(Ref(n));
+        }
+        if (!nodes.empty()) sets.push_back(Json{{"Lights", lights}, {"Waypoints", nodes}});
+    }
+    children.push_back(
+        Json{{"name", "Signals"},
+             {"components",
+              Json::array({Json{{"type", "TrafficManager"}, {"CycleTime", SignalCycleTime}, {"Sets", sets}}})}});
+}
+
 }  // namespace
 
 std::string CellTemplateName(const CellSpec& spec) {
@@ -88,7 +132,12 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
     }
     Json children = Json::array();
 
-    // Lane nodes, each on its trigger.
+    // Lane nodes, each on its trigger. No car is set down on a signal's stop line.
+    const auto isStopNode = [&](const std::string& name) {
+        for (const auto& side : lanes.StopNodes)
+            if (std::find(side.begin(), side.end(), name) != side.end()) return true;
+        return false;
+    };
     for (const LaneNode& n : lanes.Nodes) {
         Json wp{{"type", "TrafficWaypoint"}};
         if (!n.Next.empty()) {
@@ -110,11 +159,13 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
                                       {"IsTrigger", true},
                                       {"Center", Json::array({0, TriggerHeight / 2, 0})},
                                       {"Size", Json::array({Round3(n.TriggerWidth), TriggerHeight, 1})}});
-        children.push_back(Json{{"name", n.Name},
-                                {"layer", 0},
-                                {"position", Vec(Local(n.At, n.Height))},
-                                {"rotation", Json::array({0, Round3(YawOf(n.Heading)), 0})},
-                                {"components", components}});
+        Json node{{"name", n.Name},
+                  {"layer", 0},
+                  {"position", Vec(Local(n.At, n.Height))},
+                  {"rotation", Json::array({0, Round3(YawOf(n.Heading)), 0})},
+                  {"components", components}};
+        if (isStopNode(n.Name)) node["tag"] = "NoTruckSpawn";
+        children.push_back(node);
     }
 
     // Destination markers.
@@ -223,6 +274,8 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
             }
         }
     }
+
+    Signals(spec, lanes, use, children);
 
     Json components = Json::array({cell});
     if (use.Physics) {
