@@ -1,6 +1,11 @@
 #include "traffic/TrafficComponents.h"
 
 #include "platform/scene/ComponentRegistry.h"
+#include "traffic/NPCAgent.h"
+#include "traffic/NPCMovement.h"
+#include "traffic/NPCMovementTarget.h"
+#include "traffic/PedestrianRig.h"
+#include "traffic/RagdollHelper.h"
 #include "traffic/SimpleTraffic.h"
 #include "traffic/TrafficLogic.h"
 #include "traffic/TrafficManager.h"
@@ -20,6 +25,15 @@ void RegisterTrafficComponents(ComponentRegistry& registry) {
     registry.Add<TrafficLight>();
     registry.Add<TrafficManager>();
     registry.Add<TrafficRig>();
+    registry.Add<NPCMovementTarget>();
+    registry.Add<ZoNPCTarget>();
+    registry.Add<NPCMovement>();
+    registry.Add<ZoNPCMovement>();
+    registry.Add<NPCHelper>();
+    registry.Add<NPCAgent>();
+    registry.Add<NPCAgentTarget>();
+    registry.Add<RagdollHelper>();
+    registry.Add<PedestrianRig>();
 }
 
 }  // namespace bly
