@@ -15,6 +15,9 @@ constexpr int GroundLayer = 12;
 constexpr float ArrowHeight = 2.9f;    ///< Where the plain cell shows its arrows.
 constexpr float SignalKerbGap = 0.4f;  ///< A signal post stands this far onto the pavement, clear of the walkers.
 constexpr float SignalCycleTime = 12;  ///< s of green a phase.
+constexpr int PedestrianLooks = 5;     ///< "traffic/pedestrian_0" and on
+/// Street figures the town ever makes: enough that the streets in sight have people, few enough to cost little.
+constexpr int PedestrianFigures = 12;
 
 float Round3(float v) {
     const float r = std::round(v * 1000) / 1000;
@@ -326,12 +329,17 @@ Json ManagerTemplate(const std::vector<CellSpec>& specs, const ObjectCatalogue& 
     Json cells = Json::array(), assets = Json::array();
     for (const CellSpec& spec : specs) cells.push_back("@" + CellTemplateName(spec));
     for (const ObjectKind& kind : objects.All()) assets.push_back("@town/objects/" + kind.Name);
+    Json figures = Json::array();
+    for (int i = 0; i < PedestrianLooks; ++i) figures.push_back("@traffic/pedestrian_" + std::to_string(i));
     Json manager{{"type", "ZoManager"},
                  {"CellPrefabs", cells},
                  {"Assets", assets},
                  {"DirectionPrefabs",
                   Json::array({"@town/arrows/arrow_left", "@town/arrows/arrow_right", "@town/arrows/arrow_straight"})},
                  {"SpawnCell", "0_2"},
+                 {"NPCWaypoint", "@traffic/pedestrian_waypoint"},
+                 {"NPCPrefabs", figures},
+                 {"NPCCap", PedestrianFigures},
                  {"SavePath", std::string("Assets/Maps/") + TownPlan::MainMap + ".zo"}};
     return Json{{"name", "World"}, {"components", Json::array({manager})}};
 }
