@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/NavMeshAgent.h"
+#include "platform/anim/Navigation.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/render/Material.h"
@@ -111,7 +112,10 @@ void NPCAgent::OnRootMotion() {
         const float now = _animator->NormalizedTime();
         const float travel = walking && _walkClock >= 0 && now >= _walkClock ? (now - _walkClock) * stride : 0;
         _walkClock = walking ? now : -1;
-        agent->SetVelocity(_animator->DeltaPosition() / dt + Object().Forward() * (travel / dt));
+        // The walk clip carries the figure along the way the agent wants to go; the agent turns it to face there.
+        const Vec3 way = Flat(agent->DesiredVelocity());
+        const Vec3 along = LengthSq(way) > 1e-6f ? Normalized(way) : Object().Forward();
+        agent->SetVelocity(_animator->DeltaPosition() / dt + along * (travel / dt));
     }
     Object().SetRotation(glm::normalize(_animator->DeltaRotation() * Object().Rotation()));
 }
@@ -191,6 +195,26 @@ void NPCAgent::Resume() {
         StartRoutine(Navigate());
     else if (agent)
         agent->SetDestination(_currentDestination->Position());
+}
+
+void NPCAgentGroup::Describe(Schema& s) {
+    s.Field("Agents", &NPCAgentGroup::Agents);
+}
+
+void NPCAgentGroup::OnEnable() {
+    // The walkers are made with this object; they set off once all of them have been created.
+    _pending = true;
+}
+
+void NPCAgentGroup::OnUpdate() {
+    if (_moved) {
+        _moved = false;
+        Shared<Navigation>().RequestRebuild();
+    }
+    if (!_pending) return;
+    _pending = false;
+    for (const Ref<NPCAgent>& agent : Agents)
+        if (NPCAgent* a = agent.Get()) a->Resume();
 }
 
 }  // namespace bly

@@ -80,4 +80,21 @@ private:
     float _walkClock = -1;  ///< The walk state's normalised time last frame; negative while it does not play.
 };
 
+/// Sets a group of navigation-mesh walkers going whenever its object comes into the scene (a pooled forecourt as its
+/// cell streams in), and has the navigation mesh made again when the world origin moves it.
+class NPCAgentGroup final : public Component {
+public:
+    std::vector<Ref<NPCAgent>> Agents;
+
+    static void Describe(Schema& s);
+
+protected:
+    void OnEnable() override;
+    void OnUpdate() override;
+    void OnMoved() override { _moved = true; }
+
+private:
+    bool _pending = false, _moved = false;
+};
+
 }  // namespace bly

@@ -53,6 +53,9 @@ void PedestrianRig::OnCreate() {
     SceneObject* armature = Object().FindDeep("Armature");
     if (!armature || armature->Tag == "Skeleton") return;
     Tag(*armature);
+    // A living figure's skeleton only follows its animation: it meets nothing, and the walking capsule is what the
+    // world touches. As a ragdoll (layer 14) it falls on whatever is there.
+    for (int layer = 0; layer < 32; ++layer) Shared<Physics>().IgnoreLayerCollision(SkeletonLayer, layer);
     // The walking capsule keeps its skin width off the ground; the figure's feet go down onto it.
     if (const auto* capsule = Get<CharacterController>()) {
         const float gap = capsule->SkinWidth - (capsule->Center().y - capsule->Height() / 2);

@@ -32,6 +32,7 @@ void RegisterTrafficComponents(ComponentRegistry& registry) {
     registry.Add<NPCHelper>();
     registry.Add<NPCAgent>();
     registry.Add<NPCAgentTarget>();
+    registry.Add<NPCAgentGroup>();
     registry.Add<RagdollHelper>();
     registry.Add<PedestrianRig>();
 }

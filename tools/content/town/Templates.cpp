@@ -15,7 +15,9 @@ constexpr int GroundLayer = 12;
 constexpr float ArrowHeight = 2.9f;    ///< Where the plain cell shows its arrows.
 constexpr float SignalKerbGap = 0.4f;  ///< A signal post stands this far onto the pavement, clear of the walkers.
 constexpr float SignalCycleTime = 12;  ///< s of green a phase.
-constexpr int PedestrianLooks = 5;     ///< "traffic/pedestrian_0" and on
+constexpr int PedestrianLooks = 5;
+constexpr float ForecourtDepth =
+    4.2f;  ///< m of walkable strip before a hospital's front     ///< "traffic/pedestrian_0" and on
 /// Street figures the town ever makes: enough that the streets in sight have people, few enough to cost little.
 constexpr int PedestrianFigures = 12;
 
@@ -115,6 +117,39 @@ void Signals(const CellSpec& spec, const LaneGraph& lanes, const Components& use
         Json{{"name", "Signals"},
              {"components",
               Json::array({Json{{"type", "TrafficManager"}, {"CycleTime", SignalCycleTime}, {"Sets", sets}}})}});
+}
+
+/// People strolling before the hospital's door: a strip of navigation mesh along its front, spots on it where they
+/// stop a while, and the walkers, who keep clear of the arrival zone's middle.
+void Forecourt(const ObjectKind& kind, Json& children) {
+    const float front = kind.Depth / 2, half = kind.Width / 2;
+    const float near = front + 0.3f, far = front + ForecourtDepth;
+    children.push_back(
+        Json{{"name", "Forecourt"},
+             {"components",
+              Json::array(
+                  {Json{{"type", "NavMeshSurface"},
+                        {"CollectChildren", false},
+                        {"Vertices", Json::array({Json::array({-half, 0.02f, near}), Json::array({-half, 0.02f, far}),
+                                                  Json::array({half, 0.02f, far}), Json::array({half, 0.02f, near})})},
+                        {"Indices", Json::array({0, 1, 2, 0, 2, 3})}},
+                   Json{{"type", "NPCAgentGroup"},
+                        {"Agents", Json::array({Ref("Walker0"), Ref("Walker1"), Ref("Walker2")})}}})}});
+    Json spots = Json::array();
+    const float xs[] = {-0.85f, -0.55f, -0.3f, 0.3f, 0.55f, 0.85f};
+    for (int i = 0; i < 6; ++i)
+        spots.push_back(
+            Json{{"name", "Spot" + std::to_string(i)},
+                 {"position", Json::array({Round3(xs[i] * half), 0, Round3(front + (i % 2 ? 1.6f : 2.6f))})},
+                 {"rotation", Json::array({0, i % 3 == 0 ? 180 : 0, 0})},
+                 {"components", Json::array({Json{{"type", "NPCAgentTarget"}}})}});
+    children.push_back(Json{{"name", "Spots"}, {"children", spots}});
+    const int looks[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i)
+        children.push_back(Json{{"include", "traffic/forecourt_walker_" + std::to_string(looks[i])},
+                                {"name", "Walker" + std::to_string(i)},
+                                {"position", Json::array({Round3((i - 1) * 0.6f * half), 0, Round3(front + 2)})},
+                                {"set", Json{{":NPCAgent.Destinations", Json::array({Ref("Spots")})}}}});
 }
 
 }  // namespace
@@ -314,6 +349,7 @@ Json ObjectTemplate(const ObjectKind& kind, const Components& use) {
                                                                  {"Center", Json::array({0, 2, 0})},
                                                                  {"Size", Json::array({14, 4, 10})}}})}});
     }
+    if (use.Physics && use.Models && kind.Role == "hospital") Forecourt(kind, children);
     Json t{{"name", kind.Name}, {"components", components}};
     if (!children.empty()) t["children"] = children;
     return t;
