@@ -340,14 +340,16 @@ Json ObjectTemplate(const ObjectKind& kind, const Components& use) {
         if (kind.Trigger) box["IsTrigger"] = true;
         components.push_back(box);
     }
+    if (use.Physics && use.Models && kind.Role == "hospital") Forecourt(kind, children);
     if (!kind.Include.empty()) {
         // The game's template brings the rest: the arrival zone before the hospital's door, the site's patient and
         // pick-up zone.
-        return Json{{"include", kind.Include},
-                    {"set", Json{{"PrefabId", kind.Id}, {"Type", kind.Type}, {"DrawDistance", kind.Draw}}},
-                    {"components", components}};
+        Json t{{"include", kind.Include},
+               {"set", Json{{"PrefabId", kind.Id}, {"Type", kind.Type}, {"DrawDistance", kind.Draw}}},
+               {"components", components}};
+        if (!children.empty()) t["children"] = children;
+        return t;
     }
-    if (use.Physics && use.Models && kind.Role == "hospital") Forecourt(kind, children);
     Json t{{"name", kind.Name}, {"components", components}};
     if (!children.empty()) t["children"] = children;
     return t;
