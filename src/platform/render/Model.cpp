@@ -346,8 +346,12 @@ private:
             material->SetColor("_EmissionColor", {LinearToSrgb(static_cast<float>(from.emissiveFactor[0])),
                                                   LinearToSrgb(static_cast<float>(from.emissiveFactor[1])),
                                                   LinearToSrgb(static_cast<float>(from.emissiveFactor[2])), 1});
-        if (const int texture = from.pbrMetallicRoughness.baseColorTexture.index; texture >= 0)
+        if (const int texture = from.pbrMetallicRoughness.baseColorTexture.index; texture >= 0) {
             material->SetTexture("_BaseTex", TextureFor(texture));
+        } else if (const tinygltf::Value& named = from.extras.Get("texture"); named.IsString()) {
+            // The content tool names a shared tiling picture under textures/ instead of packing one in each model.
+            material->SetTexture("_BaseTex", LoadAsset<Texture>(named.Get<std::string>()));
+        }
         return _materials[index] = material;
     }
 
