@@ -15,10 +15,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Schema.h"
 #include "platform/scene/Template.h"
-#include "session/ExtractChildObjects.h"
 #include "session/SessionVehicle.h"
 #include "session/ui/ProgressScroller.h"
 #include "vehicle/InputSchemes.h"
+#include "vehicle/ParticleEffects.h"
 
 namespace bly {
 
@@ -125,12 +125,7 @@ void CarGameManager::SpawnLocalVehicle(int vehicleID) {
         _localVehicle = &instance;
         instance.SetActive(true);
         spawn->SetPosition(remembered);
-        if (auto* extract = instance.Get<ExtractChildObjects>()) {
-            if (extract->MainObject) _localVehicle = extract->MainObject.Get();
-            for (const Ref<SceneObject>& object : extract->Objects)
-                if (object) object->SetParent(nullptr);
-            Shared<Scene>().DestroyNow(instance);
-        }
+        if (auto* extract = instance.Get<ExtractChildObjects>()) _localVehicle = extract->Extract();
     } catch (const std::exception& e) {
         // The session goes on without a vehicle; its later steps test for one.
         Log::Error("CarGameManager: vehicle {} could not be spawned: {}", vehicleID, e.what());

@@ -13,6 +13,7 @@ class LocalPlayer;
 class PerformanceStats;
 class SessionVehicle;
 class TrafficWaypoint;
+class ZoTollGate;
 
 /// The controller of a scene: the player record, the persistent game-data object, the game pad and the automatic
 /// switch to low quality. One a scene: `Instance()`; components that need more cast it to their kind.
@@ -76,6 +77,7 @@ public:
     virtual TrafficWaypoint* GetPlayerVehicleWaypoint() const { return nullptr; }
     virtual float GetLowQualityCameraFarClip() const { return 150; }
     virtual void OnFuelStation(bool /*entered*/) {}
+    virtual void OnTollGate(bool /*entered*/, ZoTollGate* /*gate*/) {}
     bool PossibleCollision(const Vec3& /*position*/) const { return false; }
 
 protected:

@@ -209,9 +209,9 @@ void PatientMission::OnBtnTaiBinRen() {
     GameMenuHelper* hud = _session.Hud();
     SceneObject* panel = hud && hud->PatientUI ? &hud->PatientUI->Object() : nullptr;
     Ref<ZoPatient> loading(site);
-    vehicle->LoadPatient(*site, panel, WhileAlive(_session, [this, loading] {
-        if (loading) OnPatientLoaded(*loading);
-    }));
+    vehicle->LoadPatient(site->Site(), panel, WhileAlive(_session, [this, loading] {
+                             if (loading) OnPatientLoaded(*loading);
+                         }));
     fader->DoCycle(WhileAlive(_session, [this] {
         ShowPatientButton(false);
         _session.HudControl().ShowAmbulanceGameplayUI(false);

@@ -5,6 +5,7 @@
 #include "data/LocalPlayer.h"
 #include "data/RuTools.h"
 #include "platform/core/Clock.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Tweens.h"
 #include "platform/ui/UIButton.h"
@@ -41,6 +42,31 @@ void Show(Component* component, bool show) {
 }
 
 }  // namespace
+
+// What the vehicle is handed
+
+SceneObject* SessionHud::MainCamera() const {
+    return _session.MainCamera ? &_session.MainCamera->Object() : nullptr;
+}
+
+bool SessionHud::UsesGamePad() const {
+    return _session.IsGamepad();
+}
+
+UIButton* SessionHud::BeaconsButton() const {
+    const GameMenuHelper* hud = _session.Hud();
+    return hud ? hud->BeaconsBtn.Get() : nullptr;
+}
+
+UISprite* SessionHud::FuelGauge() const {
+    const GameMenuHelper* hud = _session.Hud();
+    return hud ? hud->Fuel.Get() : nullptr;
+}
+
+UILabel* SessionHud::SpeedLabel() const {
+    const GameMenuHelper* hud = _session.Hud();
+    return hud ? hud->Speed.Get() : nullptr;
+}
 
 void SessionHud::BindButtons() {
     GameMenuHelper* hud = _session.Hud();

@@ -6,6 +6,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Timers.h"
+#include "vehicle/VehicleHost.h"
 
 namespace bly {
 
@@ -14,14 +15,22 @@ class ZoGameManager;
 struct RainState;
 
 /// The drive's HUD: the driving buttons, the whole HUD off and on around fades, and the funds and life-support panels
-/// that share one place on screen and switch through a queue. It also answers the traffic's questions.
-class SessionHud {
+/// that share one place on screen and switch through a queue. It also answers the traffic's questions, and hands the
+/// player's vehicle its camera and the widgets it keeps up to date.
+class SessionHud final : public VehicleHost {
 public:
     static constexpr float ResourceSeconds = 10;       ///< Idle panels swap this often without an emergency.
     static constexpr float PanelShrink = .1f;          ///< Scale of a panel as it swaps out.
     static constexpr float FreeRoadDistanceSq = 2500;  ///< m²: traffic within 50 m yields to the beacons.
 
     explicit SessionHud(ZoGameManager& session) : _session(session) {}
+
+    // What the vehicle is handed.
+    SceneObject* MainCamera() const override;
+    bool UsesGamePad() const override;
+    UIButton* BeaconsButton() const override;
+    UISprite* FuelGauge() const override;
+    UILabel* SpeedLabel() const override;
 
     /// Adds the click handlers of the driving buttons.
     void BindButtons();

@@ -6,6 +6,8 @@
 #include "platform/core/Json.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "vehicle/VehicleHost.h"
 
 namespace bly {
 
@@ -13,16 +15,6 @@ class PlayerInput;
 class SceneObject;
 class TrafficWaypoint;
 struct VehicleProperties;
-
-/// The accident site a vehicle loads its patient from, as the vehicle sees it.
-class PatientSite {
-public:
-    virtual void HidePatient() = 0;
-    virtual void EnableTrigger(bool enabled) = 0;
-
-protected:
-    ~PatientSite() = default;
-};
 
 /// What the driving session does with the player's vehicle, on the vehicle's object. The session reaches the vehicle
 /// only through this, so that a drive runs the same with the real ambulance and with a test's stand-in.
@@ -45,6 +37,12 @@ public:
     /// Distance units since spawn: a cell counts 1000.
     virtual int TravelDistance() const = 0;
     virtual float Dirt() const = 0;
+    /// Litres the first fuel tank holds; 0 for a vehicle without one.
+    virtual float TankCapacity() const { return 0; }
+    /// Litres into the tank, which stops at its capacity.
+    virtual void AddFuel(float /*litres*/) {}
+    /// 1 is clean; repaints the vehicle.
+    virtual void SetDirt(float /*dirt*/) {}
     virtual void ResetDistancePosition() = 0;
     virtual void OnMapShift(const Vec3& shift) = 0;
     /// Freezes the body when the player leaves.
@@ -72,7 +70,7 @@ public:
     /// The stretcher patient shows: a patient is on board.
     virtual bool IsPatient() const = 0;
     /// Begins loading from the site; `loaded` runs when the patient lies on the stretcher.
-    virtual void LoadPatient(PatientSite& site, SceneObject* patientPanel, std::function<void()> loaded) = 0;
+    virtual void LoadPatient(Ref<AccidentSite> site, SceneObject* patientPanel, std::function<void()> loaded) = 0;
     /// With the screen black: doors open, the stretcher goes out.
     virtual void StartPatientLoading() = 0;
     /// With the screen black again: doors shut.

@@ -31,6 +31,7 @@
 #include "platform/ui/UILabel.h"
 #include "session/SessionVehicle.h"
 #include "session/SpawnText.h"
+#include "session/VehicleAdapter.h"
 #include "session/ZoPatient.h"
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/MessageManager.h"
@@ -38,6 +39,7 @@
 #include "session/ui/ProgressScroller.h"
 #include "session/ui/RewardUI.h"
 #include "vehicle/InputSchemes.h"
+#include "vehicle/VehicleInputManager.h"
 #include "world/ZoCell.h"
 #include "world/ZoClimate.h"
 #include "world/ZoDestination.h"
@@ -69,6 +71,11 @@ void ZoGameManager::Describe(Schema& s) {
         .Method("OnHospitalButton", &ZoGameManager::OnHospitalButton)
         .Method("OnOpenGPSBtn", &ZoGameManager::OnOpenGPSBtn)
         .Method("OnQuitApp", &ZoGameManager::OnQuitApp);
+    s.Method("OnHelp", &ZoGameManager::OnHelp)
+        .Method("OnBtnHelpClick", &ZoGameManager::OnBtnHelpClick)
+        .Method("HelpVideo_CallBack", &ZoGameManager::HelpVideo_CallBack)
+        .Method("OnBtnVideoFuelClick", &ZoGameManager::OnBtnVideoFuelClick)
+        .Method("FuelVideo_CallBack", &ZoGameManager::FuelVideo_CallBack);
 }
 
 ZoGameManager* ZoGameManager::Instance() {
@@ -111,6 +118,7 @@ void ZoGameManager::Toast(const std::string& text, bool queue) {
 
 void ZoGameManager::OnCreate() {
     CarGameManager::OnCreate();
+    Current<VehicleHost>() = Ref<VehicleHost>(&_hud, Life());
     if (!Local().RealGameplay) Local().VehicleID = LocalTestVehicle;
 }
 
@@ -280,6 +288,8 @@ void ZoGameManager::BindHud() {
     }
     Show(hud->Debug.Get(), beta);
     _hud.BindButtons();
+    _roadside.BindButtons();
+    _help.BindButtons();
 }
 
 // The frame
@@ -312,7 +322,7 @@ void ZoGameManager::OnUpdate() {
         !(fader && fader->IsPlaying())) {
         _checkFuel = false;
         if (MessageManager* messages = MessageManager::Instance())
-            messages->AddMessage("你没有燃料了，打电话求救!", "Info");
+            messages->AddMessage("你没有燃料了，打电话求救!", "Info", WhileAlive(*this, [this] { OnHelp(); }));
     }
     if (_vehicleReady && _spawnNavigate) {
         _spawnNavigate = false;
@@ -413,7 +423,8 @@ SceneObject* ZoGameManager::GetSpawnPoint(int vehicleid) {
     }
     if (spawn) {
         _activeCellEntry = spawn->Side;
-        _zo->InitializeSpawn(spawn->Cell, spawn->Side);
+        // Out of the depot the vehicle stands at the hospital's own spawn, whatever side the text names.
+        _zo->InitializeSpawn(spawn->Cell, inDepot ? ZoDirection::None : spawn->Side);
     } else {
         _zo->InitializeSpawn("0_0", ZoDirection::None);
     }
@@ -435,8 +446,12 @@ SceneObject* ZoGameManager::GetSpawnPoint(int vehicleid) {
 
 void ZoGameManager::SpawnLocalVehicle(int vehicleID) {
     CarGameManager::SpawnLocalVehicle(vehicleID);
-    SessionVehicle* vehicle = Vehicle();
     if (!_localVehicle) return;
+    if (!_localVehicle->Get<SessionVehicle>() && _localVehicle->Get<VehicleInputManager>())
+        _localVehicle->Add<VehicleAdapter>();
+    // The sites' and hospitals' triggers know the player's vehicle by its tag.
+    if (_localVehicle->Tag.empty()) _localVehicle->Tag = PatientTriggerHelper::PlayerTag;
+    SessionVehicle* vehicle = Vehicle();
     ZoPlayer& tracker = _localVehicle->GetOrAdd<ZoPlayer>();
     GameMenuHelper* hud = Hud();
     if (hud && hud->CameraName) hud->CameraName->Text = std::to_string(Local().DriveCam + 1);

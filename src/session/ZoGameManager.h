@@ -9,6 +9,8 @@
 #include "data/Profile.h"
 #include "session/GameManager.h"
 #include "session/PatientMission.h"
+#include "session/RoadsideHelp.h"
+#include "session/RoadsideServices.h"
 #include "session/SessionHud.h"
 #include "world/RouteTypes.h"
 
@@ -97,6 +99,27 @@ public:
 
     ZoDirection ActiveCellEntry() const { return _activeCellEntry; }
 
+    // The roadside: fuel, tolls and ferries, the car wash, help and its videos, the garage entrance.
+    RoadsideServices& Roadside() { return _roadside; }
+    RoadsideHelp& RoadHelp() { return _help; }
+    void OnFuelStation(bool entered) override { _roadside.OnFuelStation(entered); }
+    void OnTollGate(bool entered, ZoTollGate* gate) override { _roadside.OnTollGate(entered, gate); }
+    void OnCarwash(bool enable) { _roadside.OnCarwash(enable); }
+    void EnterDepot(bool show) { _roadside.EnterDepot(show); }
+    void OnDepotBtn() { _roadside.OnDepotBtn(); }
+    void OnHelp() { _help.OnHelp(); }
+    void OnBtnHelpClick() { _help.OnBtnHelpClick(); }
+    void HelpVideo_CallBack() { _help.HelpVideo_CallBack(); }
+    void OnBtnVideoFuelClick() { _help.OnBtnVideoFuelClick(); }
+    void FuelVideo_CallBack() { _help.FuelVideo_CallBack(); }
+    /// The out-of-fuel watch: armed, it tells the player once the tank is dry and the vehicle stands.
+    bool CheckFuel() const { return _checkFuel; }
+    void SetCheckFuel(bool check) { _checkFuel = check; }
+    // Fire-fighting has no drive yet: its triggers call these, which do nothing.
+    void ShowFireButton(bool /*show*/) {}
+    void OnWaterHydrant(bool /*entered*/) {}
+    void OnWaterHydrantBtn() {}
+
 protected:
     void OnCreate() override;
     void OnStart() override;
@@ -128,6 +151,8 @@ private:
 
     PatientMission _mission{*this};
     SessionHud _hud{*this};
+    RoadsideServices _roadside{*this};
+    RoadsideHelp _help{*this};
     Ref<ZoManager> _zo;
     Ref<APIManager> _api;
     std::unique_ptr<Stats> _stats;

@@ -29,7 +29,7 @@ struct AccidentColorData {
 
 /// An accident site placed in a cell: a lying patient, crashed cars and a pick-up trigger. Each time its cell
 /// loads it asks the session whether it is the current emergency's, and shows itself only then.
-class ZoPatient : public ZoAsset, public PatientSite {
+class ZoPatient : public ZoAsset {
 public:
     int Number = 0;
     std::string Name;
@@ -51,8 +51,10 @@ public:
     void DeSerializeCustom(const Json* custom) override;
     void Show(bool visible) override;
 
-    void EnableTrigger(bool enabled) override;
-    void HidePatient() override;
+    void EnableTrigger(bool enabled);
+    void HidePatient();
+    /// The site as the ambulance loading its patient sees it.
+    Ref<AccidentSite> Site() { return Ref<AccidentSite>(&_link, Life()); }
     void Reset(bool showpickup);
     void RestoreState();
     void ShowParticle(bool show);
@@ -71,6 +73,16 @@ private:
     };
     void Record(SceneObject& object);
 
+    struct Link final : AccidentSite {
+        explicit Link(ZoPatient& site) : Owner(site) {}
+        Link(const Link&) = delete;
+        void HidePatient() override { Owner.HidePatient(); }
+        MeshRenderer* PatientRenderer() const override { return Owner.PatientRenderer.Get(); }
+        void EnableTrigger(bool enabled) override { Owner.EnableTrigger(enabled); }
+        ZoPatient& Owner;
+    };
+
+    Link _link{*this};
     std::vector<std::pair<Ref<SceneObject>, StateRecord>> _state;
     Ref<SceneObject> _trigger;
     bool _visible = false;

@@ -27,6 +27,12 @@ void Register(std::initializer_list<SceneObject*> objects) {
 float Dead(float value, float zone) {
     return std::fabs(value) < zone ? 0 : value;
 }
+
+/// -1, 0 or 1 from two held keys.
+int KeyAxis(const std::string& negative, const std::string& positive) {
+    const Input& input = Shared<Input>();
+    return (!positive.empty() && input.Key(positive) ? 1 : 0) - (!negative.empty() && input.Key(negative) ? 1 : 0);
+}
 }  // namespace
 
 void PedalRamps::Update(float dt) {
@@ -41,7 +47,11 @@ void AxisPlayerInput::Describe(Schema& s) {
     s.Field("Steering", &AxisPlayerInput::Steering)
         .Field("Accelerator", &AxisPlayerInput::Accelerator)
         .Field("SteerObject", &AxisPlayerInput::SteerObject)
-        .Field("AccelObject", &AxisPlayerInput::AccelObject);
+        .Field("AccelObject", &AxisPlayerInput::AccelObject)
+        .Field("LeftKey", &AxisPlayerInput::LeftKey)
+        .Field("RightKey", &AxisPlayerInput::RightKey)
+        .Field("AccelKey", &AxisPlayerInput::AccelKey)
+        .Field("BrakeKey", &AxisPlayerInput::BrakeKey);
 }
 
 void AxisPlayerInput::OnStart() {
@@ -68,8 +78,15 @@ DriverInput AxisPlayerInput::GetInput() {
 void AxisPlayerInput::OnUpdate() {
     PlayerInput::OnUpdate();
     const float dt = Time().Delta;
-    if (Steering && !_steerHeld) Steering->SetValue(Ramp(Steering->Value(), .5f, SteerReturn, dt));
-    if (Accelerator && !_accelHeld) Accelerator->SetValue(Ramp(Accelerator->Value(), .5f, AccelReturn, dt));
+    const int steerKeys = KeyAxis(LeftKey, RightKey), accelKeys = KeyAxis(BrakeKey, AccelKey);
+    if (Steering && !_steerHeld) {
+        Steering->SetValue(steerKeys != 0 ? Ramp(Steering->Value(), steerKeys > 0 ? 1.f : 0.f, KeySteerRate, dt)
+                                          : Ramp(Steering->Value(), .5f, SteerReturn, dt));
+    }
+    if (Accelerator && !_accelHeld) {
+        Accelerator->SetValue(accelKeys != 0 ? Ramp(Accelerator->Value(), accelKeys > 0 ? 1.f : 0.f, KeyAccelRate, dt)
+                                             : Ramp(Accelerator->Value(), .5f, AccelReturn, dt));
+    }
 }
 
 // Buttons.
@@ -174,7 +191,9 @@ void WheelPlayerInput::Describe(Schema& s) {
     s.Field("WheelObject", &WheelPlayerInput::WheelObject)
         .Field("AccelObject", &WheelPlayerInput::AccelObject)
         .Field("BrakeObject", &WheelPlayerInput::BrakeObject)
-        .Field("MaxSteerAngle", &WheelPlayerInput::MaxSteerAngle);
+        .Field("MaxSteerAngle", &WheelPlayerInput::MaxSteerAngle)
+        .Field("LeftKey", &WheelPlayerInput::LeftKey)
+        .Field("RightKey", &WheelPlayerInput::RightKey);
 }
 
 void WheelPlayerInput::OnStart() {
@@ -233,10 +252,15 @@ void WheelPlayerInput::OnUpdate() {
     PlayerInput::OnUpdate();
     const float dt = Time().Delta;
     _pedals.Update(dt);
-    if (!_held && _angle != 0) {
+    if (_held) return;
+    // The wheel's angle counts to the left, as a wheel seen from the driver's seat turns.
+    const int keys = KeyAxis(LeftKey, RightKey);
+    const float before = _angle;
+    if (keys != 0)
+        _angle = Ramp(_angle, keys > 0 ? -MaxSteerAngle : MaxSteerAngle, KeyTurnRate, dt);
+    else
         _angle = Ramp(_angle, 0, ReturnRate, dt);
-        if (WheelObject) WheelObject->Object().SetLocalEulerAngles({0, 0, _angle});
-    }
+    if (WheelObject && _angle != before) WheelObject->Object().SetLocalEulerAngles({0, 0, _angle});
 }
 
 // Game pad.

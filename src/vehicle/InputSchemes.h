@@ -22,14 +22,17 @@ struct PedalRamps {
     void Reset() { *this = PedalRamps{AccelUp, AccelDown, BrakeUp, BrakeDown}; }
 };
 
-/// Two sliders, steering and accelerator (brake below the middle), that spring back to the middle when let go.
+/// Two sliders, steering and accelerator (brake below the middle), that spring back to the middle when let go. On a
+/// desktop the arrow keys push the steering toward its ends, and W and S the accelerator.
 class AxisPlayerInput : public PlayerInput {
 public:
     static constexpr float DeadZone = .1f;
-    static constexpr float SteerReturn = 2, AccelReturn = 4;  ///< Slider value per second.
+    static constexpr float SteerReturn = 2, AccelReturn = 4;      ///< Slider value per second.
+    static constexpr float KeySteerRate = .8f, KeyAccelRate = 2;  ///< Slider value per second while a key is held.
 
     Ref<UISlider> Steering, Accelerator;
     Ref<SceneObject> SteerObject, AccelObject;
+    std::string LeftKey = "Left", RightKey = "Right", AccelKey = "W", BrakeKey = "S";
 
     static void Describe(Schema& s);
     void Initialize() override;
@@ -107,15 +110,18 @@ private:
     float _keyboardSteer = 0;
 };
 
-/// An on-screen steering wheel turned by dragging round its centre, with pedal buttons.
+/// An on-screen steering wheel turned by dragging round its centre, with pedal buttons. On a desktop the arrow keys
+/// turn it.
 class WheelPlayerInput : public PlayerInput {
 public:
-    static constexpr float ReturnRate = 270;  ///< Degrees per second back to straight when let go.
-    static constexpr float MinRadius = .1f;   ///< UI units: nearer the centre a drag does nothing.
+    static constexpr float ReturnRate = 270;   ///< Degrees per second back to straight when let go.
+    static constexpr float MinRadius = .1f;    ///< UI units: nearer the centre a drag does nothing.
+    static constexpr float KeyTurnRate = 800;  ///< Degrees per second while a key is held: full lock in 0.6 s.
 
     Ref<UIWidget> WheelObject;
     Ref<SceneObject> AccelObject, BrakeObject;
     float MaxSteerAngle = 500;  ///< Degrees of wheel at full lock.
+    std::string LeftKey = "Left", RightKey = "Right";
 
     static void Describe(Schema& s);
     void Initialize() override;

@@ -15,7 +15,7 @@
 namespace bly {
 
 namespace {
-constexpr const char* KnobSprite = "Gear_Knob";
+constexpr const char* KnobSprite = "Ring";  // round the number of the gear engaged
 constexpr const char* EmptySprite = "Empty";
 
 UILabel* LabelOf(UIButton* button) {
@@ -58,6 +58,8 @@ float PlayerInput::Sensitivity() const {
 }
 
 void PlayerInput::OnStart() {
+    if (DirLeft) _dirLeftOff = DirLeft->DefaultColor();
+    if (DirRight) _dirRightOff = DirRight->DefaultColor();
     if (Horn) UIEventListener::On(Horn->Object()).OnPress.Connect(*this, [this](bool down) { OnHornPress(down); });
 }
 
@@ -124,11 +126,10 @@ void PlayerInput::ApplyWindow() {
         UIButton* button = Gears[i].Get();
         if (!button) continue;
         const GearSlot& slot = _window.Slots()[i];
-        if (i < GearWindow::ForwardSlots) {
-            if (UILabel* label = LabelOf(button)) label->Text = slot.Label;
-            button->Object().GetOrAdd<Tag>().IntValue = slot.IntValue;
-            button->SetInteractable(slot.Enabled);
-        }
+        if (UILabel* label = LabelOf(button)) label->Text = slot.Label;
+        // R too: without its tag its button would ask for no gear.
+        button->Object().GetOrAdd<Tag>().IntValue = slot.IntValue;
+        button->SetInteractable(slot.Enabled);
         Highlight(button, slot.Highlighted);
     }
 }
@@ -153,8 +154,8 @@ void PlayerInput::SetGear(int gear) {
 }
 
 void PlayerInput::SetDirLights(bool left, bool right, bool on) {
-    if (DirLeft && DirLeft->Object().IsActive()) DirLeft->SetDefaultColor(left && on ? Color::Green : Color::White);
-    if (DirRight && DirRight->Object().IsActive()) DirRight->SetDefaultColor(right && on ? Color::Green : Color::White);
+    if (DirLeft && DirLeft->Object().IsActive()) DirLeft->SetDefaultColor(left && on ? Color::Green : _dirLeftOff);
+    if (DirRight && DirRight->Object().IsActive()) DirRight->SetDefaultColor(right && on ? Color::Green : _dirRightOff);
 }
 
 void PlayerInput::Show(bool show) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "vehicle/GearWindow.h"
 
@@ -57,7 +58,7 @@ public:
     void SetGear(int gear);
     int Gear() const { return _gear; }
     int GearboxMode() const { return _box; }
-    /// The blinker phase: a button is green while its side is on and lit.
+    /// The blinker phase: a button is green while its side is on and lit, and in its own colour otherwise.
     void SetDirLights(bool left, bool right, bool on);
     virtual void Show(bool show);
     void ShowDirections(bool show);
@@ -101,6 +102,7 @@ private:
     int _gear = -1;
     GearWindow _window;
     std::string _driveLabel = "D";
+    Color _dirLeftOff = Color::White, _dirRightOff = Color::White;
     double _clutchWarningTime = -1;
 };
 

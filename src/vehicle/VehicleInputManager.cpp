@@ -214,6 +214,7 @@ void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, 
 }
 
 void VehicleInputManager::SetProperties(VehicleProperties& vp) {
+    _vehicleId = vp.ID;
     const WheelProperties* wheel = vp.GetWheel(vp.ActiveWheel());
     const PaintProperties* paint = vp.GetPaint(vp.ActivePaint());
     if (Drivetrain* d = GetDrivetrain()) {
@@ -453,7 +454,9 @@ int VehicleInputManager::SetCamera(int cam) {
     for (const Ref<MeshRenderer>& renderer : ShadowCasters)
         if (renderer) renderer->SetEnabled(!inside);
     if (Dashboard) Dashboard->ShowNeedles(inside);
+    GiveBackHeadlampFlares();
     if (_beacons) _beacons->SetFirstPersonCamera(firstPerson);
+    if (point.Tag == "TopCamera") TakeHeadlampFlares();
 
     SceneObject* camera = _cameraObject.Get();
     if (!camera) return cam;
@@ -495,6 +498,26 @@ int VehicleInputManager::SetCamera(int cam) {
         }
     }
     return cam;
+}
+
+void VehicleInputManager::TakeHeadlampFlares() {
+    for (const Ref<SceneObject>& lamp : Headlamps) {
+        if (!lamp || !lamp->IsActiveSelf()) continue;
+        for (LensFlare* flare : lamp->GetAllInChildren<LensFlare>(true)) {
+            if (!_hasFlare && !flare->Sprites.empty()) {
+                _flare = flare->Sprites;
+                _hasFlare = true;
+            }
+            flare->Sprites.clear();
+        }
+    }
+}
+
+void VehicleInputManager::GiveBackHeadlampFlares() {
+    if (!_hasFlare) return;
+    for (const Ref<SceneObject>& lamp : Headlamps)
+        if (lamp && lamp->IsActiveSelf())
+            for (LensFlare* flare : lamp->GetAllInChildren<LensFlare>(true)) flare->Sprites = _flare;
 }
 
 int VehicleInputManager::ChangeCamera() {

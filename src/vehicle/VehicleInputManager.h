@@ -7,6 +7,7 @@
 #include "data/GameEnums.h"
 #include "platform/car/CarController.h"
 #include "platform/core/Json.h"
+#include "platform/render/LensFlare.h"
 #include "traffic/PlayerVehicleLink.h"
 #include "vehicle/PlayerInput.h"
 #include "vehicle/VehicleRules.h"
@@ -68,6 +69,8 @@ public:
     void SetAccessories(const std::array<int, AccessorySlots>& accessories);
     void SetLifeSupport(const std::vector<LifeSupportProperties>& items);
 
+    /// The catalogue id of the entry last applied; -1 before any.
+    int VehicleID() const { return _vehicleId; }
     Json SerializeState() const;
     void DeserializeState(Json& state);
 
@@ -136,6 +139,9 @@ public:
 
 private:
     int SetCamera(int cam);
+    /// The top view shows no flare at the headlamps: the first one seen is kept for the other views.
+    void TakeHeadlampFlares();
+    void GiveBackHeadlampFlares();
     void ApplyDirt();
     void SetBeacons(AlarmBeacons* beacons, bool withButton);
 
@@ -156,6 +162,9 @@ private:
     float _dirt = 1;
     int _cam = 0;
     int _beam = 0;
+    int _vehicleId = -1;
+    std::vector<FlareSprite> _flare;
+    bool _hasFlare = false;
     CruiseControl _cruise;
 };
 

@@ -207,8 +207,9 @@ void VehicleRig::Doors() {
     auto* ambulance = Get<AmbulanceVehicle>();
     if (!ambulance) return;
     ambulance->DoorHinges.clear();
-    // The first door opens to positive angles: the one hinged on -x, whose door reaches across +x.
-    for (const char* name : {"DoorRearR", "DoorRearL"})
+    // The first door opens to positive angles, which turn its +x toward the back: the one hinged on -x, whose door
+    // reaches across +x, so that both swing out behind the van and not forward through its sides.
+    for (const char* name : {"DoorRearL", "DoorRearR"})
         if (SceneObject* door = Node(name)) ambulance->DoorHinges.push_back(&door->GetOrAdd<DoorHinge>());
     if (SceneObject* stretcher = Node("Stretcher"))
         if (ambulance->Patient) ambulance->Patient->SetParent(stretcher, true);

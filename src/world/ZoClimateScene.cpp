@@ -70,7 +70,8 @@ void ZoClimate::ApplyToScene() {
         settings->FogStart = c.FogStart;
         settings->FogEnd = c.FogEnd;
         settings->SkyTop = c.SkyColor;
-        settings->SkyHorizon = c.FogColor;  // the fog fades into the horizon, not into a band of another colour
+        settings->SkyHorizon = c.FogColor;      // the fog fades into the horizon, not into a band of another colour
+        settings->SkyGround = c.AmbientGround;  // below the horizon, as dark as the ground's own light
         settings->Clouds = c.Clouds;
         settings->CloudColor = c.CloudColor;
         settings->Stars = c.Stars;

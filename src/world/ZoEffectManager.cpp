@@ -2,13 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Clock.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Schema.h"
 
 namespace bly {
 
 void ZoEffectManager::Describe(Schema& s) {
-    s.Field("Effects", &ZoEffectManager::Effects);
+    s.Field("Effects", &ZoEffectManager::Effects)
+        .Field("FollowCamera", &ZoEffectManager::FollowCamera)
+        .Field("Offset", &ZoEffectManager::Offset)
+        .Field("LeadSeconds", &ZoEffectManager::LeadSeconds);
 }
 
 ZoEffectManager* ZoEffectManager::Instance() {
@@ -21,6 +26,21 @@ void ZoEffectManager::OnCreate() {
 
 void ZoEffectManager::OnDestroy() {
     if (Current<ZoEffectManager>().Get() == this) Current<ZoEffectManager>() = nullptr;
+}
+
+void ZoEffectManager::OnAfterFrame() {
+    const Camera* camera = FollowCamera ? Camera::Main() : nullptr;
+    if (!camera) return;
+    const Vec3 at = camera->Object().Position();
+    const float dt = Time().Delta;
+    if (_lastCamera && dt > 0) {
+        const Vec3 velocity = (at - *_lastCamera) / dt;
+        // Smoothed over about half a second, so a jolt of the chase camera does not throw the rain about.
+        const float k = Clamp01(dt / .5f);
+        _cameraVelocity = glm::length(velocity) < MaxLeadSpeed ? Lerp(_cameraVelocity, velocity, k) : Vec3(0);
+    }
+    _lastCamera = at;
+    Object().SetPosition(at + Offset + Vec3(_cameraVelocity.x, 0, _cameraVelocity.z) * LeadSeconds);
 }
 
 void ZoEffectManager::ActivateEffect(int effectNumber, bool active) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "data/RuTools.h"
@@ -16,12 +17,20 @@ struct EffectChange {
 
 /// Holds the scene's two weather effects and passes the reports of the effect zones to whoever listens (the
 /// climate). Without a listener a report switches the effect object of that number on or off.
+///
+/// With `FollowCamera` its object keeps above the main camera, a little ahead of where the camera is going, so that
+/// rain and snow fall wherever the player looks however fast the van goes; the particles themselves stay where they
+/// were born.
 class ZoEffectManager : public Component {
 public:
     static constexpr int RainZone = 1;
     static constexpr int SnowZone = 2;
+    static constexpr float MaxLeadSpeed = 60;  ///< m/s; a faster jump is a camera cut or a shift of the world.
 
     std::vector<Ref<SceneObject>> Effects;  ///< [0] the snow, [1] the rain.
+    bool FollowCamera = false;
+    Vec3 Offset{0, 0, 0};   ///< Metres from the camera, in the world's axes.
+    float LeadSeconds = 0;  ///< How far ahead of the camera's motion, in seconds of it.
 
     static void Describe(Schema& s);
     static ZoEffectManager* Instance();
@@ -32,9 +41,12 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnAfterFrame() override;
 
 private:
     RuTools::CallbackArg<EffectChange> _callback;
+    std::optional<Vec3> _lastCamera;
+    Vec3 _cameraVelocity{0};  ///< m/s, smoothed.
 };
 
 /// A placed zone that sets the weather kind and whether the player is outdoors when the player's vehicle enters it.

@@ -15,6 +15,8 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Schema.h"
+#include "platform/ui/UITexture.h"
+#include "platform/ui/UIWidget.h"
 #include "world/ZoCell.h"
 #include "world/ZoManager.h"
 #include "world/ZoPlayer.h"
@@ -281,6 +283,16 @@ void ZoMinimap::MakeWidgets() {
             widget.SetLocalScale(Vec3(1));
             widget.Name = "Tile " + key;
             cell.MinimapCell = &widget;
+            for (const auto& component : widget.Components())
+                if (auto* frame = dynamic_cast<UIWidget*>(component.get()); frame && !dynamic_cast<UITexture*>(frame))
+                    cell.Frame = frame;
+            cell.UITex = widget.GetInChildren<UITexture>(true);
+            if (!cell.Frame) cell.Frame = cell.UITex.Get();
+            if (UITexture* picture = cell.UITex.Get()) {
+                picture->Picture = nullptr;
+                // The frame alone is laid out while there is no picture, so the clip can still tell when it shows.
+                if (picture != cell.Frame.Get()) picture->SetEnabled(false);
+            }
         }
         _minimapCells.push_back(std::move(cell));
     }
@@ -288,6 +300,9 @@ void ZoMinimap::MakeWidgets() {
 
 void ZoMinimap::Show(bool show) {
     _shown = show;
+    // A hidden map keeps no picture, wherever its tiles stood.
+    if (!show)
+        for (ZoMinimapCellData& cell : _minimapCells) DropPicture(cell);
     SetEnabled(show || !_done);
     if (MinimapPanel) MinimapPanel->SetActive(show);
     ShowArrow(show);
@@ -311,28 +326,50 @@ void ZoMinimap::UpdateView() {
     for (ZoMinimapCellData& cell : _minimapCells) {
         const Vec3 at = cell.BasePos + scroll;
         if (cell.MinimapCell) cell.MinimapCell->SetLocalPosition(at);
-        // The player stands at the parent's origin, which the parent turns about: the distance to a tile's square
-        // says whether any turn of the panel can show it.
-        const float side = static_cast<float>(MapTexSize);
-        const Vec2 nearest{Clamp(0, at.x, at.x + side), Clamp(0, at.y, at.y + side)};
-        const bool seen = glm::length(nearest) < ViewRadius;
-        ZoMinimapTextureData& data = cell.TextureData;
-        if (seen && !data.tex) {
-            Log::Debug("ZoMinimap: loading {}", data.path);
-            std::string error = "missing";
-            const std::optional<std::string> bytes = Shared<DataFolder>().Read(data.path);
-            std::optional<Image> image = bytes ? Image::Decode(*bytes, &error) : std::nullopt;
-            if (!image) {
-                Log::Debug("ZoMinimap loading: {}", error);
-                // Gone bad on disk: the next drive draws it again instead of showing it blank for good.
-                if (bytes) Shared<DataFolder>().Delete(data.path);
-                continue;
-            }
-            data.tex = Texture::FromImage(std::move(*image), TextureWrap::Clamp, true, false);
-        } else if (!seen && data.tex) {
-            data.tex.reset();
+        const bool seen = IsSeen(cell, at);
+        if (seen && !cell.TextureData.tex) {
+            LoadPicture(cell);
+        } else if (!seen && cell.TextureData.tex) {
+            DropPicture(cell);
         }
     }
+}
+
+bool ZoMinimap::IsSeen(const ZoMinimapCellData& cell, const Vec3& at) const {
+    // The panel's clip of the last layout: a tile that it lets show is seen. One frame late, at the panel's edge.
+    if (const UIWidget* frame = cell.Frame.Get(); frame && frame->Root()) return frame->IsVisible();
+    // No UI lays the tiles out: the player stands at the parent's origin, which the parent turns about, so the
+    // distance to a tile's square says whether any turn of the panel could show it.
+    const float side = static_cast<float>(MapTexSize);
+    const Vec2 nearest{Clamp(0, at.x, at.x + side), Clamp(0, at.y, at.y + side)};
+    return glm::length(nearest) < ViewRadius;
+}
+
+void ZoMinimap::LoadPicture(ZoMinimapCellData& cell) {
+    ZoMinimapTextureData& data = cell.TextureData;
+    Log::Debug("ZoMinimap: loading {}", data.path);
+    std::string error = "missing";
+    const std::optional<std::string> bytes = Shared<DataFolder>().Read(data.path);
+    std::optional<Image> image = bytes ? Image::Decode(*bytes, &error) : std::nullopt;
+    if (!image) {
+        Log::Debug("ZoMinimap loading: {}", error);
+        // Gone bad on disk: the next drive draws it again instead of showing it blank for good.
+        if (bytes) Shared<DataFolder>().Delete(data.path);
+        return;
+    }
+    data.tex = Texture::FromImage(std::move(*image), TextureWrap::Clamp, true, false);
+    if (UITexture* picture = cell.UITex.Get()) {
+        picture->Picture = data.tex;
+        picture->SetEnabled(true);
+    }
+}
+
+void ZoMinimap::DropPicture(ZoMinimapCellData& cell) {
+    if (UITexture* picture = cell.UITex.Get()) {
+        picture->Picture = nullptr;
+        if (picture != cell.Frame.Get()) picture->SetEnabled(false);
+    }
+    cell.TextureData.tex.reset();
 }
 
 }  // namespace bly

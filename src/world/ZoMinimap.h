@@ -14,6 +14,8 @@ namespace bly {
 class Camera;
 class Light;
 class Texture;
+class UITexture;
+class UIWidget;
 class ZoManager;
 
 /// One tile of the minimap: its file and, while it is in view, its picture.
@@ -27,6 +29,8 @@ struct ZoMinimapTextureData {
 struct ZoMinimapCellData {
     Ref<SceneObject> MinimapCell;
     Vec3 BasePos{0};
+    Ref<UIWidget> Frame;   ///< The tile's square on the widget's root: the panel's clip says whether it is seen.
+    Ref<UITexture> UITex;  ///< Shows the picture; switched off while there is none.
     ZoMinimapTextureData TextureData;
     int TexX = 0, TexY = 0;
 };
@@ -34,7 +38,11 @@ struct ZoMinimapCellData {
 /// The map in the corner: at the start of a drive every cell of the map is drawn from above, one a frame, into square
 /// tiles of `MapTexSize` pixels that are written as JPEG files to the data folder; a tile whose file is there from an
 /// earlier drive of the same map content is taken as it is. Then one widget a tile scrolls and turns with the player,
-/// and only the tiles near enough to be seen hold their picture.
+/// and only the tiles that the panel's clip lets show hold their picture (without a laid-out UI, those within
+/// `ViewRadius`).
+///
+/// A tile widget (`MinimapCellPrefab`) is a plain `UIWidget` of `MapTexSize` square, pivot at its bottom left, with a
+/// `UITexture` of the same square on it or on a child.
 ///
 /// A tile file is "<map>tx_ty-<version>.jpg", <map> the world manager's map file name without folder and extension
 /// in lower case, <version> a positive number made from the map's documents. In a tile, east is to the right and
@@ -53,7 +61,7 @@ public:
     Ref<SceneObject> MinimapPanel;
     Ref<SceneObject> MinimapParent;  ///< Turned with the player.
     Ref<SceneObject> MinimapArrow;
-    float ViewRadius = 200;  ///< Minimap units around the player in which a tile holds its picture.
+    float ViewRadius = 200;  ///< Minimap units around the player in which a tile holds its picture, without a UI.
 
     static void Describe(Schema& s);
     static ZoMinimap* Instance();
@@ -104,6 +112,9 @@ private:
     void MakeWidgets();
     void UpdateView();
     void HookManager();
+    bool IsSeen(const ZoMinimapCellData& cell, const Vec3& at) const;
+    void LoadPicture(ZoMinimapCellData& cell);
+    void DropPicture(ZoMinimapCellData& cell);
 
     bool _done = false;
     bool _start = true;

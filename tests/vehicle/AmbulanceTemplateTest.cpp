@@ -13,6 +13,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -78,6 +79,7 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         SCOPED_TRACE(vp.Prefab);
         AmbulanceVehicle& car = Make(vp);
         SceneObject& root = car.Object();
+        EXPECT_EQ(car.VehicleID(), vp.ID) << "the catalogue id the state line shows";
         EXPECT_EQ(car.GetMaxCameras(), 4);
         EXPECT_EQ(car.DrivingCameras[2]->Tag, "FollowCamera") << "the chase camera at index 2";
         EXPECT_EQ(car.DoorHinges.size(), 2u);
@@ -108,20 +110,38 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         EXPECT_NEAR(root.Position().x, 0, 1.5) << "straight";
         _scheme->OnAccelPress(false);
         Shared<Input>().InjectKeyUp("Up");
+        // Stopped for the pictures: a van still rolling would move away from the eye during the frame.
+        _scheme->OnBrakePress(true);
+        for (int frame = 0; frame < 150 && car.Velocity() > .05f; ++frame) RunFrames(1);
+        _scheme->OnBrakePress(false);
+        EXPECT_LT(car.Velocity(), .05f) << "the brake stops it";
 
         const std::string name = vp.Prefab.substr(vp.Prefab.find('/') + 1);
         const Vec3 p = root.Position();
         Shoot(name + "_outside.png", p + root.TransformDirection({5.5f, 2.2f, 6.5f}), p + Vec3{0, 1, 0});
+        // From the driver's seat, as the first-person camera shows the cab.
+        while (!car.IsFirstPersonCamera()) car.ChangeCamera();
         if (SceneObject* seat = car.DrivingCameras[0].Get())
-            Shoot(name + "_cab.png", seat->Position(), seat->Position() + root.Forward() * 10.f + Vec3{0, -1, 0});
+            Shoot(name + "_cab.png", seat->Position(), seat->Position() + root.Forward() * 10.f + Vec3{0, -1.5f, 0});
+        while (car.GetActiveCamera() != 2) car.ChangeCamera();
         car.OpenDoors();
         car.ShowPatient(true);
         RunFrames(2);
         EXPECT_NEAR(car.DoorHinges[0]->Angle(), AmbulanceVehicle::OpenAngle, 3) << "open for the picture";
-        // Closed, the door reaches across the back (+x from its hinge); open, it points back along the side.
-        EXPECT_LT(Dot(car.DoorHinges[0]->Object().Rotation() * Vec3{1, 0, 0}, root.Forward()), -.5f) << "swung out";
-        Shoot(name + "_rear.png", p + root.TransformDirection({0, 1.9f, -8}),
-              p + root.TransformDirection({0, 1.1f, 0}));
+        // Open, each door stands out behind the van, beside its opening: its middle lies behind the hinge and no
+        // nearer the middle of the van than the hinge.
+        for (const Ref<DoorHinge>& hinge : car.DoorHinges) {
+            const SceneObject& door = hinge->Object();
+            const Vec3 middle = root.InverseTransformPoint(
+                door.TransformPoint(door.Get<MeshRenderer>()->Geometry->LocalBounds().Centre()));
+            const Vec3 at = root.InverseTransformPoint(door.Position());
+            EXPECT_LT(middle.z, at.z - .3f) << door.Name << " swung out behind";
+            EXPECT_GE(std::abs(middle.x), std::abs(at.x) - .05f) << door.Name << " clear of the opening";
+        }
+        Shoot(name + "_rear.png", p + root.TransformDirection({0.3f, 1.9f, -4.6f}),
+              p + root.TransformDirection({0, 1.2f, 0}));
+        Shoot(name + "_rear_side.png", p + root.TransformDirection({-3.8f, 2.2f, -6.5f}),
+              p + root.TransformDirection({0, 1.1f, -1.5f}));
         Destroy(&root);
         RunFrames(2);
     }

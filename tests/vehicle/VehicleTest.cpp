@@ -9,6 +9,7 @@
 #include "platform/car/FuelTank.h"
 #include "platform/core/Clock.h"
 #include "platform/input/Input.h"
+#include "platform/render/LensFlare.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "support/GameTest.h"
@@ -247,6 +248,11 @@ TEST_F(DrivingTest, CamerasCycleInTheTemplateOrderWithTheChaseAtIndexTwo) {
     }
     SceneObject& cab = CreateObject("Cab", &van);
     _car->InteriorObjects.push_back(&cab);
+    SceneObject& beam = Spawn(R"({"name": "Beam", "children": [{"name": "Spot", "components": [{"type": "Light",
+        "Type": "Spot"}, {"type": "LensFlare", "Light": ".", "Sprites": [{"Position": 0, "Size": 0.2}]}]}]})");
+    beam.SetParent(&van);
+    _car->Headlamps = {&beam};
+    LensFlare& flare = *beam.FindDeep("Spot")->Get<LensFlare>();
     _car->Initialize(_vp, _scheme, 5, GearboxType::eAutomatic);
     EXPECT_EQ(_car->GetActiveCamera(), 0) << "a saved index beyond the points starts at the first";
     EXPECT_TRUE(_car->IsFirstPersonCamera());
@@ -258,7 +264,10 @@ TEST_F(DrivingTest, CamerasCycleInTheTemplateOrderWithTheChaseAtIndexTwo) {
     EXPECT_EQ(_car->DrivingCameras[2]->Tag, "FollowCamera");
     EXPECT_FALSE(cab.IsActiveSelf());
     EXPECT_EQ(_car->ChangeCamera(), 3);
+    EXPECT_TRUE(flare.Sprites.empty()) << "the top view takes the flare off the lit headlamps";
     EXPECT_EQ(_car->ChangeCamera(), 0) << "round again";
+    ASSERT_EQ(flare.Sprites.size(), 1u) << "and the next view gives it back";
+    EXPECT_FLOAT_EQ(flare.Sprites[0].Size, .2f);
 }
 
 }  // namespace

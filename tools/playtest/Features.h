@@ -20,6 +20,8 @@ void AddClimateVerbs(Playtest& playtest);
 void AddMenuVerbs(Playtest& playtest);
 /// `traffic` and `pedestrians`.
 void AddTrafficVerbs(Playtest& playtest);
+/// `goto drive`, the autopilot (`drive`, `deliver`) and the drive's keys: emergency, funds, cell, speed, fuel...
+void AddDriveVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
@@ -35,6 +37,7 @@ inline void AddFeatures(Playtest& playtest) {
     AddUiVerbs(playtest);
     AddMenuVerbs(playtest);
     AddTrafficVerbs(playtest);
+    AddDriveVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {

@@ -348,9 +348,15 @@ private:
                                                   LinearToSrgb(static_cast<float>(from.emissiveFactor[2])), 1});
         if (const int texture = from.pbrMetallicRoughness.baseColorTexture.index; texture >= 0) {
             material->SetTexture("_BaseTex", TextureFor(texture));
-        } else if (const tinygltf::Value& named = from.extras.Get("texture"); named.IsString()) {
-            // The content tool names a shared tiling picture under textures/ instead of packing one in each model.
-            material->SetTexture("_BaseTex", LoadAsset<Texture>(named.Get<std::string>()));
+        } else if (from.extras.Has("texture") && from.extras.Get("texture").IsString()) {
+            // The content writer names a small tiling texture of the assets (asphalt, paving, grass...) instead of
+            // embedding one in every model.
+            const std::string name = from.extras.Get("texture").Get<std::string>();
+            try {
+                material->SetTexture("_BaseTex", LoadAsset<Texture>(name));
+            } catch (const AssetError& error) {
+                Log::Error("{}: material {}: {}", _model.Name, material->Name, error.what());
+            }
         }
         return _materials[index] = material;
     }

@@ -30,6 +30,12 @@ Window::Window() : System(SystemOrder::Window), _options(Shared<WindowOptions>()
     if (headless && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("cannot open a display");
+    // With no desktop SDL falls back to drawing into memory, which would leave a player looking at nothing.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!headless && !SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("no display to open a window on (is DISPLAY set?)");
+    }
     // Pads and sensors are welcome but not needed.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Debug("Window: no game controllers: {}", SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) Log::Debug("Window: no sensors: {}", SDL_GetError());

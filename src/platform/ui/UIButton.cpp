@@ -49,7 +49,9 @@ void UIButton::Describe(Schema& s) {
 }
 
 void UIButton::OnCreate() {
-    if (UILabel* hint = KeyHint.Get(); hint && hint->Text.empty()) hint->Text = KeyCap(Key);
+    if (UILabel* hint = KeyHint.Get(); hint && hint->Text.empty()) {
+        for (const std::string& key : Keys()) hint->Text += (hint->Text.empty() ? "" : "/") + KeyCap(key);
+    }
     if (!Target) Target = Get<UIWidget>();
     if (!NormalColor) {
         // The target may be a child whose palette colour is not in yet.

@@ -1,5 +1,7 @@
 #include "platform/ui/UIControl.h"
 
+#include <sstream>
+
 #include "platform/core/Shared.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Schema.h"
@@ -26,6 +28,13 @@ UIEventScope::UIEventScope(const UIEvent& event) : _outer(Shared<CurrentEvent>()
 
 UIEventScope::~UIEventScope() {
     if (CurrentEvent* current = SharedStore::Find<CurrentEvent>()) current->Event = _outer;
+}
+
+std::vector<std::string> UIControl::Keys() const {
+    std::vector<std::string> names;
+    std::istringstream words(Key);
+    for (std::string name; words >> name;) names.push_back(name);
+    return names;
 }
 
 void UIControl::Describe(Schema& s) {

@@ -41,10 +41,13 @@ private:
 
 /// Base of what reacts to touches: buttons, toggles, sliders, listeners, scroll views. Its touch area is the widget on
 /// its object (or `Area`); a touch on a widget below the control's object that has no control of its own reaches it
-/// too, so labels and icons on a button are part of the button. `Key` names a desktop key that presses it.
+/// too, so labels and icons on a button are part of the button. `Key` names the desktop keys that press it.
 class UIControl : public Component {
 public:
-    std::string Key;  ///< An SDL key name, or empty.
+    std::string Key;  ///< SDL key names, separated by blanks ("Up W"), or empty.
+
+    /// The names in `Key`.
+    std::vector<std::string> Keys() const;
     Ref<UIWidget> Area;
 
     static void Describe(Schema& schema);

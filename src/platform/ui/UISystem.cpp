@@ -416,12 +416,15 @@ void UISystem::HandleKeys() {
             const UIEventScope scope(event);
             Guard(*control, "key", [&] { call(*control); });
         };
-        if (!held && input.KeyDown(control->Key)) {
+        const std::vector<std::string> keys = control->Keys();
+        const bool down = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return input.KeyDown(k); });
+        const bool kept = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return input.Key(k); });
+        if (!held && down) {
             // A key works the control the player can see, and not under a fader.
             if ((area && !area->IsVisible()) || TouchCatcher()) continue;
             _keyDown.emplace_back(control);
             send([](UIControl& c) { c.Pressed(true); });
-        } else if (held && !input.Key(control->Key)) {
+        } else if (held && !kept) {
             std::erase_if(_keyDown, [&](const Ref<UIControl>& c) { return c.Get() == control; });
             send([](UIControl& c) { c.Pressed(false); });
             if (!TouchCatcher()) send([](UIControl& c) { c.Clicked(); });

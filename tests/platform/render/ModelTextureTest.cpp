@@ -6,6 +6,7 @@
 
 #include "TestGltf.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 #include "platform/render/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/Model.h"
@@ -46,16 +47,15 @@ TEST_F(ModelTextureTest, ANamedTilingPictureIsTheBaseColourAndIsShared) {
     EXPECT_EQ(texture, BaseOf("square")) << "one picture for every model that names it";
 }
 
-TEST_F(ModelTextureTest, OtherExtrasLeaveThePlainColourAndAMissingPictureNamesItself) {
+TEST_F(ModelTextureTest, OtherExtrasLeaveThePlainColourAndAMissingPictureIsAnErrorThatNamesIt) {
     WriteModel("plain", {{"lit", true}});
     EXPECT_EQ(BaseOf("plain"), nullptr);
     WriteModel("broken", {{"texture", "nowhere"}});
-    try {
-        LoadAsset<Model>("broken");
-        ADD_FAILURE() << "a missing picture loaded";
-    } catch (const AssetError& error) {
-        EXPECT_NE(std::string(error.what()).find("textures/nowhere"), std::string::npos) << error.what();
-    }
+    Log::Capture log;
+    EXPECT_EQ(BaseOf("broken"), nullptr) << "the model still loads, plain";
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_NE(log.Errors[0].find("textures/nowhere"), std::string::npos) << log.Errors[0];
+    EXPECT_NE(log.Errors[0].find("broken"), std::string::npos) << log.Errors[0];
 }
 
 }  // namespace

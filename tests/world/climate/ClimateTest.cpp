@@ -7,6 +7,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/scene/Template.h"
 #include "support/GameTest.h"
 #include "world/ZoClimate.h"
 #include "world/ZoEffectManager.h"
@@ -238,6 +239,49 @@ TEST_F(ClimateTest, ZonesSwitchRainToSnowAndIndoorsThroughTheEffectManager) {
     EXPECT_TRUE(reports.back().Raining);
     EXPECT_TRUE(reports.back().Outdoors);
     EXPECT_TRUE(FindObject("Rain"));
+}
+
+TEST_F(ClimateTest, TheWeatherKeepsAboveTheCameraAndAheadOfWhereItGoes) {
+    SceneObject& camera = Spawn(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]})");
+    SceneObject& weather = Spawn(R"({"name": "Weather", "components": [{"type": "ZoEffectManager",
+        "FollowCamera": true, "Offset": [0, 9, 0], "LeadSeconds": 1}]})");
+    camera.SetPosition({100, 2, 50});
+    RunFrames(2);
+    EXPECT_NEAR(glm::length(weather.Position() - Vec3(100, 11, 50)), 0, 1e-3f) << "a camera at rest: straight above";
+
+    // Driving north at 20 m/s, the rain falls a second's drive ahead, at the same height over the ground.
+    for (int i = 0; i < 60; ++i) {
+        camera.SetPosition(camera.Position() + Vec3(20 * Time().Delta, 0, 0));
+        RunFrames(1);
+    }
+    EXPECT_NEAR(weather.Position().x - camera.Position().x, 20, 1.5f);
+    EXPECT_NEAR(weather.Position().y, 11, 1e-3f);
+    EXPECT_NEAR(weather.Position().z, 50, 1e-3f);
+
+    // A cut of the camera across the town is no speed to lead by.
+    camera.SetPosition({-3000, 2, 50});
+    RunFrames(1);
+    EXPECT_NEAR(weather.Position().x, -3000, 1e-3f);
+}
+
+TEST_F(ClimateTest, TheDrivesRigStartsItsDayAtMidnightInOrderAndMakesNightsDarkButNotBlack) {
+    SceneObject& rig = Instantiate(LoadTemplate("climate/climate"));
+    const ZoClimate& climate = *rig.Get<ZoClimate>();
+    ASSERT_GE(climate.DayClimate.size(), 4u);
+    EXPECT_EQ(climate.DayClimate.front().time, 0);
+    for (size_t i = 1; i < climate.DayClimate.size(); ++i)
+        EXPECT_LT(climate.DayClimate[i - 1].time, climate.DayClimate[i].time) << climate.DayClimate[i].name;
+    const auto brightness = [](const Color& c) { return (c.R + c.G + c.B) / 3; };
+    for (const ZoClimateData& key : climate.DayClimate) {
+        const bool night = key.time <= ZoClimate::NightEnd || key.time >= ZoClimate::NightStart;
+        EXPECT_GT(brightness(key.AmbientColor), .15f) << key.name << ": the street must still read";
+        if (night) {
+            EXPECT_LT(brightness(key.FogColor), .4f) << key.name;
+        }
+        EXPECT_GE(key.CameraFarClip, key.FogEnd) << key.name << ": the fog hides the end of the view";
+    }
+    EXPECT_TRUE(climate.SunLight && climate.SunLight->Get<Light>());
+    EXPECT_FALSE(climate.NightMatMaps.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/UITexture.h"
 #include "world/WorldTest.h"
 #include "world/ZoMinimap.h"
 
@@ -101,6 +103,47 @@ TEST_F(MinimapTest, TheWorldWaitsForTilesThatAreWrittenOnceAndTakenFromTheCacheA
     EXPECT_EQ(third.RenderedTiles(), 1);
     EXPECT_EQ(TileFiles(), (std::vector<std::string>{tile, "map0_00-1.jpg"}));
     EXPECT_TRUE(Image::Decode(*Shared<DataFolder>().Read(tile)));
+}
+
+TEST_F(MinimapTest, OnlyTilesThatThePanelsClipShowsHoldAPicture) {
+    MakeTown();
+    SceneObject& player = MakePlayer({0, 0, 0});
+    // The drive's own tile widget, in a clipped panel of its own UI root.
+    SceneObject& object = Spawn(R"({"name": "Minimap", "components": [{"type": "ZoMinimap", "Cam": "MapCam",
+        "MinimapCellPrefab": "@minimap/tile", "MinimapPanel": "Screen/Panel", "MinimapParent": "Screen/Panel/Tiles"}],
+        "children": [{"name": "MapCam", "rotation": [90, 90, 0], "components": [{"type": "Camera",
+            "Projection": "Orthographic", "OrthographicSize": 54, "OnDemand": true, "TargetSize": [64, 64]}]},
+          {"name": "Screen", "components": [{"type": "UIRoot"}], "children": [{"name": "Panel",
+            "components": [{"type": "UIPanel", "Clipping": true, "ClipSize": [0.6, 0.6]}],
+            "children": [{"name": "Tiles", "scale": 0.0034}]}]}]})");
+    ZoMinimap& minimap = *object.Get<ZoMinimap>();
+    ASSERT_TRUE(Finish(minimap));
+    ASSERT_EQ(minimap.Tiles().size(), 1u);
+    const ZoMinimapCellData& tile = minimap.Tiles()[0];
+    ASSERT_TRUE(tile.UITex);
+    EXPECT_FALSE(tile.UITex->IsEnabled()) << "hidden maps hold no picture";
+
+    minimap.Show(true);
+    RunFrames(3);
+    ASSERT_TRUE(tile.TextureData.tex) << "the van stands on the tile";
+    EXPECT_EQ(tile.UITex->Picture, tile.TextureData.tex);
+    EXPECT_TRUE(tile.UITex->IsEnabled());
+    EXPECT_EQ(tile.TextureData.tex->Width(), 512);
+
+    // 310 m south the tile's edge lies 150 units from the van: outside the clip (88 units each way), though within
+    // the distance at which a turn of the panel could bring it in. The clip decides.
+    player.SetPosition({-310, 0, 0});
+    RunFrames(3);
+    EXPECT_FALSE(tile.TextureData.tex);
+    EXPECT_FALSE(tile.UITex->Picture);
+    EXPECT_FALSE(tile.UITex->IsEnabled());
+
+    player.SetPosition({0, 0, 0});
+    RunFrames(3);
+    EXPECT_TRUE(tile.TextureData.tex) << "back in view, the file is read again";
+    minimap.Show(false);
+    EXPECT_FALSE(tile.TextureData.tex) << "hiding the map frees every picture";
+    EXPECT_FALSE(tile.UITex->IsEnabled());
 }
 
 TEST_F(MinimapTest, AnotherMapDocumentGivesAnotherVersion) {

@@ -111,6 +111,63 @@ void Plate(MeshBuilder& b, const Vec3& centre, const Vec3& size, float bevel = 0
     BevelBox(b, centre, size, bevel);
 }
 
+/// Opens the flat back wall (the triangles from `first` on that lie at `z` and face -z) for the rear doors: the wall
+/// goes, and a frame round `opening` (x0, y0, x1, y1) in the wall's own paint takes its place, so that with the doors
+/// open the bay shows, and with them shut the doors cover the hole.
+void CutRearOpening(MeshBuilder& b, size_t first, float z, const Vec4& opening) {
+    auto& triangles = b.EditTriangles();
+    Vec2 low{1e9f}, high{-1e9f};
+    int material = b.Material;
+    Vec4 tint = b.Tint;
+    bool found = false;
+    std::vector<MeshBuilder::Triangle> kept(triangles.begin(), triangles.begin() + static_cast<long>(first));
+    for (size_t i = first; i < triangles.size(); ++i) {
+        const MeshBuilder::Triangle& t = triangles[i];
+        const auto& c = t.Corners;
+        const bool onWall = std::abs(c[0].Position.z - z) < 1e-4f && std::abs(c[1].Position.z - z) < 1e-4f &&
+                            std::abs(c[2].Position.z - z) < 1e-4f;
+        if (!onWall || Cross(c[1].Position - c[0].Position, c[2].Position - c[0].Position).z >= 0) {
+            kept.push_back(t);
+            continue;
+        }
+        for (const auto& corner : c) {
+            low = glm::min(low, Vec2(corner.Position));
+            high = glm::max(high, Vec2(corner.Position));
+        }
+        material = t.Material;
+        tint = c[0].Tint;
+        found = true;
+    }
+    if (!found) return;
+    triangles = std::move(kept);
+    const int oldMaterial = b.Material;
+    const Vec4 oldTint = b.Tint;
+    b.Material = material;
+    b.Tint = tint;
+    const float x0 = std::max(opening.x, low.x), y0 = std::max(opening.y, low.y);
+    const float x1 = std::min(opening.z, high.x), y1 = std::min(opening.w, high.y);
+    const auto quad = [&](float ax, float ay, float bx, float by) {
+        if (bx - ax > 1e-4f && by - ay > 1e-4f)
+            b.AddQuadFacing({ax, ay, z}, {bx, ay, z}, {bx, by, z}, {ax, by, z}, {0, 0, -1});
+    };
+    quad(low.x, low.y, high.x, y0);   // under the doors
+    quad(low.x, y1, high.x, high.y);  // over them
+    quad(low.x, y0, x0, y1);          // beside them
+    quad(x1, y0, high.x, y1);
+    b.Material = oldMaterial;
+    b.Tint = oldTint;
+}
+
+/// The inside of a box, seen from within: floor, roof, side walls and the front wall, open at the back.
+void Lining(MeshBuilder& b, const Vec3& low, const Vec3& high) {
+    const Vec3 l = low, h = high;
+    b.AddQuadFacing({l.x, l.y, l.z}, {h.x, l.y, l.z}, {h.x, l.y, h.z}, {l.x, l.y, h.z}, {0, 1, 0});
+    b.AddQuadFacing({l.x, h.y, l.z}, {h.x, h.y, l.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}, {0, -1, 0});
+    b.AddQuadFacing({l.x, l.y, l.z}, {l.x, h.y, l.z}, {l.x, h.y, h.z}, {l.x, l.y, h.z}, {1, 0, 0});
+    b.AddQuadFacing({h.x, l.y, l.z}, {h.x, h.y, l.z}, {h.x, h.y, h.z}, {h.x, l.y, h.z}, {-1, 0, 0});
+    b.AddQuadFacing({l.x, l.y, h.z}, {h.x, l.y, h.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}, {0, 0, -1});
+}
+
 }  // namespace
 
 Model MakeVan(Params& p, const Palette& palette) {
@@ -123,15 +180,23 @@ Model MakeVan(Params& p, const Palette& palette) {
     const float zs = s.ScreenBaseZ(), ys = s.ScreenBaseY();
     const float pillarZ = s.ScreenTopZ() - 0.95f;  // the B pillar, behind the front doors
 
+    // The rear doors, hinged at the outer edges, and the opening they close.
+    const float doorTop = s.RoofY() - 0.12f, doorBottom = s.Box() ? s.BoxBottom() + 0.05f : s.Clearance + 0.28f;
+    const float doorHalf = s.Box() ? hw + 0.06f : hw;
+    const float openingHalf = doorHalf - 0.15f, openingTop = doorTop - 0.03f, openingBottom = doorBottom + 0.03f;
+
     // Body: the shell, glass, livery, bumpers and trim, all one mesh.
     MeshBuilder body;
     k.Paint(body, s.Paint);
     const Outline shell = ShellOutline(s);
     ExtrudeX(body, shell, -hw, hw, 0.06f);
+    if (!s.Box()) CutRearOpening(body, 0, rear, {-openingHalf, openingBottom, openingHalf, openingTop});
     if (s.Box()) {
         k.Paint(body, s.Paint);
+        const size_t box = body.Size();
         BevelBox(body, {0, (s.BoxBottom() + s.BoxHeight) * 0.5f, (rear + s.ShellRearZ() - 0.04f) * 0.5f},
                  {s.Width + 0.12f, s.BoxHeight - s.BoxBottom(), s.ShellRearZ() - 0.04f - rear}, 0.07f);
+        CutRearOpening(body, box, rear, {-openingHalf, openingBottom, openingHalf, openingTop});
         k.Paint(body, "Chassis");
         BevelBox(body, {0, (s.Clearance + s.BoxBottom()) * 0.5f + 0.05f, (rear + 0.3f + s.ShellRearZ()) * 0.5f},
                  {s.Width - 0.6f, s.BoxBottom() - s.Clearance - 0.1f, s.ShellRearZ() - rear - 0.3f}, 0.02f);
@@ -239,9 +304,7 @@ Model MakeVan(Params& p, const Palette& palette) {
     }
     k.Emit("Body", body, root);
 
-    // Rear doors, hinged at the outer edges.
-    const float doorTop = s.RoofY() - 0.12f, doorBottom = s.Box() ? s.BoxBottom() + 0.05f : s.Clearance + 0.28f;
-    const float doorHalf = s.Box() ? hw + 0.06f : hw;
+    // Rear doors.
     for (float side : {-1.f, 1.f}) {
         MeshBuilder door;
         const float inner = -side * 0.005f, outer = side * (doorHalf - 0.12f);
@@ -413,6 +476,22 @@ Model MakeVan(Params& p, const Palette& palette) {
         Plate(st, at + Vec3(0, 0.07f, 0), {0.52f, 0.1f, len - 0.04f}, 0.04f);
         Plate(st, at + Vec3(0, 0.15f, len * 0.5f - 0.2f), {0.4f, 0.08f, 0.26f}, 0.035f);
         k.Emit("Stretcher", st, bay, at, {}, {.GroundY = floorY, .GroundReach = 0.6f, .GroundDark = 0.7f});
+    }
+    {
+        // Seen through the open doors, the bay has walls: the shell shows only its outside.
+        MeshBuilder lining;
+        k.Paint(lining, "Trim");
+        const float inside = (s.Box() ? hw + 0.06f : hw) - 0.08f;
+        const float ceiling = s.Box() ? s.BoxHeight - 0.1f : s.CabHeight() - 0.12f - s.RoofDrop;
+        Lining(lining, {-inside, floorY, rear + 0.005f}, {inside, ceiling, bayFront});
+        // Boxes over the rear wheels, which stand higher than a van's floor.
+        const float archTop = s.WheelRadius * 2 + 0.12f;
+        if (archTop > floorY)
+            for (float side : {-1.f, 1.f})
+                BevelBox(lining, {side * (inside - 0.14f), (floorY + archTop) * 0.5f, -s.Wheelbase * 0.5f},
+                         {0.28f, archTop - floorY, s.WheelRadius * 2 + 0.24f}, 0.03f);
+        k.Emit("Lining", lining, bay, {0, floorY, (rear + bayFront) * 0.5f}, {},
+               {.GroundY = floorY, .GroundReach = 0.8f, .GroundDark = 0.75f});
     }
     const int kit = k.Point("Equipment", bay, {});
     const float wallX = -hw + 0.22f;

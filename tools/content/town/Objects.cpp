@@ -108,8 +108,15 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
     own("container", "town/container", "Building", "Always", "container", 2.5f, 6, 2.6f, false);
     own("crane", "town/crane", "Building", "Always", "crane", 6, 6, 24, false);
     own("haystack", "town/haystack", "Misc", "Medium", "farm", 2.4f, 2.4f, 2, false);
-    for (ObjectKind& kind : _kinds)
+    for (ObjectKind& kind : _kinds) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
+        if (kind.Role == "site") kind.Include = "session/accident_site";
+        if (kind.Role == "hospital") kind.Include = "session/hospital";
+        // The roadside stops: their triggers offer the HUD's fuel, toll and wash buttons.
+        if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
+        if (kind.Role == "carwash") kind.Class = "ZoCarWash";
+        if (kind.Role == "toll") kind.Class = "ZoTollGate";
+    }
 }
 
 const ObjectKind& ObjectCatalogue::Get(const std::string& name) const {

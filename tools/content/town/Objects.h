@@ -19,6 +19,9 @@ struct ObjectKind {
     float Width = 0, Depth = 0, Height = 0;  ///< The solid box, metres; 0 for none.
     bool Trigger = false;                    ///< The box is a trigger (a site, a station, a gate), not a wall.
     std::string Role;                        ///< "house", "shop", "office", "industry", "tree", "conifer", "lamp", ...
+    /// A template of the game's own that the object starts from (the accident site's and the hospital's, whose
+    /// parts the session knows); it takes the id, kind and draw distance. Empty for none.
+    std::string Include;
 };
 
 class ObjectCatalogue {

@@ -239,7 +239,7 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
 
 Json ObjectTemplate(const ObjectKind& kind, const Components& use) {
     Json asset{{"type", kind.Class}, {"PrefabId", kind.Id}, {"Type", kind.Type}, {"DrawDistance", kind.Draw}};
-    Json components = Json::array({asset});
+    Json components = kind.Include.empty() ? Json::array({asset}) : Json::array();
     Json children = Json::array();
     if (use.Models && !kind.Model.empty()) components.push_back(ModelComponent(kind.Model));
     if (use.Physics && kind.Height > 0) {
@@ -249,14 +249,12 @@ Json ObjectTemplate(const ObjectKind& kind, const Components& use) {
         if (kind.Trigger) box["IsTrigger"] = true;
         components.push_back(box);
     }
-    if (use.Physics && kind.Role == "hospital") {
-        // The arrival zone before the door: the job ends when the ambulance stops in it.
-        children.push_back(Json{{"name", "Arrival"},
-                                {"position", Json::array({0, 0, Round3(kind.Depth / 2 + 8)})},
-                                {"components", Json::array({Json{{"type", "BoxCollider"},
-                                                                 {"IsTrigger", true},
-                                                                 {"Center", Json::array({0, 2, 0})},
-                                                                 {"Size", Json::array({14, 4, 10})}}})}});
+    if (!kind.Include.empty()) {
+        // The game's template brings the rest: the arrival zone before the hospital's door, the site's patient and
+        // pick-up zone.
+        return Json{{"include", kind.Include},
+                    {"set", Json{{"PrefabId", kind.Id}, {"Type", kind.Type}, {"DrawDistance", kind.Draw}}},
+                    {"components", components}};
     }
     Json t{{"name", kind.Name}, {"components", components}};
     if (!children.empty()) t["children"] = children;

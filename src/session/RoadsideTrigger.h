@@ -1,0 +1,18 @@
+#pragma once
+
+namespace bly {
+
+class Collider;
+class SessionVehicle;
+
+/// Who drives into a roadside trigger: the player's vehicle is the rigid body that carries the session's vehicle.
+namespace RoadsideTrigger {
+
+/// The player's vehicle that owns the collider's body; none for anything else.
+SessionVehicle* PlayerVehicle(const Collider& other);
+/// The collider belongs to a simple traffic car (the physics cars are not counted).
+bool IsSimpleTraffic(const Collider& other);
+
+}  // namespace RoadsideTrigger
+
+}  // namespace bly

@@ -1,0 +1,141 @@
+#include <nlohmann/json.hpp>
+
+#include "RoadsideFixture.h"
+#include "data/APIManager.h"
+#include "data/LocalPlayer.h"
+#include "data/VehicleProperties.h"
+#include "platform/core/Clock.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "session/RoadsideServices.h"
+#include "session/ZoTollGate.h"
+#include "session/ui/GameMenuHelper.h"
+#include "session/ui/PayUI.h"
+
+namespace bly {
+namespace {
+
+class PayDialogsTest : public RoadsideTest {
+protected:
+    std::string Text(const Ref<SceneObject>& dialog, const char* path) {
+        return dialog->Find(path)->Get<UILabel>()->Text;
+    }
+    bool AdEnabled(const Ref<SceneObject>& dialog) { return dialog->Find("Ad")->Get<UIButton>()->Interactable; }
+    ZoTollGate& MakeGate(const char* custom) {
+        SceneObject& object = Spawn(R"({"name": "Gate", "components": [{"type": "ZoTollGate", "PrefabId": 3}]})");
+        ZoTollGate& gate = *object.Get<ZoTollGate>();
+        const Json element = Json::parse(custom);
+        gate.DeSerializeCustom(element.is_null() ? nullptr : &element);
+        return gate;
+    }
+};
+
+TEST_F(PayDialogsTest, TheMapElementGivesTheGateItsPriceFerryAndSwitch) {
+    struct Case {
+        const char* custom;
+        float price;
+        bool ferry, active;
+    };
+    for (const Case c :
+         {Case{"null", .1f, false, true}, Case{"[true, 0.5]", .1f, false, true}, Case{"{\"a\": 1}", .1f, false, true},
+          Case{"[true, 0.2, false]", .2f, true, false}, Case{"[false, 0, true]", 0, false, true}}) {
+        ZoTollGate& gate = MakeGate(c.custom);
+        EXPECT_FLOAT_EQ(gate.PriceInAdValue, c.price) << c.custom;
+        EXPECT_EQ(gate.Ferry, c.ferry) << c.custom;
+        EXPECT_EQ(gate.Active, c.active) << c.custom;
+    }
+    EXPECT_EQ(WriteJson(MakeGate("[true, 0.2, false]").SerializeCustom()), "[true,0.2,false]");
+}
+
+TEST_F(PayDialogsTest, ATollIsPaidOnceTheGateOpensAndAFerryGivesATicket) {
+    ZoTollGate& gate = MakeGate("[true, 0.1, true]");
+    Session().OnTollGate(true, &gate);
+    ASSERT_TRUE(Shown("TollBtn"));
+    Session().Roadside().OnTollGateBtn();
+    ASSERT_TRUE(Hud().Toll->IsActive());
+    EXPECT_EQ(Text(Hud().Toll, "Pay/Label"), "Pay $10");
+    EXPECT_EQ(Text(Hud().Toll, "Desc"), TollUI::FerryText);
+    EXPECT_FALSE(AdEnabled(Hud().Toll));
+    TollUI& dialog = *Hud().Toll->Get<TollUI>();
+    dialog.OnBuyMoney();
+    dialog.OnBuyMoney();
+    Settle();
+    EXPECT_EQ(LedgerFunds(), StartFunds - 10) << "paid once";
+    EXPECT_EQ(ClientFunds(), LedgerFunds());
+    EXPECT_TRUE(gate.IsOpen());
+    EXPECT_FALSE(Shown("TollBtn"));
+    EXPECT_TRUE(Session().ActiveVehicle()->Ticket());
+    EXPECT_TRUE(Vehicle().Camera);
+}
+
+TEST_F(PayDialogsTest, WithoutFundsTheGateStaysShutAndTheButtonStaysUp) {
+    Api().GetLedger().SetFunds(5);
+    LocalPlayer::Instance().SetFunds(5);
+    ZoTollGate& gate = MakeGate("[false, 0.1, true]");
+    Session().OnTollGate(true, &gate);
+    Session().Roadside().OnTollGateBtn();
+    EXPECT_EQ(Text(Hud().Toll, "Desc"), TollUI::TollText);
+    Hud().Toll->Get<TollUI>()->OnBuyMoney();
+    Settle();
+    EXPECT_FALSE(gate.IsOpen());
+    EXPECT_TRUE(Shown("TollBtn"));
+    EXPECT_EQ(LedgerFunds(), 5);
+    EXPECT_EQ(ClientFunds(), 5);
+    EXPECT_NE(Toasts().find(RoadsideServices::NoFunds), std::string::npos);
+    EXPECT_FALSE(Session().ActiveVehicle()->Ticket());
+}
+
+TEST_F(PayDialogsTest, AWashCostsTheAdvertValueAndLeavesVehicleAndRecordClean) {
+    Session().OnCarwash(true);
+    ASSERT_TRUE(Shown("CarwashBtn"));
+    Session().Roadside().OnCarwashBtn();
+    EXPECT_FALSE(Shown("CarwashBtn"));
+    EXPECT_EQ(Text(Hud().Carwash, "Pay/Label"), "Pay $100");
+    EXPECT_EQ(Text(Hud().Carwash, "Ad/Label"), CarwashUI::NoFreeWashText);
+    EXPECT_FALSE(AdEnabled(Hud().Carwash));
+    Hud().Carwash->Get<CarwashUI>()->OnBuyMoney();
+    Settle();
+    EXPECT_FLOAT_EQ(Vehicle().DirtLevel, 1);
+    EXPECT_FLOAT_EQ(Session().ActiveVehicle()->Dirt(), 1);
+    EXPECT_EQ(LedgerFunds(), StartFunds - 100);
+    EXPECT_EQ(ClientFunds(), LedgerFunds());
+    EXPECT_NE(Toasts().find(RoadsideServices::Clean), std::string::npos);
+}
+
+TEST_F(PayDialogsTest, AWashWithoutFundsLeavesTheVehicleDirty) {
+    Api().GetLedger().SetFunds(99);
+    LocalPlayer::Instance().SetFunds(99);
+    Session().Roadside().OnCarwashBtn();
+    Hud().Carwash->Get<CarwashUI>()->OnBuyMoney();
+    Settle();
+    EXPECT_FLOAT_EQ(Vehicle().DirtLevel, .3f);
+    EXPECT_EQ(LedgerFunds(), 99);
+    EXPECT_EQ(ClientFunds(), 99);
+}
+
+TEST_F(PayDialogsTest, CancelClosesOnceAndHelpsCancelSetsTimeGoingAgain) {
+    Session().Roadside().OnCarwashBtn();
+    CarwashUI& wash = *Hud().Carwash->Get<CarwashUI>();
+    wash.OnBuyCancel();
+    wash.OnBuyMoney();
+    Settle();
+    EXPECT_FALSE(Hud().Carwash->IsActive());
+    EXPECT_EQ(LedgerFunds(), StartFunds);
+
+    HelpUI& help = *Hud().Help->Get<HelpUI>();
+    int cancels = 0;
+    help.Show(0, true, {}, {}, [&] { ++cancels; });
+    EXPECT_EQ(Text(Hud().Help, "Ad/Label"), HelpUI::FreeHelpText);
+    EXPECT_EQ(Text(Hud().Help, "Pay/Label"), HelpUI::PayText);
+    Time().Scale = 0;
+    help.OnBuyCancel();
+    help.OnBuyCancel();
+    EXPECT_EQ(cancels, 1);
+    Time().Scale = 0;
+    help.OnBuyCancel();
+    EXPECT_EQ(Time().Scale, 1) << "even once answered";
+}
+
+}  // namespace
+}  // namespace bly

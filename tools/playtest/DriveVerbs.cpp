@@ -1,0 +1,611 @@
+// The drive: the way into it, the autopilot that drives a job as a player would (tilt and pedals only), and the
+// drive's state keys. The autopilot looks where a player looks (the map, the road ahead, the site and the hospital)
+// and never moves the vehicle, calls a handler or touches the ledger.
+
+#include <unistd.h>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+#include "data/APIManager.h"
+#include "data/LocalPlayer.h"
+#include "data/PatientObjectData.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Shared.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/UIButton.h"
+#include "playtest/Features.h"
+#include "playtest/Playtest.h"
+#include "session/SessionVehicle.h"
+#include "session/ZoGameManager.h"
+#include "session/ZoPatient.h"
+#include "session/ui/GameMenuHelper.h"
+#include "session/ui/OverlayManager.h"
+#include "session/ui/RewardUI.h"
+#include "traffic/TrafficWaypoint.h"
+#include "world/ZoCell.h"
+#include "world/ZoDestination.h"
+#include "world/ZoManager.h"
+#include "world/ZoPlayer.h"
+
+namespace bly {
+namespace {
+
+constexpr float CruiseSpeed = 12;       ///< m/s on a straight road.
+constexpr float TurnSpeed = 5;          ///< m/s through a sharp turn.
+constexpr float ApproachSpeed = 4;      ///< m/s near the place to stop at.
+constexpr float ApproachDistance = 32;  ///< m from it where the approach begins.
+constexpr float WheelBase = 3.75f;      ///< m, about a van's.
+constexpr float MaxSteer = 34;          ///< Degrees of the front wheels at full lock.
+constexpr float Decel = 3;              ///< m/s² the autopilot plans to brake with.
+constexpr float DriveSeconds = 480;     ///< Longest drive to one place.
+constexpr float StuckSeconds = 4;       ///< Pressing on without moving for this long: back off.
+constexpr float BackOffSeconds = 2.5f;
+constexpr int ReplanFrames = 6;
+
+ZoGameManager* Session() {
+    return Shared<Scene>().Name() == "Zo_World" ? ZoGameManager::Instance() : nullptr;
+}
+
+SessionVehicle* Vehicle() {
+    ZoGameManager* session = Session();
+    return session ? session->Vehicle() : nullptr;
+}
+
+float Round2(float v) {
+    return std::round(v * 100) / 100;
+}
+
+/// The signed angle from one flat direction to another, degrees; positive turns right.
+float SignedAngle(const Vec3& from, const Vec3& to) {
+    return std::atan2(from.z * to.x - from.x * to.z, from.x * to.x + from.z * to.z) * RadToDeg;
+}
+
+ZoCell* LoadedCell(int x, int y) {
+    ZoGameManager* session = Session();
+    ZoManager* world = session ? session->World() : nullptr;
+    if (!world) return nullptr;
+    for (const Ref<ZoCell>& cell : world->LoadedCells())
+        if (cell && cell->X() == x && cell->Y() == y && cell->Object().IsActive()) return cell.Get();
+    return nullptr;
+}
+
+enum class Goal { Patient, Hospital, Fuel };
+
+/// Drives the player's vehicle to one place with the simulated tilt and the pedal keys.
+class Autopilot {
+public:
+    explicit Autopilot(Playtest& playtest) : _pt(playtest) {}
+
+    int Rescues = 0;
+
+    void Drive(Goal goal);
+    void Deliver(int jobs);
+    void GotoDrive();
+    /// Lets go of everything.
+    void Release();
+
+private:
+    struct Step {
+        int X = 0, Y = 0;
+        ZoDirection Exit = ZoDirection::None;
+    };
+
+    bool PlanCells(Goal goal);
+    void PlanLanes();
+    /// The place at the end: the pick-up zone, the hospital's arrival zone, the station.
+    std::optional<Vec3> FinalPoint() const;
+    bool Arrived() const;
+    void Control(float dt);
+    void Pedals(bool accel, bool brake);
+    void Tilt(float x);
+    int CellIndex(const ZoCell* cell) const;
+
+    Playtest& _pt;
+    Goal _goal = Goal::Patient;
+    std::vector<Step> _cells;
+    int _cellIdx = 0;
+    std::vector<Vec3> _line;
+    int _frames = 0;
+    bool _accel = false, _brake = false;
+    float _stuck = 0, _backOff = 0, _backSteer = 0;
+    Vec3 _lastPos{0};
+};
+
+void Autopilot::Pedals(bool accel, bool brake) {
+    Input& input = Shared<Input>();
+    if (accel != _accel) accel ? input.InjectKeyDown("W") : input.InjectKeyUp("W");
+    if (brake != _brake) brake ? input.InjectKeyDown("S") : input.InjectKeyUp("S");
+    _accel = accel;
+    _brake = brake;
+}
+
+void Autopilot::Tilt(float x) {
+    Shared<Input>().InjectTilt(Clamp(x, -1, 1));
+}
+
+void Autopilot::Release() {
+    Pedals(false, false);
+    Shared<Input>().InjectTilt(std::nullopt);
+}
+
+int Autopilot::CellIndex(const ZoCell* cell) const {
+    if (!cell) return -1;
+    for (int i = _cellIdx; i < static_cast<int>(_cells.size()); ++i)
+        if (_cells[i].X == cell->X() && _cells[i].Y == cell->Y()) return i;
+    return -1;
+}
+
+bool Autopilot::PlanCells(Goal goal) {
+    ZoGameManager* session = Session();
+    ZoPlayer* player = ZoPlayer::Instance();
+    if (!session || !session->World() || !player || !player->Cell() || !player->Waypoint()) return false;
+    RouteSearch& search = session->World()->Search();
+    RouteStep step;
+    if (goal == Goal::Patient) {
+        PatientObjectData* pod = session->Mission().Emergency();
+        if (!pod) throw ScriptFailure("there is no emergency to drive to");
+        step = search.FindRouteToCell(pod->X(), pod->Y(), static_cast<ZoDirection>(pod->AccessFrom),
+                                      *player->Waypoint(), ZoDestinationType::ZoDestination1);
+    } else {
+        const auto type =
+            goal == Goal::Hospital ? ZoDestinationType::ZoDestination3 : ZoDestinationType::ZoDestination4;
+        std::vector<RouteStep> found =
+            search.FindDestinationRoute(*player->Cell(), player->Waypoint(), type, 1, {}, {});
+        if (!found.empty()) step = found.front();
+    }
+    if (!step || step->path.empty()) return false;
+    _cells.clear();
+    for (const PathNode& node : step->path) _cells.push_back({node->X, node->Y, node->exit});
+    _cellIdx = 0;
+    return true;
+}
+
+std::optional<Vec3> Autopilot::FinalPoint() const {
+    if (_cells.empty()) return std::nullopt;
+    const Step& last = _cells.back();
+    ZoCell* cell = LoadedCell(last.X, last.Y);
+    if (!cell) return std::nullopt;
+    const ZoDestinationType type = _goal == Goal::Patient    ? ZoDestinationType::ZoDestination1
+                                   : _goal == Goal::Hospital ? ZoDestinationType::ZoDestination3
+                                                             : ZoDestinationType::ZoDestination4;
+    for (const Ref<ZoDestination>& d : cell->Destinations) {
+        if (!d || d->Type != type) continue;
+        ZoAsset* asset = d->Asset.Get();
+        if (!asset) return d->Waypoint ? std::optional<Vec3>(d->Waypoint->Object().Position()) : std::nullopt;
+        const char* zone = _goal == Goal::Patient ? "Pickup" : _goal == Goal::Hospital ? "Arrival" : nullptr;
+        if (SceneObject* z = zone ? asset->Object().Find(zone) : nullptr) return z->Position();
+        return asset->Object().Position();
+    }
+    return std::nullopt;
+}
+
+void Autopilot::PlanLanes() {
+    ZoPlayer* player = ZoPlayer::Instance();
+    TrafficWaypoint* start = player ? player->Waypoint() : nullptr;
+    _line.clear();
+    if (!start) return;
+    if (const int idx = CellIndex(player->Cell()); idx >= 0) _cellIdx = idx;
+
+    // Breadth first over the lanes of the route's cells, never back to an earlier cell.
+    std::map<TrafficWaypoint*, TrafficWaypoint*> from{{start, nullptr}};
+    std::map<TrafficWaypoint*, int> cellOf;
+    std::map<TrafficWaypoint*, int> depth{{start, 0}};
+    const auto indexOf = [&](TrafficWaypoint* node) {
+        if (auto it = cellOf.find(node); it != cellOf.end()) return it->second;
+        const int idx = CellIndex(node->Object().GetInParents<ZoCell>());
+        cellOf[node] = idx;
+        return idx;
+    };
+    std::vector<TrafficWaypoint*> queue{start};
+    TrafficWaypoint* best = start;
+    int bestCell = std::max(indexOf(start), _cellIdx), bestRank = 0, bestDepth = 0;
+    for (size_t q = 0; q < queue.size(); ++q) {
+        TrafficWaypoint* node = queue[q];
+        const int c = indexOf(node);
+        for (const TrafficWaypoint::Link& link : node->Destinations) {
+            TrafficWaypoint* next = link.Get();
+            if (!next || from.count(next) || !next->Object().IsActive()) continue;
+            const int nc = indexOf(next);
+            if (nc < 0 || nc < c) continue;
+            from[next] = node;
+            depth[next] = depth[node] + 1;
+            queue.push_back(next);
+            // The farthest cell wins; in it a lane out towards the next cell, then the longest way.
+            int rank = 0;
+            if (nc + 1 < static_cast<int>(_cells.size())) {
+                ZoCell* cell = LoadedCell(_cells[nc].X, _cells[nc].Y);
+                if (cell)
+                    for (const Ref<TrafficWaypoint>& exit : cell->TrafficExits(_cells[nc].Exit))
+                        if (exit.Get() == next) rank = 1;
+            }
+            if (nc > bestCell ||
+                (nc == bestCell && (rank > bestRank || (rank == bestRank && depth[next] > bestDepth)))) {
+                best = next;
+                bestCell = nc;
+                bestRank = rank;
+                bestDepth = depth[next];
+            }
+        }
+    }
+    std::vector<Vec3> points;
+    for (TrafficWaypoint* node = best; node; node = from[node]) points.push_back(node->Object().Position());
+    std::reverse(points.begin(), points.end());
+    _line = std::move(points);
+
+    // The end of the drive: off the lanes into the zone where a player stops.
+    const std::optional<Vec3> final = FinalPoint();
+    if (!final || _cellIdx + 1 < static_cast<int>(_cells.size())) return;
+    if (_goal == Goal::Patient) return;  // the pick-up zone lies across the lanes
+    ZoCell* cell = LoadedCell(_cells.back().X, _cells.back().Y);
+    if (!cell) return;
+    const Vec3 centre = cell->Object().Position();
+    const Vec3 toward = Flat(*final - centre);
+    Vec3 f = std::abs(toward.x) > std::abs(toward.z) ? Vec3{Sign(toward.x), 0, 0} : Vec3{0, 0, Sign(toward.z)};
+    // Keep the lanes up to the point nearest the drive's mouth, then turn in.
+    const Vec3 mouth = centre + f * 3.f;
+    size_t keep = 0;
+    float nearest = 1e9f;
+    for (size_t i = 0; i < _line.size(); ++i)
+        if (const float d = Distance(Flat(_line[i]), Flat(mouth)); d < nearest) {
+            nearest = d;
+            keep = i;
+        }
+    if (!_line.empty() && keep > 0) _line.resize(keep);
+    _line.push_back(mouth);
+    _line.push_back(centre + f * 14.f);
+    _line.push_back(*final);
+}
+
+bool Autopilot::Arrived() const {
+    ZoGameManager* session = Session();
+    if (!session) return false;
+    if (_goal == Goal::Patient) {
+        GameMenuHelper* hud = session->Hud();
+        return hud && hud->PatientBtn && hud->PatientBtn->Object().IsActive();
+    }
+    if (_goal == Goal::Hospital) return session->Mission().InHospital();
+    const std::optional<Vec3> final = FinalPoint();
+    SceneObject* vehicle = session->LocalVehicle();
+    return final && vehicle && Distance(Flat(vehicle->Position()), Flat(*final)) < 5;
+}
+
+void Autopilot::Control(float dt) {
+    SessionVehicle* vehicle = Vehicle();
+    if (!vehicle) return;
+    SceneObject& body = vehicle->Object();
+    const Vec3 pos = body.Position();
+    const float speed = vehicle->Velocity();
+    if (Distance(pos, _lastPos) > 20) _frames = 0;  // the world's origin moved: plan again at once
+    _lastPos = pos;
+    if (_frames-- <= 0) {
+        PlanLanes();
+        _frames = ReplanFrames;
+    }
+    if (_line.empty()) {
+        Pedals(false, speed > .5f);
+        return;
+    }
+
+    // Where the vehicle is along the line, and the point a lookahead ahead of it.
+    size_t seg = 0;
+    float best = 1e9f, along = 0;
+    for (size_t i = 0; i + 1 < _line.size(); ++i) {
+        const Vec3 a = Flat(_line[i]), b = Flat(_line[i + 1]), p = Flat(pos);
+        const Vec3 ab = b - a;
+        const float len2 = std::max(LengthSq(ab), 1e-4f);
+        const float t = Clamp01(Dot(p - a, ab) / len2);
+        if (const float d = Distance(p, a + ab * t); d < best) {
+            best = d;
+            seg = i;
+            along = t * std::sqrt(len2);
+        }
+    }
+    const auto pointAt = [&](float distance) {
+        size_t i = seg;
+        float left = distance + along;
+        while (i + 1 < _line.size()) {
+            const float len = Distance(Flat(_line[i]), Flat(_line[i + 1]));
+            if (left <= len) return Lerp(Flat(_line[i]), Flat(_line[i + 1]), len > 0 ? left / len : 0);
+            left -= len;
+            ++i;
+        }
+        return Flat(_line.back());
+    };
+    float remaining = -along;
+    for (size_t i = seg; i + 1 < _line.size(); ++i) remaining += Distance(Flat(_line[i]), Flat(_line[i + 1]));
+    if (_line.size() == 1) remaining = Distance(Flat(pos), Flat(_line[0]));
+
+    const float lookahead = Clamp(3 + .45f * speed, 4.5f, 12);
+    const Vec3 forward = Normalized(Flat(body.Forward()));
+    const Vec3 target = pointAt(lookahead);
+    const float alpha = SignedAngle(forward, Normalized(target - Flat(pos)));
+
+    // The sharpest turn in the next stretch sets the speed.
+    float bend = 0;
+    const Vec3 probe = pointAt(0);
+    Vec3 heading = Normalized(pointAt(2) - probe);
+    for (float d = 4; d < 10 + 1.6f * speed; d += 2) {
+        const Vec3 dir = pointAt(d) - pointAt(d - 2);
+        if (LengthSq(dir) < 1e-4f) break;
+        bend = std::max(bend, std::abs(SignedAngle(heading, Normalized(dir))));
+    }
+    float wanted = bend < 10 ? CruiseSpeed : std::max(TurnSpeed, CruiseSpeed - (bend - 10) * .15f);
+    wanted = std::min(wanted, std::abs(alpha) > 30 ? TurnSpeed : CruiseSpeed);
+    // Near the end: slow to the approach speed, and stop once there.
+    float toEnd = remaining;
+    const bool lastCell = _cellIdx + 1 >= static_cast<int>(_cells.size());
+    if (const std::optional<Vec3> final = FinalPoint(); final && lastCell)
+        toEnd = std::min(toEnd, Distance(Flat(pos), Flat(*final)));
+    if (lastCell || toEnd < ApproachDistance) {
+        wanted =
+            std::min(wanted, std::max(ApproachSpeed, std::sqrt(2 * Decel * std::max(0.f, toEnd - ApproachDistance))));
+        if (remaining < 2 && _goal != Goal::Patient) wanted = 0;
+    }
+    if (Arrived()) wanted = 0;
+
+    // Backing off: stuck against something, or the way lies behind.
+    if (_backOff > 0) {
+        _backOff -= dt;
+        Pedals(false, true);
+        Tilt(_backSteer);
+        return;
+    }
+    if (std::abs(alpha) > 110 && speed < 2 && wanted > 0) {
+        _backOff = BackOffSeconds;
+        _backSteer = alpha > 0 ? -1.f : 1.f;
+        return;
+    }
+    if (_accel && speed < .3f) {
+        if ((_stuck += dt) > StuckSeconds) {
+            _stuck = 0;
+            _backOff = BackOffSeconds;
+            _backSteer = alpha > 0 ? -1.f : 1.f;
+        }
+    } else {
+        _stuck = 0;
+    }
+
+    // Pure pursuit: the wheel angle that arcs onto the target, as a lean of the tilt.
+    const float delta = std::atan(2 * WheelBase * std::sin(alpha * DegToRad) / lookahead) * RadToDeg;
+    const float lock = Lerp(1, .3f, InverseLerp(4, 28, speed));  // keyboard steering narrows with speed
+    const float sensitivity = std::max(.1f, LocalPlayer::Instance().SSensitivity);
+    Tilt(Clamp(delta / MaxSteer, -1, 1) / (2 * sensitivity * lock));
+
+    if (speed < wanted - .7f)
+        Pedals(true, false);
+    else if (speed > wanted + 1 || (wanted == 0 && speed > .2f))
+        Pedals(false, true);
+    else
+        Pedals(false, false);
+}
+
+void Autopilot::Drive(Goal goal) {
+    if (!Vehicle()) throw ScriptFailure("there is no vehicle to drive");
+    _goal = goal;
+    _frames = 0;
+    _backOff = 0;
+    _stuck = 0;
+    if (!PlanCells(goal)) throw ScriptFailure("no route from here");
+    const double end = Shared<Clock>().RealSeconds() + DriveSeconds;
+    bool stopped = false;
+    while (!stopped) {
+        if (Shared<Clock>().RealSeconds() > end) {
+            Release();
+            throw ScriptFailure("the autopilot did not arrive in time");
+        }
+        ZoPlayer* player = ZoPlayer::Instance();
+        if (player && player->Cell() && CellIndex(player->Cell()) < 0 && !PlanCells(goal)) {
+            Release();
+            throw ScriptFailure("lost the way at " + player->Cell()->GetKey());
+        }
+        Control(static_cast<float>(Time().Delta > 0 ? Time().Delta : 1. / 30));
+        _pt.Frame();
+        SessionVehicle* vehicle = Vehicle();
+        if (!vehicle) {
+            Release();
+            throw ScriptFailure("the vehicle is gone");
+        }
+        stopped = Arrived() && vehicle->Velocity() < .3f;
+    }
+    Release();
+    _pt.Frame();
+}
+
+void Autopilot::GotoDrive() {
+    if (Shared<Scene>().Name() != "Zo_World") {
+        _pt.Run("goto menu");
+        _pt.Run("tap StartGameBtn");
+        // Before the first job the controls sheet asks how to drive; tilt it is.
+        _pt.WaitFor([] { return Shared<Scene>().Name() == "Zo_World"; }, 3);
+        if (Shared<Scene>().Name() != "Zo_World") {
+            try {
+                _pt.Run("tap GoBtn");
+            } catch (const ScriptFailure&) {
+            }
+        }
+    }
+    const bool ready = _pt.WaitFor([] {
+        ZoGameManager* session = Session();
+        OverlayManager* fader = OverlayManager::Instance();
+        return session && session->IsReady() && session->Vehicle() && session->VehicleReady() && fader &&
+               !fader->IsPlaying();
+    });
+    if (!ready) throw ScriptFailure("the drive did not start");
+}
+
+void Autopilot::Deliver(int jobs) {
+    for (int job = 0; job < jobs; ++job) {
+        ZoGameManager* session = Session();
+        if (!session) throw ScriptFailure("not in a drive");
+        if (!session->Mission().Emergency()) {
+            _pt.Run("tap GPS");
+            _pt.Wait(.5f);
+            _pt.Run("tap Emergency0");
+            _pt.WaitFor([] { return Session() && Session()->Mission().Emergency(); }, 5);
+            if (!Session()->Mission().Emergency()) throw ScriptFailure("the GPS offers no emergency");
+        }
+        const int64_t before = LocalPlayer::Instance().Patients;
+        Drive(Goal::Patient);
+        _pt.Run("tap PatientBtn");
+        if (!_pt.WaitFor([] { return Session() && Session()->Mission().OnBoard(); }, 30))
+            throw ScriptFailure("the patient was not loaded");
+        _pt.WaitFor([] { return OverlayManager::Instance() && !OverlayManager::Instance()->IsBusy(); }, 20);
+        Drive(Goal::Hospital);
+        const auto rewardShown = [] {
+            GameMenuHelper* hud = Session() ? Session()->Hud() : nullptr;
+            return hud && hud->Reward && hud->Reward->IsShowing();
+        };
+        if (!_pt.WaitFor(rewardShown, 30)) throw ScriptFailure("no reward after the hand-in");
+        _pt.Wait(2);
+        // The next emergency, when the dialog offers one; else just close it.
+        GameMenuHelper* hud = Session()->Hud();
+        const bool offer = hud->Reward->Emergency && hud->Reward->Emergency->Interactable;
+        _pt.Run(offer ? "tap Emergency" : "tap Ok");
+        _pt.WaitFor(
+            [] {
+                GameMenuHelper* h = Session() ? Session()->Hud() : nullptr;
+                OverlayManager* fader = OverlayManager::Instance();
+                return h && !h->Reward->Object().IsActive() && fader && !fader->IsBusy();
+            },
+            10);
+        if (LocalPlayer::Instance().Patients <= before) throw ScriptFailure("the delivery was not counted");
+    }
+}
+
+/// Numbers within `tolerance`, lists element by element, the rest equal.
+bool Close(const Json& a, const Json& b, double tolerance) {
+    if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) <= tolerance + 1e-9;
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!Close(a[i], b[i], tolerance)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+/// Becomes a new run of this program on the same data folder, playing `script`, as a player starting the game again:
+/// nothing of this run's memory goes over, and the data folder's lock is let go on the way.
+[[noreturn]] void RunAgain(const std::string& script) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string data = Shared<DataFolder>().Root().string();
+    execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    std::fprintf(stderr, "bly-playtest: cannot start %s again\n", self.c_str());
+    std::_Exit(1);
+}
+
+}  // namespace
+
+void AddDriveVerbs(Playtest& playtest) {
+    // record NAME KEY...: keeps the keys' values in the data folder, for `compare` in a later run.
+    playtest.AddVerb("record", [&playtest](const Arguments& args) {
+        const std::string name = args.Word(0);
+        Json kept = Json::object();
+        for (size_t i = 1;; ++i) {
+            const std::string key = args.From(i);
+            if (key.empty()) break;
+            kept[args.Word(i)] = playtest.Value(args.Word(i));
+        }
+        if (kept.empty()) throw ScriptFailure("record wants a name and keys");
+        if (!Shared<DataFolder>().Write("record-" + name + ".json", WriteJson(kept)))
+            throw ScriptFailure("cannot write the record " + name);
+    });
+    // compare NAME [TOLERANCE]: every recorded key has its value again; numbers may differ by the tolerance.
+    playtest.AddVerb("compare", [&playtest](const Arguments& args) {
+        const std::string name = args.Word(0);
+        const double tolerance = args.From(1).empty() ? 0 : args.Number(1);
+        const std::optional<std::string> text = Shared<DataFolder>().Read("record-" + name + ".json");
+        const std::optional<Json> kept = text ? ParseJson(*text) : std::nullopt;
+        if (!kept || !kept->is_object()) throw ScriptFailure("no record " + name);
+        for (const auto& [key, value] : kept->items()) {
+            const Json now = playtest.Value(key);
+            if (!Close(now, value, tolerance))
+                throw ScriptFailure(key + " is " + WriteJson(now) + ", was " + WriteJson(value));
+        }
+    });
+    // play SCRIPT: closes the game as its window does, then the program starts again on the same data folder and
+    // plays SCRIPT, whose outcome is the outcome. Lines after it are never read.
+    playtest.AddVerb("play", [&playtest](const Arguments& args) {
+        const std::string script = args.Word(0);
+        if (access(script.c_str(), R_OK) != 0) throw ScriptFailure("cannot read " + script);
+        playtest.Quit();
+        RunAgain(script);
+    });
+
+    auto pilot = std::make_shared<Autopilot>(playtest);
+    playtest.AddVerb("goto drive", [pilot](const Arguments&) { pilot->GotoDrive(); });
+    playtest.AddVerb("drive", [pilot](const Arguments& args) {
+        const std::string where = args.Word(0);
+        if (where == "patient")
+            pilot->Drive(Goal::Patient);
+        else if (where == "hospital")
+            pilot->Drive(Goal::Hospital);
+        else if (where == "fuel")
+            pilot->Drive(Goal::Fuel);
+        else
+            throw ScriptFailure("drive patient, hospital or fuel, not \"" + where + "\"");
+    });
+    playtest.AddVerb("deliver", [pilot](const Arguments& args) {
+        const float jobs = args.Number(0);
+        if (jobs < 1) throw ScriptFailure("deliver wants a number of jobs");
+        pilot->Deliver(static_cast<int>(jobs));
+    });
+
+    playtest.AddKey("emergency", []() -> Json {
+        ZoGameManager* session = Session();
+        if (!session) return Json();
+        PatientObjectData* pod = session->Mission().Emergency();
+        return Json(pod ? pod->Number : -1);
+    });
+    playtest.AddKey("on_board", []() -> Json {
+        ZoGameManager* session = Session();
+        return session ? Json(session->Mission().OnBoard()) : Json();
+    });
+    playtest.AddKey("patients", [] { return Json(LocalPlayer::Instance().Patients); });
+    playtest.AddKey("funds", [] { return Json(LocalPlayer::Instance().Funds()); });
+    playtest.AddKey("ledger_funds", []() -> Json {
+        APIManager* api = APIManager::Instance();
+        return api ? Json(api->GetLedger().Funds()) : Json();
+    });
+    playtest.AddKey("cell", []() -> Json {
+        ZoPlayer* player = Session() ? ZoPlayer::Instance() : nullptr;
+        return player && player->Cell() ? Json(player->Cell()->GetKey()) : Json();
+    });
+    playtest.AddKey("rescues", [pilot] { return Json(pilot->Rescues); });
+    playtest.AddKey("vehicle", [] { return Json(LocalPlayer::Instance().VehicleID); });
+    playtest.AddKey("speed", []() -> Json {
+        SessionVehicle* vehicle = Vehicle();
+        return vehicle ? Json(Round2(vehicle->Velocity())) : Json();
+    });
+    playtest.AddKey("fuel", []() -> Json {
+        SessionVehicle* vehicle = Vehicle();
+        return vehicle ? Json(Round2(vehicle->FuelLevel())) : Json();
+    });
+    // Where the vehicle stands in its cell, which a new run's floating origin does not change.
+    playtest.AddKey("cell_position", []() -> Json {
+        SessionVehicle* vehicle = Vehicle();
+        ZoPlayer* player = vehicle ? ZoPlayer::Instance() : nullptr;
+        if (!player || !player->Cell()) return Json();
+        const Vec3 p = vehicle->Object().Position() - player->Cell()->Object().Position();
+        return Json::array({Round2(p.x), Round2(p.y), Round2(p.z)});
+    });
+    playtest.AddKey("position", []() -> Json {
+        SessionVehicle* vehicle = Vehicle();
+        if (!vehicle) return Json();
+        const Vec3 p = vehicle->Object().Position();
+        return Json::array({Round2(p.x), Round2(p.y), Round2(p.z)});
+    });
+}
+
+}  // namespace bly
