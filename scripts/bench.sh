@@ -41,7 +41,7 @@ variants = ["full", "no shadows", "no lamps", "no sky", "quarter pixels", "low q
 
 
 def readable(name):
-    name = re.sub(r"/min_time:[0-9.]+|/real_time|/iterations:\d+", "", name)
+    name = re.sub(r"/min_time:[0-9.]+|/real_time|/manual_time|/iterations:\d+", "", name)
     found = re.match(r"StreetAtDusk/variant:(\d+)$", name)
     if found and int(found.group(1)) < len(variants):
         return "StreetAtDusk, " + variants[int(found.group(1))]
