@@ -77,11 +77,11 @@ private:
             case Look::Centre:
                 return "Paving";
             case Look::Industry:
-                return "Concrete";
+                return "Yard";
             case Look::Harbour:
-                return "Concrete";
+                return "Quay";
             case Look::Farmland:
-                return "GrassDry";
+                return "Meadow";
             case Look::Hills:
                 return "Snow";
             default:
