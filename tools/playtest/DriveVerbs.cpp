@@ -10,7 +10,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 
 #include "data/APIManager.h"
 #include "data/LocalPlayer.h"
@@ -26,11 +25,11 @@
 #include "playtest/Playtest.h"
 #include "session/SessionVehicle.h"
 #include "session/ZoGameManager.h"
-#include "session/ZoPatient.h"
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
 #include "traffic/TrafficWaypoint.h"
+#include "world/ZoAsset.h"
 #include "world/ZoCell.h"
 #include "world/ZoDestination.h"
 #include "world/ZoManager.h"
@@ -48,8 +47,11 @@ constexpr float MaxSteer = 34;          ///< Degrees of the front wheels at full
 constexpr float Decel = 3;              ///< m/s² the autopilot plans to brake with.
 constexpr float DriveSeconds = 480;     ///< Longest drive to one place.
 constexpr float StuckSeconds = 4;       ///< Pressing on without moving for this long: back off.
+constexpr float StuckMetres = 1.5f;     ///< Moved less than this in that time.
 constexpr float BackOffSeconds = 2.5f;
 constexpr int ReplanFrames = 6;
+constexpr float RefuelBelow = .35f;     ///< Of a full tank: below it a job starts at the fuel station.
+constexpr float LevelTolerance = 2.5f;  ///< m between the vehicle and a lane node of its own road.
 
 ZoGameManager* Session() {
     return Shared<Scene>().Name() == "Zo_World" ? ZoGameManager::Instance() : nullptr;
@@ -89,6 +91,8 @@ public:
 
     void Drive(Goal goal);
     void Deliver(int jobs);
+    /// To the nearest station, and the tank filled through its dialog.
+    void Refuel();
     void GotoDrive();
     /// Lets go of everything.
     void Release();
@@ -108,6 +112,13 @@ private:
     void Pedals(bool accel, bool brake);
     void Tilt(float x);
     int CellIndex(const ZoCell* cell) const;
+    /// Lane nodes a player could drive on from here, best first: near, ahead and running the vehicle's way.
+    std::vector<TrafficWaypoint*> NodesAhead(bool onRoute) const;
+    struct LanePlan {
+        std::vector<Vec3> Points;
+        int Cell = -1, Rank = 0;
+    };
+    LanePlan Search(TrafficWaypoint* start);
 
     Playtest& _pt;
     Goal _goal = Goal::Patient;
@@ -117,6 +128,7 @@ private:
     int _frames = 0;
     bool _accel = false, _brake = false;
     float _stuck = 0, _backOff = 0, _backSteer = 0;
+    Vec3 _stuckFrom{0};
     Vec3 _lastPos{0};
 };
 
@@ -144,11 +156,49 @@ int Autopilot::CellIndex(const ZoCell* cell) const {
     return -1;
 }
 
+std::vector<TrafficWaypoint*> Autopilot::NodesAhead(bool onRoute) const {
+    ZoGameManager* session = Session();
+    SceneObject* vehicle = session ? session->LocalVehicle() : nullptr;
+    if (!vehicle || !session->World()) return {};
+    const Vec3 pos = Flat(vehicle->Position());
+    const float height = vehicle->Position().y;
+    const Vec3 forward = Normalized(Flat(vehicle->Forward()));
+    std::vector<std::pair<float, TrafficWaypoint*>> scored;
+    for (const Ref<ZoCell>& cell : session->World()->LoadedCells()) {
+        if (!cell || !cell->Object().IsActive() || Distance(Flat(cell->Object().Position()), pos) > 110) continue;
+        if (onRoute && CellIndex(cell.Get()) < 0) continue;
+        for (TrafficWaypoint* node : cell->Object().GetAllInChildren<TrafficWaypoint>()) {
+            TrafficWaypoint* next = node->GetNextWaypoint();
+            if (!next) continue;
+            const Vec3 at = Flat(node->Object().Position());
+            const Vec3 lane = Flat(next->Object().Position()) - at;
+            if (LengthSq(lane) < 1e-4f) continue;
+            const float distance = Distance(at, pos);
+            // A road over or under this one is not the way on.
+            if (distance > 30 || std::abs(node->Object().Position().y - height) > LevelTolerance) continue;
+            const float along = Dot(at - pos, forward);
+            const float aligned = Dot(Normalized(lane), forward);
+            // Near, ahead rather than behind, and running the same way.
+            scored.emplace_back(distance + (along < 0 ? 15 - along : 0) + (1 - aligned) * 12, node);
+        }
+    }
+    std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TrafficWaypoint*> nodes;
+    for (const auto& [score, node] : scored) nodes.push_back(node);
+    ZoPlayer* player = ZoPlayer::Instance();
+    if (nodes.empty() && player && player->Waypoint()) nodes.push_back(player->Waypoint());
+    return nodes;
+}
+
 bool Autopilot::PlanCells(Goal goal) {
     ZoGameManager* session = Session();
     ZoPlayer* player = ZoPlayer::Instance();
     if (!session || !session->World() || !player || !player->Cell() || !player->Waypoint()) return false;
     RouteSearch& search = session->World()->Search();
+    const std::vector<TrafficWaypoint*> ahead = NodesAhead(false);
+    TrafficWaypoint* source = ahead.empty() ? nullptr : ahead.front();
+    ZoCell* sourceCell = source ? source->Object().GetInParents<ZoCell>() : nullptr;
+    if (!source || !sourceCell) return false;
     RouteStep step;
     if (goal == Goal::Patient) {
         PatientObjectData* pod = session->Mission().Emergency();
@@ -188,13 +238,7 @@ std::optional<Vec3> Autopilot::FinalPoint() const {
     return std::nullopt;
 }
 
-void Autopilot::PlanLanes() {
-    ZoPlayer* player = ZoPlayer::Instance();
-    TrafficWaypoint* start = player ? player->Waypoint() : nullptr;
-    _line.clear();
-    if (!start) return;
-    if (const int idx = CellIndex(player->Cell()); idx >= 0) _cellIdx = idx;
-
+Autopilot::LanePlan Autopilot::Search(TrafficWaypoint* start) {
     // Breadth first over the lanes of the route's cells, never back to an earlier cell.
     std::map<TrafficWaypoint*, TrafficWaypoint*> from{{start, nullptr}};
     std::map<TrafficWaypoint*, int> cellOf;
@@ -207,7 +251,7 @@ void Autopilot::PlanLanes() {
     };
     std::vector<TrafficWaypoint*> queue{start};
     TrafficWaypoint* best = start;
-    int bestCell = std::max(indexOf(start), _cellIdx), bestRank = 0, bestDepth = 0;
+    int bestCell = indexOf(start), bestRank = 0, bestDepth = 0;
     for (size_t q = 0; q < queue.size(); ++q) {
         TrafficWaypoint* node = queue[q];
         const int c = indexOf(node);
@@ -236,10 +280,34 @@ void Autopilot::PlanLanes() {
             }
         }
     }
-    std::vector<Vec3> points;
-    for (TrafficWaypoint* node = best; node; node = from[node]) points.push_back(node->Object().Position());
-    std::reverse(points.begin(), points.end());
-    _line = std::move(points);
+    LanePlan plan;
+    for (TrafficWaypoint* node = best; node; node = from[node]) plan.Points.push_back(node->Object().Position());
+    std::reverse(plan.Points.begin(), plan.Points.end());
+    plan.Cell = bestCell;
+    plan.Rank = bestRank;
+    return plan;
+}
+
+void Autopilot::PlanLanes() {
+    ZoPlayer* player = ZoPlayer::Instance();
+    if (player)
+        if (const int idx = CellIndex(player->Cell()); idx >= 0) _cellIdx = idx;
+    _line.clear();
+    // The best lane that leads on along the route; with none ahead, one behind, which means turning round.
+    const std::vector<TrafficWaypoint*> nodes = NodesAhead(true);
+    const bool last = _cellIdx + 1 >= static_cast<int>(_cells.size());
+    std::optional<LanePlan> chosen;
+    for (size_t i = 0; i < nodes.size() && i < 12; ++i) {
+        LanePlan plan = Search(nodes[i]);
+        const bool leadsOn = last || plan.Cell > _cellIdx || plan.Rank > 0;
+        if (!chosen) chosen = plan;
+        if (leadsOn) {
+            chosen = std::move(plan);
+            break;
+        }
+    }
+    if (!chosen) return;
+    _line = std::move(chosen->Points);
 
     // The end of the drive: off the lanes into the zone where a player stops.
     const std::optional<Vec3> final = FinalPoint();
@@ -364,11 +432,15 @@ void Autopilot::Control(float dt) {
         _backSteer = alpha > 0 ? -1.f : 1.f;
         return;
     }
-    if (_accel && speed < .3f) {
+    // Stuck is pressing on without getting anywhere: wheels may spin where the body hangs.
+    if (_accel) {
+        if (_stuck == 0) _stuckFrom = pos;
         if ((_stuck += dt) > StuckSeconds) {
+            if (Distance(pos, _stuckFrom) < StuckMetres) {
+                _backOff = BackOffSeconds;
+                _backSteer = alpha > 0 ? -1.f : 1.f;
+            }
             _stuck = 0;
-            _backOff = BackOffSeconds;
-            _backSteer = alpha > 0 ? -1.f : 1.f;
         }
     } else {
         _stuck = 0;
@@ -442,10 +514,35 @@ void Autopilot::GotoDrive() {
     if (!ready) throw ScriptFailure("the drive did not start");
 }
 
+void Autopilot::Refuel() {
+    Drive(Goal::Fuel);
+    _pt.Run("tap FuelBtn");
+    const auto shown = [] {
+        GameMenuHelper* hud = Session() ? Session()->Hud() : nullptr;
+        OverlayManager* fader = OverlayManager::Instance();
+        return hud && hud->BuyFuel && hud->BuyFuel->IsActive() && fader && !fader->IsBusy();
+    };
+    if (!_pt.WaitFor(shown, 10)) throw ScriptFailure("the fuel dialog did not open");
+    _pt.Wait(.5f);
+    _pt.Run("drag Tank 0.8 0");  // the slider to full
+    _pt.Run("tap Buy");
+    _pt.WaitFor(
+        [] {
+            GameMenuHelper* hud = Session() ? Session()->Hud() : nullptr;
+            OverlayManager* fader = OverlayManager::Instance();
+            return hud && !hud->BuyFuel->IsActive() && fader && !fader->IsBusy();
+        },
+        15);
+}
+
 void Autopilot::Deliver(int jobs) {
     for (int job = 0; job < jobs; ++job) {
         ZoGameManager* session = Session();
         if (!session) throw ScriptFailure("not in a drive");
+        if (SessionVehicle* vehicle = Vehicle();
+            vehicle && vehicle->TankCapacity() > 0 && vehicle->FuelLevel() < RefuelBelow * vehicle->TankCapacity())
+            Refuel();
+        session = Session();
         if (!session->Mission().Emergency()) {
             _pt.Run("tap GPS");
             _pt.Wait(.5f);
