@@ -76,11 +76,11 @@ private:
             case Look::Centre:
                 return "Paving";
             case Look::Industry:
-                return "Concrete";
+                return "Yard";
             case Look::Harbour:
-                return "Concrete";
+                return "Quay";
             case Look::Farmland:
-                return "GrassDry";
+                return "Meadow";
             case Look::Hills:
                 return "Snow";
             default:
@@ -174,12 +174,14 @@ private:
         } else {
             Patch(b, {-Half, -Half}, {Half, Half}, 0, true);
         }
-        Paint(_flat, GroundMat(), 0.15f);
+        // Beyond a closed side the ground goes on; in the harbour the docks' water lies there, below the quay.
+        const bool docks = _spec.Style == Look::Harbour;
+        Paint(_flat, docks ? "Water" : GroundMat(), 0.15f);
         for (Side s : AllSides) {
             if (_spec.Open(s)) continue;
             const Vec2 o = Out(s), across = RightHand(o);
             const Vec2 a = o * Half - across * Half, c = o * Half + across * Half;
-            const float h = -0.35f;
+            const float h = docks ? -1.2f : -0.35f;
             Flat(_flat, {a, c, c + o * SkirtReach, a + o * SkirtReach}, h, false,
                  [this, o](const Vec2& p) { return H(p - o * std::max(0.f, glm::dot(p, o) - Half)); });
         }

@@ -475,11 +475,11 @@ void TownPlan::Furnish() {
                 case Look::Industry:
                     return "industry";
                 case Look::Harbour:
-                    return dice.Below(2) ? "industry" : "container";
+                    return "harbour";
                 case Look::Farmland:
                     return "farm";
                 case Look::Hills:
-                    return "house";
+                    return "chalet";
                 default:
                     return dice.Below(4) == 0 ? "flats" : "house";
             }
@@ -488,7 +488,11 @@ void TownPlan::Furnish() {
             if (spec.Open(s) || spec.Type == Kind::Tunnel) continue;
             const Vec2 o = Out(s), across = RightHand(o);
             for (float a = -Half + 8; a < Half - 8; a += 2) {
-                const ObjectKind& kind = role == "farm"               ? pick(dice.Below(3) ? "farm" : "house")
+                const ObjectKind& kind = role == "farm"               ? pick(dice.Below(3) ? "barn" : "house")
+                                         : role == "harbour"          ? pick(dice.Below(3) == 0 ? "industry"
+                                                                             : dice.Below(2)    ? "shed"
+                                                                                                : "container")
+                                         : role == "chalet"           ? pick(dice.Below(4) ? "chalet" : "house")
                                          : spec.Style == Look::Centre ? pick(dice.Below(3) == 0 ? "office"
                                                                              : dice.Below(2)    ? "shop"
                                                                                                 : "flats")
@@ -500,7 +504,21 @@ void TownPlan::Furnish() {
                 if (!fits(at, radius)) continue;
                 place(kind, at, -o);
                 taken.emplace_back(at, radius);
-                a += w + (role == "house" ? 4 : 1.5f);
+                a += w + (role == "house" || role == "chalet" ? 4 : 1.5f);
+                // A barn has its silo and a factory its chimney beside it, now and then.
+                const std::string companion = kind.Role == "barn"                ? "silo"
+                                              : kind.Model == "building_factory" ? "chimney"
+                                                                                 : "";
+                if (!companion.empty() && dice.Below(2)) {
+                    const ObjectKind& extra = pick(companion);
+                    const float r = extra.Width / 2 + 0.5f;
+                    const Vec2 beside = o * (Half - 3.5f - r) + across * (a + r);
+                    if (a + 2 * r < Half - 2 && fits(beside, r)) {
+                        place(extra, beside, -o);
+                        taken.emplace_back(beside, r);
+                        a += 2 * r + 1.5f;
+                    }
+                }
             }
         }
         // Trees and lamps beside the lanes, and a few parked cars by the houses.
@@ -536,6 +554,21 @@ void TownPlan::Furnish() {
                 place(pick("parked"), car, n.Heading);
                 taken.emplace_back(car, 2.6f);
             }
+            // The verges: bushes in the suburbs, bales in the farmland's fields, rocks in the hills.
+            const std::string verge = spec.Style == Look::Suburbs    ? "bush"
+                                      : spec.Style == Look::Farmland ? "bale"
+                                      : spec.Style == Look::Hills    ? "rock"
+                                                                     : "";
+            if (!verge.empty() && dice.Below(3) == 0) {
+                const float out = spec.Style == Look::Suburbs ? 2.f : 12 + dice.Unit() * 10;
+                const Vec2 spot = n.At + side * (LaneWidth / 2 + PavementWidth + out) + n.Heading * (dice.Unit() * 4);
+                for (int k = 0; k < (verge == "bale" ? 3 : 1); ++k) {
+                    const Vec2 where = spot + n.Heading * (2.f * float(k));
+                    if (!fits(where, 1.2f)) break;
+                    place(pick(verge), where, verge == "bale" ? side : RightHand(side));
+                    taken.emplace_back(where, 1.2f);
+                }
+            }
             if (spec.Style == Look::Farmland && dice.Below(3) == 0) {
                 const Vec2 fence = n.At + side * (LaneWidth / 2 + PavementWidth + 1.5f);
                 if (fits(fence, 0.5f)) {
@@ -549,7 +582,8 @@ void TownPlan::Furnish() {
                 if (spec.Open(s)) continue;
                 const Vec2 at = Out(s) * 30.f + RightHand(Out(s)) * 20.f;
                 if (fits(at, 6)) {
-                    place(_objects.Get("crane"), at, -Out(s));
+                    // Its jib reaches out over the closed side, where the ships would lie.
+                    place(_objects.Get("harbour_crane"), at, Out(s));
                     taken.emplace_back(at, 6.f);
                 }
                 break;
