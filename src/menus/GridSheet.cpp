@@ -8,7 +8,6 @@
 #include "data/LocalPlayer.h"
 #include "data/RuTools.h"
 #include "menus/GarageSheet.h"
-#include "menus/MenuNotification.h"
 #include "menus/StatPanels.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Schema.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UIToggle.h"
 #include "session/DepotConfigurator.h"
+#include "session/ui/MessageManager.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace bly {
@@ -168,7 +168,7 @@ void GridSheet::OnBuySellButton() {
 }
 
 void GridSheet::BuyItemCallback(APIResponse& r) {
-    MenuNotification* note = Notes();
+    RuNotification* note = Notes();
     if (!r.IsResponseSuccess()) {
         if (note) note->Add(r.Error() == "errNoFunds" ? NoFundsText() : FailureText(), false);
         return;
