@@ -19,13 +19,13 @@
 #include "platform/ui/UIToggle.h"
 #include "session/DepotConfigurator.h"
 #include "session/ui/MessageManager.h"
+#include "vehicle/AmbulanceVehicle.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace bly {
 namespace {
 
 constexpr Color BuyGreen{0, 1, 0, 1};
-constexpr float DoorOpenDegrees = 105;  ///< How far each rear door swings out.
 
 /// Item sprites the skin lacks show the sheet's own icon; a padlock the skin lacks shows the lock icon.
 std::string Resolve(const std::string& sprite, const std::string& fallback) {
@@ -294,12 +294,9 @@ void LifeSupportSheet::DeactivateSheet() {
 }
 
 void LifeSupportSheet::SetDoors(bool open) {
-    SceneObject* vehicle = Garage ? Garage->StandVehicle() : nullptr;
-    if (!vehicle) return;
-    if (SceneObject* left = vehicle->FindDeep("DoorRearL"))
-        left->SetLocalEulerAngles({0, open ? -DoorOpenDegrees : 0, 0});
-    if (SceneObject* right = vehicle->FindDeep("DoorRearR"))
-        right->SetLocalEulerAngles({0, open ? DoorOpenDegrees : 0, 0});
+    auto* ambulance = dynamic_cast<AmbulanceVehicle*>(Garage ? Garage->VIM() : nullptr);
+    if (!ambulance) return;
+    open ? ambulance->OpenDoors() : ambulance->CloseDoors();
 }
 
 void LifeSupportSheet::AfterBought(const ShopItem& item, bool current) {
