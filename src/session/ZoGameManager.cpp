@@ -789,8 +789,10 @@ void ZoGameManager::OnQuitApp() {
 }
 
 void ZoGameManager::OnQuit() {
-    // Closing the window keeps all that leaving the drive keeps.
-    if (_started && !_handshake) SaveDrive();
+    // Closing the window keeps all that leaving the drive keeps, the vehicle's place on the road too.
+    if (!_started || _handshake) return;
+    if (VehicleProperties* entry = ActiveVehicle(); entry && !_leaving) entry->SetInDepot(false);
+    SaveDrive();
 }
 
 void ZoGameManager::OnDestroy() {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 
 #include "data/APIManager.h"
 #include "data/LocalPlayer.h"
@@ -26,11 +25,11 @@
 #include "playtest/Playtest.h"
 #include "session/SessionVehicle.h"
 #include "session/ZoGameManager.h"
-#include "session/ZoPatient.h"
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
 #include "traffic/TrafficWaypoint.h"
+#include "world/ZoAsset.h"
 #include "world/ZoCell.h"
 #include "world/ZoDestination.h"
 #include "world/ZoManager.h"
@@ -48,9 +47,11 @@ constexpr float MaxSteer = 34;          ///< Degrees of the front wheels at full
 constexpr float Decel = 3;              ///< m/s² the autopilot plans to brake with.
 constexpr float DriveSeconds = 480;     ///< Longest drive to one place.
 constexpr float StuckSeconds = 4;       ///< Pressing on without moving for this long: back off.
+constexpr float StuckMetres = 1.5f;     ///< Moved less than this in that time.
 constexpr float BackOffSeconds = 2.5f;
 constexpr int ReplanFrames = 6;
-constexpr float RefuelBelow = .35f;  ///< Of a full tank: below it a job starts at the fuel station.
+constexpr float RefuelBelow = .35f;     ///< Of a full tank: below it a job starts at the fuel station.
+constexpr float LevelTolerance = 2.5f;  ///< m between the vehicle and a lane node of its own road.
 
 ZoGameManager* Session() {
     return Shared<Scene>().Name() == "Zo_World" ? ZoGameManager::Instance() : nullptr;
@@ -127,6 +128,7 @@ private:
     int _frames = 0;
     bool _accel = false, _brake = false;
     float _stuck = 0, _backOff = 0, _backSteer = 0;
+    Vec3 _stuckFrom{0};
     Vec3 _lastPos{0};
 };
 
@@ -159,6 +161,7 @@ std::vector<TrafficWaypoint*> Autopilot::NodesAhead(bool onRoute) const {
     SceneObject* vehicle = session ? session->LocalVehicle() : nullptr;
     if (!vehicle || !session->World()) return {};
     const Vec3 pos = Flat(vehicle->Position());
+    const float height = vehicle->Position().y;
     const Vec3 forward = Normalized(Flat(vehicle->Forward()));
     std::vector<std::pair<float, TrafficWaypoint*>> scored;
     for (const Ref<ZoCell>& cell : session->World()->LoadedCells()) {
@@ -171,7 +174,8 @@ std::vector<TrafficWaypoint*> Autopilot::NodesAhead(bool onRoute) const {
             const Vec3 lane = Flat(next->Object().Position()) - at;
             if (LengthSq(lane) < 1e-4f) continue;
             const float distance = Distance(at, pos);
-            if (distance > 30) continue;
+            // A road over or under this one is not the way on.
+            if (distance > 30 || std::abs(node->Object().Position().y - height) > LevelTolerance) continue;
             const float along = Dot(at - pos, forward);
             const float aligned = Dot(Normalized(lane), forward);
             // Near, ahead rather than behind, and running the same way.
@@ -428,11 +432,15 @@ void Autopilot::Control(float dt) {
         _backSteer = alpha > 0 ? -1.f : 1.f;
         return;
     }
-    if (_accel && speed < .3f) {
+    // Stuck is pressing on without getting anywhere: wheels may spin where the body hangs.
+    if (_accel) {
+        if (_stuck == 0) _stuckFrom = pos;
         if ((_stuck += dt) > StuckSeconds) {
+            if (Distance(pos, _stuckFrom) < StuckMetres) {
+                _backOff = BackOffSeconds;
+                _backSteer = alpha > 0 ? -1.f : 1.f;
+            }
             _stuck = 0;
-            _backOff = BackOffSeconds;
-            _backSteer = alpha > 0 ? -1.f : 1.f;
         }
     } else {
         _stuck = 0;
