@@ -30,12 +30,34 @@ void TrafficCar::OnCreate() {
     _body = Get<Rigidbody>();
 }
 
+namespace {
+
+/// An unlit lamp keeps this much of its colour; a lit one glows with its material's emission.
+constexpr float LampShade = .4f;
+
+void SetLamp(Material* material, const Color& glow, float level) {
+    if (!material) return;
+    material->SetFloat("_Intensity", Lerp(LampShade, 1, level));
+    material->SetColor("_EmissionColor", Color{glow.R * level, glow.G * level, glow.B * level, 1});
+}
+
+}  // namespace
+
 void TrafficCar::OnStart() {
     if (BrakeLight) _brakeMat = BrakeLight->OwnMaterial(0);
     if (TurnLeftLight && TurnRightLight) {
         _turnLeftMat = TurnLeftLight->OwnMaterial(0);
         _turnRightMat = TurnRightLight->OwnMaterial(0);
     }
+    // The models' lamp materials glow; a traffic car's glow only while it brakes or blinks.
+    for (auto [material, glow] :
+         {std::pair{_brakeMat, &_brakeGlow}, std::pair{_turnLeftMat, &_turnGlow}, std::pair{_turnRightMat, &_turnGlow}})
+        if (material) {
+            *glow = material->GetColor("_EmissionColor", Color::Black);
+            SetLamp(material, *glow, 0);
+        }
+    _brakeIntensity = 0;
+    _turnIntensity = 0;
 }
 
 void TrafficCar::OnDestroy() {
@@ -303,7 +325,7 @@ void TrafficCar::UpdateLamps(bool braking) {
     const float brake = braking ? 1.f : 0.f;
     if (brake != _brakeIntensity) {
         _brakeIntensity = brake;
-        if (_brakeMat) _brakeMat->SetFloat("_Intensity", brake);
+        SetLamp(_brakeMat, _brakeGlow, brake);
     }
     if (!_turnLeftMat || !_turnRightMat) {
         // Without lamps the signal is still kept, for whoever reads it.
@@ -314,12 +336,12 @@ void TrafficCar::UpdateLamps(bool braking) {
             _turnIntensity = _turnIntensity > 0 ? 0.f : 1.f;
             _turnBlinkTime = Time().Now + TurnBlinkInterval;
         }
-        (_turn == TurnDirection::Left ? _turnLeftMat : _turnRightMat)->SetFloat("_Intensity", _turnIntensity);
-        (_turn == TurnDirection::Left ? _turnRightMat : _turnLeftMat)->SetFloat("_Intensity", 0);
+        SetLamp(_turn == TurnDirection::Left ? _turnLeftMat : _turnRightMat, _turnGlow, _turnIntensity);
+        SetLamp(_turn == TurnDirection::Left ? _turnRightMat : _turnLeftMat, _turnGlow, 0);
     } else if (_turnIntensity != 0) {
         _turnIntensity = 0;
-        _turnLeftMat->SetFloat("_Intensity", 0);
-        _turnRightMat->SetFloat("_Intensity", 0);
+        SetLamp(_turnLeftMat, _turnGlow, 0);
+        SetLamp(_turnRightMat, _turnGlow, 0);
     }
 }
 

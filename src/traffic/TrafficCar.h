@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Component.h"
@@ -38,7 +39,7 @@ public:
     LayerMask Traffic = 0;           ///< What the look-ahead sees.
     Ref<SceneObject> RaycastOrigin;  ///< Front of the car; its own object when unset.
     Ref<MeshRenderer> Body;
-    int BodyColorSlot = 1;
+    int BodyColorSlot = 1;  ///< Negative: the spawner keeps the model's paint.
     Ref<MeshRenderer> BrakeLight, TurnLeftLight, TurnRightLight;
 
     /// Summed node-to-node distance, m.
@@ -153,6 +154,7 @@ protected:
     Material* _brakeMat = nullptr;
     Material* _turnLeftMat = nullptr;
     Material* _turnRightMat = nullptr;
+    Color _brakeGlow = Color::Black, _turnGlow = Color::Black;  ///< The lamps' emission when lit.
     float _brakeIntensity = 0, _turnIntensity = 0;
     double _turnBlinkTime = 0;
     TurnDirection _turn = TurnDirection::None;

@@ -213,9 +213,10 @@ void TrafficSystem::SpawnTick() {
             if (driver && !driver->IsPhysical()) driver->SetDesiredSpeed(speed);
         }
         if (driver) driver->Resume();
-        if (!BodyColors.empty() && driver && driver->Body) {
+        // A car with no paint slot (a taxi) keeps its livery.
+        if (!BodyColors.empty() && driver && driver->Body && driver->BodyColorSlot >= 0) {
             MeshRenderer& body = *driver->Body;
-            const size_t slot = static_cast<size_t>(std::max(driver->BodyColorSlot, 0));
+            const size_t slot = static_cast<size_t>(driver->BodyColorSlot);
             if (body.Materials.size() <= slot) body.Materials.resize(slot + 1);
             body.Materials[slot] = BodyColors[Random().Range(0, static_cast<int>(BodyColors.size()))];
         }

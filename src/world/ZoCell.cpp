@@ -227,6 +227,18 @@ void ZoCell::OnUpdate() {
         _spwnassetTime = now + CheckInterval;
         CheckAssetVisibility(at);
     }
+    if (!_npcs.NPCTPs.empty() && !_npcs.Suspended && _npcs.NextCheck < now) {
+        _npcs.NextCheck = now + PedestrianPool::CheckInterval;
+        manager->Pedestrians().Check(_npcs, Object(), at);
+    }
+}
+
+void ZoCell::SuspendNPCs() {
+    if (ZoManager* manager = ZoManager::Instance()) manager->Pedestrians().Suspend(_npcs);
+}
+
+void ZoCell::ResumeNPCs() {
+    if (ZoManager* manager = ZoManager::Instance()) manager->Pedestrians().Resume(_npcs);
 }
 
 void ZoCell::CheckAssetVisibility(const Vec3& player) {

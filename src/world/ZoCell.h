@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "traffic/StreetPedestrians.h"
 #include "world/ZoTypes.h"
 
 namespace bly {
@@ -101,6 +102,12 @@ public:
 
     static int SpawnId(int x, int y);
 
+    /// The cell's pedestrian waypoints and remembered pedestrians; the world manager fills and empties them.
+    CellPedestrians& StreetPedestrians() { return _npcs; }
+    const CellPedestrians& StreetPedestrians() const { return _npcs; }
+    void SuspendNPCs();
+    void ResumeNPCs();
+
 protected:
     void OnUpdate() override;
     /// Hides the arrow shown now and shows `arrow` in its place; null changes nothing.
@@ -134,6 +141,7 @@ private:
     ZoDirection _unbuildable = ZoDirection::None;  ///< Sides whose neighbour could not be made this time.
     bool _enableDestinations = false;
     bool _isLoading = true;
+    CellPedestrians _npcs;
 };
 
 /// A cell that measures its streaming distances from an authored point instead of its own origin.

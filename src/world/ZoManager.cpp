@@ -9,6 +9,7 @@
 #include "traffic/TrafficWaypoint.h"
 #include "world/ZoAsset.h"
 #include "world/ZoCell.h"
+#include "world/ZoCellData.h"
 #include "world/ZoMinimap.h"
 #include "world/ZoPlayer.h"
 
@@ -25,6 +26,8 @@ void ZoManager::Describe(Schema& s) {
         .Field("SpawnCell", &ZoManager::SpawnCell)
         .Field("SavePath", &ZoManager::SavePath)
         .Field("LoadMap", &ZoManager::LoadMap)
+        .Field("NPCWaypoint", &ZoManager::NPCWaypoint)
+        .Field("NPCPrefabs", &ZoManager::NPCPrefabs)
         .Field("NPCCap", &ZoManager::NPCCap)
         .Field("LevelMaterials", &ZoManager::LevelMaterials)
         .Field("Quality", &ZoManager::Quality);
@@ -44,10 +47,19 @@ void ZoManager::OnCreate() {
     _random = static_cast<uint32_t>(RandomSeed);
     _cells.SetParent(&Object());
     _cells.SetMapSeed(_random);
+    _pedestrians.WaypointTemplate = NPCWaypoint.Get();
+    _pedestrians.FigureTemplates.clear();
+    for (const Ref<SceneObject>& figure : NPCPrefabs)
+        if (figure) _pedestrians.FigureTemplates.push_back(figure.Get());
+    _pedestrians.Cap = &NPCCap;
     _cells.OnCellLoaded = [this](ZoCell& cell) {
         if (const RouteStep& target = _guidance.RouteTarget()) _guidance.UpdateNextPathCell(target->pathidx + 1, &cell);
+        if (const ZoCellData* record = cell.Record(); record && _pedestrians.CanPlace()) SpawnCellNPCs(cell, *record);
     };
-    _cells.OnCellReleased = [this](ZoCell& cell) { CellReleased.Fire(cell); };
+    _cells.OnCellReleased = [this](ZoCell& cell) {
+        _pedestrians.ReleaseCell(cell.StreetPedestrians());
+        CellReleased.Fire(cell);
+    };
 }
 
 void ZoManager::OnStart() {
@@ -65,6 +77,14 @@ bool ZoManager::LoadWorld(const std::string& name) {
     SetLevelMaterials(_map.Name());
     if (loaded && !MinimapReady && !SpawnCell.empty()) InitializeSpawn(SpawnCell, ZoDirection::None);
     return loaded;
+}
+
+void ZoManager::SpawnCellNPCs(ZoCell& cell, const ZoCellData& record) {
+    std::vector<PedestrianWaypoint> waypoints;
+    waypoints.reserve(record.npctargets.size());
+    for (const ZoNPCData& t : record.npctargets)
+        waypoints.push_back({t.id, static_cast<float>(t.posx), static_cast<float>(t.posz), t.targets});
+    _pedestrians.PlaceCell(cell.StreetPedestrians(), cell.Object(), waypoints, record.minnpcs, record.maxnpcs);
 }
 
 ZoCell* ZoManager::GetCell(int x, int y, int lanes, ZoDirection entry) {

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Signal.h"
+#include "traffic/StreetPedestrians.h"
 #include "world/AssetPool.h"
 #include "world/CellStreamer.h"
 #include "world/CellTemplates.h"
@@ -19,6 +20,7 @@ namespace bly {
 class TrafficWaypoint;
 class ZoAsset;
 class ZoCell;
+struct ZoCellData;
 class ZoPlayer;
 
 /// The world manager of the driving scene: loads the map, streams road cells from pools around the player with a
@@ -41,7 +43,9 @@ public:
     std::string SpawnCell;
     std::string SavePath = "Assets\\Zo\\Maps\\map.zo";
     bool LoadMap = false;
-    int NPCCap = 5;
+    Ref<SceneObject> NPCWaypoint;              ///< The pedestrian waypoint template.
+    std::vector<Ref<SceneObject>> NPCPrefabs;  ///< The pedestrian figure templates.
+    int NPCCap = 5;                            ///< Figures that may still be made.
     std::vector<ZoLevelMaterial> LevelMaterials;
     std::vector<ZoQualityData> Quality;
 
@@ -90,6 +94,15 @@ public:
     }
     void SetLevelMaterials(const std::string& mapName);
 
+    // Street pedestrians.
+    /// Places a loaded cell's pedestrian waypoints and remembered pedestrians.
+    void SpawnCellNPCs(ZoCell& cell, const ZoCellData& record);
+    ZoNPCMovement* GetNPC() { return _pedestrians.GetNPC(); }
+    void ReleaseNPC(ZoNPCMovement& npc) { _pedestrians.ReleaseNPC(npc); }
+    ZoNPCTarget* GetNPCTarget() { return _pedestrians.GetNPCTarget(); }
+    void ReleaseNPCTarget(ZoNPCTarget& target) { _pedestrians.ReleaseNPCTarget(target); }
+    PedestrianPool& Pedestrians() { return _pedestrians; }
+
     // Routes.
     RouteStep FindRouteToCell(int tx, int ty, ZoDirection targetentry, const TrafficWaypoint& source,
                               ZoDestinationType desttype, bool activate);
@@ -133,6 +146,7 @@ private:
     uint32_t _random = 0;
     Ref<SceneObject> _spawnPoint;
     Ref<TrafficWaypoint> _spawnWaypoint;
+    PedestrianPool _pedestrians;
 };
 
 }  // namespace bly

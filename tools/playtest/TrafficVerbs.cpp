@@ -5,6 +5,7 @@
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "traffic/TrafficSystem.h"
+#include "world/ZoManager.h"
 
 namespace bly {
 
@@ -13,8 +14,11 @@ void AddTrafficVerbs(Playtest& playtest) {
         const TrafficSystem* system = TrafficSystem::Instance();
         return system ? Json(system->RunningCount()) : Json();
     });
-    // The street pedestrians are not in the game yet, so no scene has them.
-    playtest.AddKey("pedestrians", []() -> Json { return Json(); });
+    // The street figures out walking now, wherever the world manager is.
+    playtest.AddKey("pedestrians", []() -> Json {
+        ZoManager* world = ZoManager::Instance();
+        return world ? Json(world->Pedestrians().ActiveCount()) : Json();
+    });
 }
 
 }  // namespace bly

@@ -132,8 +132,10 @@ Model MakeFigure(Params& p, const Palette& palette) {
     Animation walk{"Walk", {}};
     for (const auto& [leg, sign] : {std::pair{"UpperLegL", 1.f}, std::pair{"UpperLegR", -1.f}})
         walk.Channels.push_back(Turn(model, leg, x, {{0, 28 * sign}, {0.5f, -28 * sign}, {1, 28 * sign}}));
-    walk.Channels.push_back(Turn(model, "LowerLegL", x, {{0, 5}, {0.25f, 10}, {0.5f, 5}, {0.75f, 45}, {1, 5}}));
-    walk.Channels.push_back(Turn(model, "LowerLegR", x, {{0, 5}, {0.25f, 45}, {0.5f, 5}, {0.75f, 10}, {1, 5}}));
+    // A leg bends at the knee while it swings forward (its hip turning from + to -), and stays nearly straight while
+    // it carries the figure.
+    walk.Channels.push_back(Turn(model, "LowerLegL", x, {{0, 5}, {0.25f, 45}, {0.5f, 5}, {0.75f, 10}, {1, 5}}));
+    walk.Channels.push_back(Turn(model, "LowerLegR", x, {{0, 5}, {0.25f, 10}, {0.5f, 5}, {0.75f, 45}, {1, 5}}));
     for (const auto& [arm, sign] : {std::pair{"UpperArmL", -1.f}, std::pair{"UpperArmR", 1.f}})
         walk.Channels.push_back(Turn(model, arm, x, {{0, 22 * sign}, {0.5f, -22 * sign}, {1, 22 * sign}}));
     walk.Channels.push_back(Turn(model, "LowerArmL", x, {{0, -15}, {0.5f, -25}, {1, -15}}));

@@ -66,7 +66,6 @@ public:
         Walls();
         if (_spec.Type == Kind::Tunnel) Tunnel();
         if (_spec.Type == Kind::Toll) TollCanopy();
-        if (_spec.Type == Kind::Signals) SignalHeads();
         Emit();
     }
 
@@ -530,27 +529,6 @@ private:
         Box(_solid, Local({0, 0}, 1.4f), glm::abs(Local(d * 5.f + n * 1.6f, 2.8f)), true, 0.1f);
         Paint(_solid, "Window");
         Box(_solid, Local({0, 0}, 2.0f), glm::abs(Local(d * 3.f + n * 1.7f, 1.0f)), false, 0.05f);
-    }
-
-    void SignalHeads() {
-        const float mouth = JunctionMouth(_spec);
-        for (Side s : AllSides) {
-            if (!_spec.Open(s)) continue;
-            const Vec2 o = Out(s), in = RightHand(-o);
-            const float w = CarriagewayWidth(_spec.LanesOn(s)) / 2 + 1.2f;
-            const Vec2 at = o * (mouth + 1) + in * w;
-            const float h = H(at) + KerbHeight;
-            Paint(_solid, "LampPost");
-            Box(_solid, Local(at, h + 2.2f), {0.2f, 4.4f, 0.2f}, false, 0.03f);
-            Paint(_solid, "Plastic");
-            Box(_solid, Local(at, h + 3.6f), {0.45f, 1.3f, 0.45f}, false, 0.05f);
-            const char* lamps[] = {"SignalRed", "SignalAmber", "SignalGreen"};
-            for (int k = 0; k < 3; ++k) {
-                Paint(_solid, lamps[k]);
-                Box(_solid, Local(at + o * 0.01f, h + 4.0f - k * 0.4f) + Local(o, 0) * 0.2f, {0.3f, 0.3f, 0.3f}, false,
-                    0.1f);
-            }
-        }
     }
 
     /// Closes every side outside its opening with a hedge, a fence or a wall that stops the car.

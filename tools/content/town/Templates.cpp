@@ -1,5 +1,6 @@
 #include "town/Templates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "town/TownPlan.h"
@@ -11,7 +12,14 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 constexpr int GroundLayer = 12;
-constexpr float ArrowHeight = 2.9f;  ///< Where the plain cell shows its arrows.
+constexpr float ArrowHeight = 2.9f;    ///< Where the plain cell shows its arrows.
+constexpr float SignalKerbGap = 0.4f;  ///< A signal post stands this far onto the pavement, clear of the walkers.
+constexpr float SignalCycleTime = 12;  ///< s of green a phase.
+constexpr int PedestrianLooks = 5;
+constexpr float ForecourtDepth =
+    4.2f;  ///< m of walkable strip before a hospital's front     ///< "traffic/pedestrian_0" and on
+/// Street figures the town ever makes: enough that the streets in sight have people, few enough to cost little.
+constexpr int PedestrianFigures = 12;
 
 float Round3(float v) {
     const float r = std::round(v * 1000) / 1000;
@@ -70,6 +78,80 @@ const char* MovementKind(Side e, Side x) {
     return "arrow_left";
 }
 
+/// A junction's signal heads, one on the kerb at the right of each approach facing its traffic (hung over the road
+/// on an arm where the approach has two lanes), and the controller that cycles them: the facing approaches share a
+/// phase, so left turns give way to the oncoming traffic as the lanes say. The controller comes after the heads, so
+/// that their lamps are found before it first switches them.
+void Signals(const CellSpec& spec, const LaneGraph& lanes, const Components& use, Json& children) {
+    std::vector<Side> sides;
+    for (Side s : AllSides)
+        if (!lanes.StopNodes[Index(s)].empty()) sides.push_back(s);
+    if (sides.empty()) return;
+    const float mouth = JunctionMouth(spec);
+    for (Side s : sides) {
+        const Vec2 o = Out(s), in = RightHand(-o);
+        const int count = spec.LanesOn(s);
+        const Vec2 at = o * (mouth + 1) + in * (CarriagewayWidth(count) / 2 + SignalKerbGap);
+        Json head{{"name", std::string("Signal") + Letter(s)},
+                  {"position", Vec(Local(at, spec.Height(at) + KerbHeight))},
+                  {"rotation", Json::array({0, Round3(YawOf(o)), 0})}};
+        if (use.Models) {
+            Json include{{"include", count > 1 ? "traffic/signal_head_arm" : "traffic/signal_head"}};
+            include.update(head);
+            head = include;
+        }
+        children.push_back(head);
+    }
+    if (!use.Models) return;
+    Json sets = Json::array();
+    for (const bool northSouth : {true, false}) {
+        Json lights = Json::array(), nodes = Json::array();
+        for (Side s : sides) {
+            if ((s == Side::N || s == Side::S) != northSouth) continue;
+            lights.push_back(Ref(std::string("Signal") + Letter(s)));
+            for (const std::string& n : lanes.StopNodes[Index(s)]) nodes.push_back(Ref(n));
+        }
+        if (!nodes.empty()) sets.push_back(Json{{"Lights", lights}, {"Waypoints", nodes}});
+    }
+    children.push_back(
+        Json{{"name", "Signals"},
+             {"components",
+              Json::array({Json{{"type", "TrafficManager"}, {"CycleTime", SignalCycleTime}, {"Sets", sets}}})}});
+}
+
+/// People strolling before the hospital's door: a strip of navigation mesh along its front, spots on it where they
+/// stop a while, and the walkers, who keep clear of the arrival zone's middle.
+void Forecourt(const ObjectKind& kind, Json& children) {
+    const float front = kind.Depth / 2, half = kind.Width / 2;
+    const float near = front + 0.3f, far = front + ForecourtDepth;
+    children.push_back(
+        Json{{"name", "Forecourt"},
+             {"components",
+              Json::array(
+                  {Json{{"type", "NavMeshSurface"},
+                        {"CollectChildren", false},
+                        {"Vertices", Json::array({Json::array({-half, 0.02f, near}), Json::array({-half, 0.02f, far}),
+                                                  Json::array({half, 0.02f, far}), Json::array({half, 0.02f, near})})},
+                        {"Indices", Json::array({0, 1, 2, 0, 2, 3})}},
+                   Json{{"type", "NPCAgentGroup"},
+                        {"Agents", Json::array({Ref("Walker0"), Ref("Walker1"), Ref("Walker2")})}}})}});
+    Json spots = Json::array();
+    const float xs[] = {-0.85f, -0.55f, -0.3f, 0.3f, 0.55f, 0.85f};
+    for (int i = 0; i < 6; ++i)
+        spots.push_back(
+            Json{{"name", "Spot" + std::to_string(i)},
+                 {"position", Json::array({Round3(xs[i] * half), 0, Round3(front + (i % 2 ? 1.6f : 2.6f))})},
+                 {"rotation", Json::array({0, i % 3 == 0 ? 180 : 0, 0})},
+                 {"components", Json::array({Json{{"type", "NPCAgentTarget"}}})}});
+    children.push_back(Json{{"name", "Spots"}, {"children", spots}});
+    const int looks[] = {1, 2, 4};
+    for (int i = 0; i < 3; ++i)
+        children.push_back(Json{{"include", "traffic/forecourt_walker_" + std::to_string(looks[i])},
+                                {"name", "Walker" + std::to_string(i)},
+                                {"position", Json::array({Round3((i - 1) * 0.6f * half), 0, Round3(front + 2)})},
+                                {"set", Json{{":NPCAgent.Destinations", Json::array({Ref("Spots")})}}}});
+}
+
 }  // namespace
 
 std::string CellTemplateName(const CellSpec& spec) {
@@ -88,7 +170,12 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
     }
     Json children = Json::array();
 
-    // Lane nodes, each on its trigger.
+    // Lane nodes, each on its trigger. No car is set down on a signal's stop line.
+    const auto isStopNode = [&](const std::string& name) {
+        for (const auto& side : lanes.StopNodes)
+            if (std::find(side.begin(), side.end(), name) != side.end()) return true;
+        return false;
+    };
     for (const LaneNode& n : lanes.Nodes) {
         Json wp{{"type", "TrafficWaypoint"}};
         if (!n.Next.empty()) {
@@ -110,11 +197,13 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
                                       {"IsTrigger", true},
                                       {"Center", Json::array({0, TriggerHeight / 2, 0})},
                                       {"Size", Json::array({Round3(n.TriggerWidth), TriggerHeight, 1})}});
-        children.push_back(Json{{"name", n.Name},
-                                {"layer", 0},
-                                {"position", Vec(Local(n.At, n.Height))},
-                                {"rotation", Json::array({0, Round3(YawOf(n.Heading)), 0})},
-                                {"components", components}});
+        Json node{{"name", n.Name},
+                  {"layer", 0},
+                  {"position", Vec(Local(n.At, n.Height))},
+                  {"rotation", Json::array({0, Round3(YawOf(n.Heading)), 0})},
+                  {"components", components}};
+        if (isStopNode(n.Name)) node["tag"] = "NoTruckSpawn";
+        children.push_back(node);
     }
 
     // Destination markers.
@@ -224,6 +313,8 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
         }
     }
 
+    Signals(spec, lanes, use, children);
+
     Json components = Json::array({cell});
     if (use.Physics) {
         components.push_back(Json{{"type", "MeshCollider"}, {"Mesh", "collision/town/" + spec.Name() + ".json"}});
@@ -249,12 +340,15 @@ Json ObjectTemplate(const ObjectKind& kind, const Components& use) {
         if (kind.Trigger) box["IsTrigger"] = true;
         components.push_back(box);
     }
+    if (use.Physics && use.Models && kind.Role == "hospital") Forecourt(kind, children);
     if (!kind.Include.empty()) {
         // The game's template brings the rest: the arrival zone before the hospital's door, the site's patient and
         // pick-up zone.
-        return Json{{"include", kind.Include},
-                    {"set", Json{{"PrefabId", kind.Id}, {"Type", kind.Type}, {"DrawDistance", kind.Draw}}},
-                    {"components", components}};
+        Json t{{"include", kind.Include},
+               {"set", Json{{"PrefabId", kind.Id}, {"Type", kind.Type}, {"DrawDistance", kind.Draw}}},
+               {"components", components}};
+        if (!children.empty()) t["children"] = children;
+        return t;
     }
     Json t{{"name", kind.Name}, {"components", components}};
     if (!children.empty()) t["children"] = children;
@@ -271,12 +365,17 @@ Json ManagerTemplate(const std::vector<CellSpec>& specs, const ObjectCatalogue& 
     Json cells = Json::array(), assets = Json::array();
     for (const CellSpec& spec : specs) cells.push_back("@" + CellTemplateName(spec));
     for (const ObjectKind& kind : objects.All()) assets.push_back("@town/objects/" + kind.Name);
+    Json figures = Json::array();
+    for (int i = 0; i < PedestrianLooks; ++i) figures.push_back("@traffic/pedestrian_" + std::to_string(i));
     Json manager{{"type", "ZoManager"},
                  {"CellPrefabs", cells},
                  {"Assets", assets},
                  {"DirectionPrefabs",
                   Json::array({"@town/arrows/arrow_left", "@town/arrows/arrow_right", "@town/arrows/arrow_straight"})},
                  {"SpawnCell", "0_2"},
+                 {"NPCWaypoint", "@traffic/pedestrian_waypoint"},
+                 {"NPCPrefabs", figures},
+                 {"NPCCap", PedestrianFigures},
                  {"SavePath", std::string("Assets/Maps/") + TownPlan::MainMap + ".zo"}};
     return Json{{"name", "World"}, {"components", Json::array({manager})}};
 }

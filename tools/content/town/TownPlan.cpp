@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "town/LaneGraph.h"
+#include "town/Walks.h"
 
 namespace bly::town {
 
@@ -582,6 +583,7 @@ std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::
         if (!cell->Destinations.empty()) c["dst"] = cell->Destinations;
         if (cell->Altitude != 0) c["alt"] = cell->Altitude;
         if (!cell->Assets.empty()) c["assets"] = cell->Assets;
+        if (nlohmann::ordered_json walks = PedestrianWalks(cell->Spec); !walks.is_null()) c["npcs"] = walks;
         if (cell->SubLevel)
             sub["Cells"][std::to_string(cell->X - _attachX) + "_" + std::to_string(cell->Y - _attachY)] = c;
         else

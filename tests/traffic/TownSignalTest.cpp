@@ -1,0 +1,52 @@
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "support/GameTest.h"
+#include "traffic/TrafficManager.h"
+#include "traffic/TrafficWaypoint.h"
+
+namespace bly {
+namespace {
+
+/// The town's signalled junctions as the generator writes them: heads that can change colour, and a controller
+/// that stops the approaches in turn.
+class TownSignalTest : public GameTest {};
+
+TEST_F(TownSignalTest, AJunctionsHeadsShowWhatItsStopLinesDo) {
+    SceneObject& cell = Spawn(R"({"include": "town/cells/signals_N1S1W1E1_centre", "name": "Cell"})");
+    RunFrames(2);
+    TrafficManager* manager = cell.Find("Signals")->Get<TrafficManager>();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->Sets.size(), 2u) << "north-south and west-east";
+    const auto check = [&](const char* when) {
+        for (size_t i = 0; i < manager->Sets.size(); ++i) {
+            const bool green = static_cast<int>(i) == manager->ActiveIndex();
+            for (const Ref<TrafficWaypoint>& node : manager->Sets[i].Waypoints) {
+                ASSERT_TRUE(node);
+                EXPECT_EQ(node->Stop(), !green) << when << ": " << node->Object().Name;
+                EXPECT_EQ(node->Object().Tag, "NoTruckSpawn") << "no car is set down on a stop line";
+            }
+            for (const Ref<TrafficLight>& head : manager->Sets[i].Lights) {
+                ASSERT_TRUE(head && head->RedLight && head->GreenLight);
+                EXPECT_EQ(head->GreenLight->IsActiveSelf(), green) << when << ": " << head->Object().Name;
+                EXPECT_EQ(head->RedLight->IsActiveSelf(), !green) << when << ": " << head->Object().Name;
+            }
+        }
+    };
+    check("at the start");
+    const int first = manager->ActiveIndex();
+    RunSeconds(manager->CycleTime + 3.5f);
+    EXPECT_NE(manager->ActiveIndex(), first);
+    check("after one phase");
+    // The road's own model carries no lamps that could never change.
+    for (MeshRenderer* renderer : cell.GetAllInChildren<MeshRenderer>(true)) {
+        if (renderer->Object().IsWithin(cell.Find("SignalN")) || renderer->Object().IsWithin(cell.Find("SignalS")) ||
+            renderer->Object().IsWithin(cell.Find("SignalW")) || renderer->Object().IsWithin(cell.Find("SignalE")))
+            continue;
+        for (const auto& material : renderer->Materials)
+            EXPECT_FALSE(material && material->Name.starts_with("Signal")) << renderer->Object().Path();
+    }
+}
+
+}  // namespace
+}  // namespace bly

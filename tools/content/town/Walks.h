@@ -1,0 +1,15 @@
+#pragma once
+
+// The pedestrians' waypoints of a cell: loops along its pavements, written into the map documents' cell records.
+
+#include <nlohmann/json.hpp>
+
+#include "town/CellSpec.h"
+
+namespace bly::town {
+
+/// The cell record's "npcs" object ({"min", "max", "targets"}), or null for a cell where nobody walks: one that is
+/// not flat, or whose pavements are broken by a forecourt, a ring or a quay.
+nlohmann::ordered_json PedestrianWalks(const CellSpec& spec);
+
+}  // namespace bly::town
