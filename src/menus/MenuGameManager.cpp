@@ -9,7 +9,6 @@
 #include "data/RuTools.h"
 #include "menus/GarageSheet.h"
 #include "menus/MenuDialogs.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheet.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/MenuState.h"
@@ -31,6 +30,7 @@
 #include "platform/ui/Tweens.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIHelper.h"
+#include "session/ui/MessageManager.h"
 #include "vehicle/AlarmBeacons.h"
 #include "vehicle/VehicleInputManager.h"
 
@@ -121,8 +121,9 @@ void MenuGameManager::OnUpdate() {
         if (SheetManager) SheetManager->ActivateSheet(_firstSheet, true, 0);
     }
     Input& input = Shared<Input>();
-    const bool modal = Shared<HostActivity>().Busy() ||
-                       (SheetManager && SheetManager->Notification && SheetManager->Notification->MessageShown());
+    MessageManager* messages = MessageManager::Instance();
+    const bool modal =
+        Shared<HostActivity>().Busy() || (messages && messages->Message && messages->Message->IsShowing());
     if (input.KeyDown("Escape") && !modal && SheetManager) {
         MenuSheet* active = SheetManager->ActiveSheet();
         if (active && active == Welcome.Get())
@@ -246,21 +247,20 @@ void MenuGameManager::OnReceived(APIResponse& r) {
 
 void MenuGameManager::OnIAPServerCompleted(APIResponse& r) {
     if (!_local) return;
-    MenuNotification* note = SheetManager ? SheetManager->Notification.Get() : nullptr;
+    RuNotification* note = SheetManager ? SheetManager->Notification.Get() : nullptr;
     if (!r.IsResponseSuccess()) {
         const std::string error = r.Error().value_or("");
         if (error == "errIAPReceipt") return;
         if (error == "errFreeIAP") {
-            if (note) note->Message("对不起，本次免费促销活动已经结束.\n\nOrvanta团队");
+            MenuSheet::Message("对不起，本次免费促销活动已经结束.\n\nOrvanta团队");
             _local->ClearFreeIap();
             return;
         }
         const std::string mail = Shared<Settings>().GetString("supportMail", "support@orvanta.example");
-        if (note)
-            note->Message(
-                "抱歉，接收您的购买时出现问题。别担心，确保你已连接到Insternet并重新启动游戏！欲了解更多信息，请写信"
-                "至" +
-                mail + "\n\nOrvanta团队");
+        MenuSheet::Message(
+            "抱歉，接收您的购买时出现问题。别担心，确保你已连接到Insternet并重新启动游戏！欲了解更多信息，请写信"
+            "至" +
+            mail + "\n\nOrvanta团队");
         return;
     }
     const Json& d = r.Dict();
