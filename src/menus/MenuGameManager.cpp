@@ -29,6 +29,7 @@
 #include "platform/ui/Tag.h"
 #include "platform/ui/Tweens.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIHelper.h"
 #include "session/ui/MessageManager.h"
 #include "vehicle/AlarmBeacons.h"
@@ -54,6 +55,7 @@ void MenuGameManager::Describe(Schema& s) {
         .Field("MenuAudio", &MenuGameManager::MenuAudio)
         .Field("RadioChatter", &MenuGameManager::RadioChatter)
         .Field("UIBase", &MenuGameManager::UIBase)
+        .Field("Dialogs", &MenuGameManager::Dialogs)
         .Method("OnOfferBtn", &MenuGameManager::OnOfferBtn)
         .Method("AddMoney", &MenuGameManager::AddMoney);
 }
@@ -121,10 +123,13 @@ void MenuGameManager::OnUpdate() {
         if (SheetManager) SheetManager->ActivateSheet(_firstSheet, true, 0);
     }
     Input& input = Shared<Input>();
-    MessageManager* messages = MessageManager::Instance();
-    const bool modal =
-        Shared<HostActivity>().Busy() || (messages && messages->Message && messages->Message->IsShowing());
-    if (input.KeyDown("Escape") && !modal && SheetManager) {
+    SceneObject* dialog = OpenDialog();
+    KeepKeysTo(dialog);
+    const bool modal = Shared<HostActivity>().Busy() || dialog;
+    // The Escape that closes a video or a dialog is not also the menu's: the host may have let go of it already.
+    const bool heldBack = modal || _wasModal;
+    _wasModal = modal;
+    if (input.KeyDown("Escape") && !heldBack && SheetManager) {
         MenuSheet* active = SheetManager->ActiveSheet();
         if (active && active == Welcome.Get())
             Welcome->OnExitGame();
@@ -135,6 +140,32 @@ void MenuGameManager::OnUpdate() {
         if (VehicleInputManager* vim = Garage->VIM())
             if (AlarmBeacons* beacons = vim->Beacons()) beacons->Activate(true);
     if (MenuAudio && RadioChatter) RadioChatter->Volume = MenuAudio->Volume * .5f;
+}
+
+SceneObject* MenuGameManager::OpenDialog() const {
+    if (MessageManager* messages = MessageManager::Instance(); messages && messages->Message) {
+        SceneObject& message = messages->Message->Object();
+        if (message.IsActive()) return &message;
+    }
+    for (const Ref<SceneObject>& dialog : Dialogs)
+        if (dialog && dialog->IsActive()) return dialog.Get();
+    return nullptr;
+}
+
+void MenuGameManager::KeepKeysTo(SceneObject* dialog) {
+    if (dialog == _keysTo.Get() && (dialog || _heldKeys.empty())) return;
+    for (auto& [control, key] : _heldKeys)
+        if (control) control->Key = key;
+    _heldKeys.clear();
+    _keysTo = dialog;
+    if (!dialog || !UIBase) return;
+    // A key presses a visible control even under a dialog, so the page's Return would start a drive behind the fuel
+    // dialog's own Return. The page's controls give up their keys until the dialog has gone.
+    for (UIControl* control : UIBase->GetAllInChildren<UIControl>(true))
+        if (!control->Key.empty() && !control->Object().IsWithin(dialog)) {
+            _heldKeys.emplace_back(control, control->Key);
+            control->Key.clear();
+        }
 }
 
 void MenuGameManager::SaveNow() {
