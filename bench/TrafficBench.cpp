@@ -1,8 +1,12 @@
-// What the traffic and the street pedestrians add to a frame's simulation (no drawing): ten traffic cars, half of
-// them on the vehicle physics, spawned and taken back by the spawner on a ring road of two lanes, and the town's
-// twelve street figures walking the pavements, each animated, moved by its walk and checked for being held up.
+// What the traffic and the street pedestrians add to a frame's simulation (no drawing): the drive's pool of traffic
+// (ten cars running, three of them on the vehicle physics) spawned by the spawner on a ring road of two lanes, and
+// the town's twelve street figures all walking the pavements in sight, each animated, moved by its walk on its
+// capsule and checked for being held up.
 // The four variants are the ring with neither, with the cars, with the people and with both; the goal is that both
-// together add under 0.4 ms to the bare frame.
+// together add under 0.4 ms to the bare frame. On the shared build machine the medians of five runs were (µs a
+// frame): bare 5, cars 222, walkers 147, both 355. Most of the cars' time is ray casts (the simple cars' ground snap,
+// the physics cars' wheels, at two sub-steps a step), most of the walkers' their capsules' sweeps; a living figure's
+// ragdoll bodies are out of the physics, or they alone would cost a millisecond.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -98,7 +102,7 @@ public:
             std::string pool;
             for (int i = 0; i < 10; ++i)
                 pool += fmt::format(R"({}{{"include": "traffic/car_{}{}", "name": "Car{}"}})", i ? ", " : "",
-                                    shapes[i % 7], i % 2 ? "_physics" : "", i);
+                                    shapes[i % 7], i % 3 == 1 ? "_physics" : "", i);
             std::string refs;
             for (int i = 0; i < 10; ++i) refs += fmt::format(R"({}"Car{}")", i ? ", " : "", i);
             Spawn(

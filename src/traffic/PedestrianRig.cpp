@@ -78,6 +78,9 @@ void PedestrianRig::OnCreate() {
         const Vec3 a = glm::abs(along / length);
         box.SetSize(Vec3{limb.Width} * (Vec3{1} - a) + a * length);
         box.SetCenter(along * .5f);
+        // Out of the physics until the figure falls: a living figure's limbs only follow its animation.
+        box.SetEnabled(false);
+        body.SetEnabled(false);
         if (const Collider* capsule = Get<Collider>()) Shared<Physics>().IgnoreCollision(*capsule, box);
     }
     for (const Limb& limb : Limbs) {
@@ -91,7 +94,7 @@ void PedestrianRig::OnCreate() {
         joint.Axis = end ? Normalized(end->LocalPosition()) : Axis::Up;
         joint.SwingAxis = std::abs(joint.Axis.x) > .9f ? Axis::Up : Axis::Right;
         joint.SwingLimit1 = joint.SwingLimit2 = limb.Swing;
-        joint.Apply();
+        joint.SetEnabled(false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Schema.h"
@@ -61,12 +62,25 @@ SceneObject* RagdollHelper::SkeletonRoot() {
 
 void RagdollHelper::SetRagdolled(bool ragdolled) {
     Initialize();
+    // The limbs are in the physics only while they fall; animated, the bones carry them and they touch nothing.
+    const auto inWorld = [this](bool on) {
+        for (const BodyPart& part : _bodyParts)
+            if (SceneObject* bone = part.transform.Get(); bone && bone->Get<Rigidbody>())
+                for (const auto& component : bone->Components())
+                    if (dynamic_cast<Rigidbody*>(component.get()) || dynamic_cast<Collider*>(component.get()))
+                        component->SetEnabled(on);
+        for (const BodyPart& part : _bodyParts)
+            if (SceneObject* bone = part.transform.Get())
+                if (Joint* joint = bone->Get<Joint>()) joint->SetEnabled(on);
+    };
     if (ragdolled && _state == RagdollState::animated) {
+        inWorld(true);
         for (Rigidbody* body : Bodies()) body->SetKinematic(false);
         if (Animator* animator = GetAnimator()) animator->SetEnabled(false);
         _state = RagdollState::ragdolled;
     } else if (!ragdolled && _state == RagdollState::ragdolled) {
         for (Rigidbody* body : Bodies()) body->SetKinematic(true);
+        inWorld(false);
         _ragdollingEndTime = static_cast<float>(Time().Now);
         if (Animator* animator = GetAnimator()) animator->SetEnabled(true);
         _state = RagdollState::animated;

@@ -12,7 +12,8 @@ class Animator;
 class Rigidbody;
 
 /// Switches a humanoid figure between its animation and a ragdoll of its skeleton's rigid bodies (the objects
-/// tagged "Skeleton", joined by `ConfigurableJoint`s). While animated the bodies are kinematic and follow the bones.
+/// tagged "Skeleton", joined by `ConfigurableJoint`s). While animated the bodies are kinematic and switched off, out of
+/// the physics; as a ragdoll they are switched on and fall.
 class RagdollHelper final : public Component {
 public:
     enum class RagdollState { animated = 0, ragdolled = 1, blendToAnim = 2 };

@@ -172,7 +172,9 @@ TEST_F(PedestrianTest, ARagdollFallsOnItsJointsAndRevivesAsItWas) {
     EXPECT_EQ(root->Layer, 10);
     std::vector<Rigidbody*> bodies = root->GetAllInChildren<Rigidbody>();
     EXPECT_GE(bodies.size(), 11u) << "hips, chest, head and the limbs";
-    for (const Rigidbody* body : bodies) EXPECT_TRUE(body->IsKinematic()) << "animated, the bones carry the bodies";
+    for (const Rigidbody* body : bodies)
+        EXPECT_TRUE(body->IsKinematic() && !body->IsEnabled())
+            << "animated, the bones carry the limbs, out of the physics";
     SceneObject* head = npc.Object().FindDeep("Head");
     const float standing = head->Position().y;
 
@@ -181,7 +183,7 @@ TEST_F(PedestrianTest, ARagdollFallsOnItsJointsAndRevivesAsItWas) {
     EXPECT_EQ(root->Layer, 14);
     EXPECT_EQ(root->FindDeep("Head")->Layer, 14);
     EXPECT_FALSE(npc.GetAnimator()->IsEnabled());
-    for (const Rigidbody* body : bodies) EXPECT_FALSE(body->IsKinematic());
+    for (const Rigidbody* body : bodies) EXPECT_TRUE(!body->IsKinematic() && body->IsEnabled());
     npc.SetDead(true);
     EXPECT_EQ(ragdoll.State(), RagdollHelper::RagdollState::ragdolled) << "a second fall changes nothing";
     RunSeconds(3);
@@ -191,7 +193,7 @@ TEST_F(PedestrianTest, ARagdollFallsOnItsJointsAndRevivesAsItWas) {
     npc.SetDead(false);
     EXPECT_FALSE(ragdoll.Ragdolled());
     EXPECT_EQ(root->Layer, 10);
-    for (const Rigidbody* body : bodies) EXPECT_TRUE(body->IsKinematic());
+    for (const Rigidbody* body : bodies) EXPECT_TRUE(body->IsKinematic() && !body->IsEnabled());
     EXPECT_TRUE(npc.GetAnimator()->IsEnabled());
     ragdoll.SetRagdolled(false);
     EXPECT_EQ(ragdoll.State(), RagdollHelper::RagdollState::animated);

@@ -24,7 +24,10 @@
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "session/SessionVehicle.h"
+#include "session/ZoCarWash.h"
+#include "session/ZoDepot.h"
 #include "session/ZoGameManager.h"
+#include "session/ZoTollGate.h"
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
@@ -52,6 +55,7 @@ constexpr float BackOffSeconds = 2.5f;
 constexpr int ReplanFrames = 6;
 constexpr float RefuelBelow = .35f;     ///< Of a full tank: below it a job starts at the fuel station.
 constexpr float LevelTolerance = 2.5f;  ///< m between the vehicle and a lane node of its own road.
+constexpr float TollStop = 4.5f;        ///< m before a toll gate's barrier where the vehicle stops.
 
 ZoGameManager* Session() {
     return Shared<Scene>().Name() == "Zo_World" ? ZoGameManager::Instance() : nullptr;
@@ -80,7 +84,18 @@ ZoCell* LoadedCell(int x, int y) {
     return nullptr;
 }
 
-enum class Goal { Patient, Hospital, Fuel };
+enum class Goal { Patient, Hospital, Fuel, Garage, Toll, CarWash, Cell };
+
+/// The town's garage building, when its cell is loaded.
+ZoDepot* LoadedDepot() {
+    ZoGameManager* session = Session();
+    ZoManager* world = session ? session->World() : nullptr;
+    if (!world) return nullptr;
+    for (const Ref<ZoCell>& cell : world->LoadedCells())
+        if (cell && cell->Object().IsActive())
+            if (ZoDepot* depot = cell->Object().GetInChildren<ZoDepot>()) return depot;
+    return nullptr;
+}
 
 /// Drives the player's vehicle to one place with the simulated tilt and the pedal keys.
 class Autopilot {
@@ -90,6 +105,8 @@ public:
     int Rescues = 0;
 
     void Drive(Goal goal);
+    /// To a cell of the town given as "X_Y": a toll gate or ferry, a car wash, or just there.
+    void DriveTo(Goal goal, const std::string& cell);
     void Deliver(int jobs);
     /// To the nearest station, and the tank filled through its dialog.
     void Refuel();
@@ -122,6 +139,7 @@ private:
 
     Playtest& _pt;
     Goal _goal = Goal::Patient;
+    int _targetX = 0, _targetY = 0;
     std::vector<Step> _cells;
     int _cellIdx = 0;
     std::vector<Vec3> _line;
@@ -200,12 +218,27 @@ bool Autopilot::PlanCells(Goal goal) {
     ZoCell* sourceCell = source ? source->Object().GetInParents<ZoCell>() : nullptr;
     if (!source || !sourceCell) return false;
     RouteStep step;
-    if (goal == Goal::Patient) {
+    if (goal == Goal::Garage) {
+        ZoDepot* depot = LoadedDepot();
+        ZoCell* cell = depot ? depot->Object().GetInParents<ZoCell>() : nullptr;
+        if (!cell) throw ScriptFailure("the garage is not in sight");
+        _targetX = cell->X();
+        _targetY = cell->Y();
+    }
+    if (goal >= Goal::Garage && player->Cell()->X() == _targetX && player->Cell()->Y() == _targetY) {
+        _cells = {{_targetX, _targetY, ZoDirection::None}};
+        _cellIdx = 0;
+        return true;
+    }
+    if (goal >= Goal::Garage) {
+        step =
+            search.FindRouteToCell(_targetX, _targetY, ZoDirection::All, *player->Waypoint(), ZoDestinationType::None);
+    } else if (goal == Goal::Patient) {
         PatientObjectData* pod = session->Mission().Emergency();
         if (!pod) throw ScriptFailure("there is no emergency to drive to");
         step = search.FindRouteToCell(pod->X(), pod->Y(), static_cast<ZoDirection>(pod->AccessFrom),
                                       *player->Waypoint(), ZoDestinationType::ZoDestination1);
-    } else {
+    } else if (goal == Goal::Hospital || goal == Goal::Fuel) {
         const auto type =
             goal == Goal::Hospital ? ZoDestinationType::ZoDestination3 : ZoDestinationType::ZoDestination4;
         std::vector<RouteStep> found =
@@ -224,6 +257,34 @@ std::optional<Vec3> Autopilot::FinalPoint() const {
     const Step& last = _cells.back();
     ZoCell* cell = LoadedCell(last.X, last.Y);
     if (!cell) return std::nullopt;
+    if (_goal == Goal::Garage) {
+        ZoDepot* depot = cell->Object().GetInChildren<ZoDepot>();
+        SceneObject* park = depot ? depot->Object().Find("Park") : nullptr;
+        return park ? std::optional<Vec3>(park->Position()) : std::nullopt;
+    }
+    if (_goal == Goal::CarWash) {
+        ZoCarWash* wash = cell->Object().GetInChildren<ZoCarWash>();
+        return wash ? std::optional<Vec3>(wash->Object().Position()) : std::nullopt;
+    }
+    if (_goal == Goal::Toll) {
+        // The gate across the lane the vehicle drives on: it faces the vehicle's way; the stop is before its barrier.
+        SceneObject* vehicle = Session() ? Session()->LocalVehicle() : nullptr;
+        if (!vehicle) return std::nullopt;
+        std::optional<Vec3> best;
+        float nearest = 1e9f;
+        for (ZoTollGate* gate : cell->Object().GetAllInChildren<ZoTollGate>()) {
+            const Vec3 forward = Normalized(Flat(gate->Object().Forward()));
+            const Vec3 stop = gate->Object().Position() - forward * TollStop;
+            const float ahead = Dot(Flat(stop - vehicle->Position()), forward);
+            if (Dot(forward, Normalized(Flat(vehicle->Forward()))) < .5f || ahead < -2) continue;
+            if (const float d = Distance(Flat(stop), Flat(vehicle->Position())); d < nearest) {
+                nearest = d;
+                best = stop;
+            }
+        }
+        return best;
+    }
+    if (_goal == Goal::Cell) return std::nullopt;
     const ZoDestinationType type = _goal == Goal::Patient    ? ZoDestinationType::ZoDestination1
                                    : _goal == Goal::Hospital ? ZoDestinationType::ZoDestination3
                                                              : ZoDestinationType::ZoDestination4;
@@ -312,7 +373,8 @@ void Autopilot::PlanLanes() {
     // The end of the drive: off the lanes into the zone where a player stops.
     const std::optional<Vec3> final = FinalPoint();
     if (!final || _cellIdx + 1 < static_cast<int>(_cells.size())) return;
-    if (_goal == Goal::Patient) return;  // the pick-up zone lies across the lanes
+    // The pick-up zone and the toll gates lie across the lanes.
+    if (_goal == Goal::Patient || _goal == Goal::Toll || _goal == Goal::Cell) return;
     ZoCell* cell = LoadedCell(_cells.back().X, _cells.back().Y);
     if (!cell) return;
     const Vec3 centre = cell->Object().Position();
@@ -330,6 +392,14 @@ void Autopilot::PlanLanes() {
     if (!_line.empty() && keep > 0) _line.resize(keep);
     _line.push_back(mouth);
     _line.push_back(centre + f * 14.f);
+    if (_goal == Goal::Garage)
+        if (ZoDepot* depot = cell->Object().GetInChildren<ZoDepot>()) {
+            // Square on to the door, then in through it.
+            const Vec3 door = depot->Object().Position();
+            const Vec3 out = Normalized(Flat(depot->Object().Forward()));
+            _line.push_back(door + out * 20.f);
+            _line.push_back(door + out * 9.f);
+        }
     _line.push_back(*final);
 }
 
@@ -341,9 +411,19 @@ bool Autopilot::Arrived() const {
         return hud && hud->PatientBtn && hud->PatientBtn->Object().IsActive();
     }
     if (_goal == Goal::Hospital) return session->Mission().InHospital();
+    if (_goal == Goal::Cell) {
+        ZoPlayer* player = ZoPlayer::Instance();
+        return player && player->Cell() && player->Cell()->X() == _targetX && player->Cell()->Y() == _targetY;
+    }
     const std::optional<Vec3> final = FinalPoint();
     SceneObject* vehicle = session->LocalVehicle();
-    return final && vehicle && Distance(Flat(vehicle->Position()), Flat(*final)) < 5;
+    if (!final || !vehicle) return false;
+    const float distance = Distance(Flat(vehicle->Position()), Flat(*final));
+    if (_goal == Goal::Toll) {
+        GameMenuHelper* hud = session->Hud();
+        return distance < 3 || (distance < 6 && hud && hud->TollBtn && hud->TollBtn->Object().IsActive());
+    }
+    return distance < (_goal == Goal::Garage ? 2.5f : 5);
 }
 
 void Autopilot::Control(float dt) {
@@ -490,6 +570,18 @@ void Autopilot::Drive(Goal goal) {
     }
     Release();
     _pt.Frame();
+}
+
+void Autopilot::DriveTo(Goal goal, const std::string& cell) {
+    const size_t split = cell.find('_', 1);
+    try {
+        if (split == std::string::npos) throw std::invalid_argument(cell);
+        _targetX = std::stoi(cell.substr(0, split));
+        _targetY = std::stoi(cell.substr(split + 1));
+    } catch (const std::exception&) {
+        throw ScriptFailure("a cell is written X_Y, not \"" + cell + "\"");
+    }
+    Drive(goal);
 }
 
 void Autopilot::GotoDrive() {
@@ -650,8 +742,17 @@ void AddDriveVerbs(Playtest& playtest) {
             pilot->Drive(Goal::Hospital);
         else if (where == "fuel")
             pilot->Drive(Goal::Fuel);
+        else if (where == "garage")
+            pilot->Drive(Goal::Garage);
+        else if (where == "toll")
+            pilot->DriveTo(Goal::Toll, args.Word(1));
+        else if (where == "carwash")
+            pilot->DriveTo(Goal::CarWash, args.Word(1));
+        else if (where == "cell")
+            pilot->DriveTo(Goal::Cell, args.Word(1));
         else
-            throw ScriptFailure("drive patient, hospital or fuel, not \"" + where + "\"");
+            throw ScriptFailure("drive patient, hospital, fuel, garage, or toll, carwash or cell X_Y, not \"" + where +
+                                "\"");
     });
     playtest.AddVerb("deliver", [pilot](const Arguments& args) {
         const float jobs = args.Number(0);
