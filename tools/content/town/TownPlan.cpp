@@ -468,6 +468,19 @@ void TownPlan::Furnish() {
         }
         if (design.Type == Kind::Ferry) continue;
 
+        // A gantry crane on the quay of the harbour's first closed side now and then, before the sheds take the
+        // room; its jib reaches out over the docks' water beyond the rim.
+        if (design.Style == Look::Harbour && design.Type != Kind::Tunnel && dice.Below(2) == 0) {
+            for (Side s : AllSides) {
+                if (design.Open(s)) continue;
+                const Vec2 at = Out(s) * (Half - 9) + RightHand(Out(s)) * 20.f;
+                if (fits(at, 6)) {
+                    place(_objects.Get("harbour_crane"), at, Out(s));
+                    taken.emplace_back(at, 7.f);
+                }
+                break;
+            }
+        }
         // Buildings along the closed sides, facing in.
         const std::string role = [&]() -> std::string {
             switch (design.Style) {
@@ -563,8 +576,11 @@ void TownPlan::Furnish() {
                                       : design.Style == Look::Hills    ? "rock"
                                                                        : "";
             if (!verge.empty() && dice.Below(3) == 0) {
-                const float out = design.Style == Look::Suburbs ? 2.f : 12 + dice.Unit() * 10;
-                const Vec2 spot = n.At + side * (LaneWidth / 2 + PavementWidth + out) + n.Heading * (dice.Unit() * 4);
+                // Bushes stand between the lamps and trees beside the pavement; bales and rocks further out.
+                const bool bush = design.Style == Look::Suburbs;
+                const float out = bush ? 2.8f : 12 + dice.Unit() * 10;
+                const float along = bush ? 3 + dice.Unit() * 2 : dice.Unit() * 4;
+                const Vec2 spot = n.At + side * (LaneWidth / 2 + PavementWidth + out) + n.Heading * along;
                 for (int k = 0; k < (verge == "bale" ? 3 : 1); ++k) {
                     const Vec2 where = spot + n.Heading * (2.f * float(k));
                     if (!fits(where, 1.2f)) break;
@@ -578,18 +594,6 @@ void TownPlan::Furnish() {
                     place(_objects.Get("fence_rail"), fence, side);
                     taken.emplace_back(fence, 2.f);
                 }
-            }
-        }
-        if (design.Style == Look::Harbour && dice.Below(3) == 0) {
-            for (Side s : AllSides) {
-                if (design.Open(s)) continue;
-                const Vec2 at = Out(s) * 30.f + RightHand(Out(s)) * 20.f;
-                if (fits(at, 6)) {
-                    // Its jib reaches out over the closed side, where the ships would lie.
-                    place(_objects.Get("harbour_crane"), at, Out(s));
-                    taken.emplace_back(at, 6.f);
-                }
-                break;
             }
         }
         if (design.Type == Kind::Signals || design.Type == Kind::Priority) {
