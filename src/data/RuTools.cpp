@@ -7,10 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "data/Globals.h"
+#include "data/LocalPlayer.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Log.h"
 #include "platform/core/Shared.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PrimitiveColliders.h"
+#include "platform/render/Material.h"
 #include "platform/scene/SceneObject.h"
 
 namespace bly::RuTools {
@@ -250,6 +255,34 @@ SceneObject& GetRootTransform(SceneObject& tf) {
 
 bool IsParentTransform(const SceneObject& tf, const SceneObject& parent) {
     return tf.IsWithin(&parent);
+}
+
+void CopyMaterial(Material& destination, const Material& source) {
+    destination.Shader = source.Shader;
+    destination.Blend = source.Blend;
+    destination.Cull = source.Cull;
+    destination.DepthWrite = source.DepthWrite;
+    destination.Queue = source.Queue;
+    for (const auto& [name, value] : source.Properties) destination.Properties[name] = value;
+}
+
+void IgnoreCollision(const SceneObject& go, const Collider& col, bool ignore, bool recursive) {
+    if (const Collider* own = go.Get<Collider>(); own && own->IsEnabled() && own != &col)
+        Shared<Physics>().IgnoreCollision(*own, col, ignore);
+    if (!recursive) return;
+    for (const SceneObject* child : go.Children()) IgnoreCollision(*child, col, ignore, true);
+}
+
+Bounds CalculateBounds(const SceneObject& go) {
+    Bounds bounds = Bounds::Around(go.Position());
+    for (const BoxCollider* box : go.GetAllInChildren<BoxCollider>())
+        if (box->IsInWorld()) bounds.Enclose(box->WorldBounds());
+    return bounds;
+}
+
+void PlayOneShot(AudioSource& audio, std::shared_ptr<AudioClip> clip) {
+    audio.Volume = LocalPlayer::Instance().SoundFxVolume;
+    if (clip) audio.PlayOneShot(std::move(clip));
 }
 
 void LookAtTarget(SceneObject& transf, const Vec3& target) {

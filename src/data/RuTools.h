@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,10 @@
 
 namespace bly {
 
+class AudioClip;
+class AudioSource;
+class Collider;
+class Material;
 class SceneObject;
 
 /// Small stateless helpers that every part of the game reaches: callback types, tolerant readers of decoded JSON, the
@@ -86,6 +91,19 @@ SceneObject* FindChildTransform(std::string_view name, const SceneObject& parent
 SceneObject& GetRootTransform(SceneObject& tf);
 /// True for `tf` itself too.
 bool IsParentTransform(const SceneObject& tf, const SceneObject& parent);
+/// Gives `destination` the shader of `source`, with its blending, culling and depth state, then copies every property
+/// of `source` onto it. Properties that only `destination` has stay.
+void CopyMaterial(Material& destination, const Material& source);
+/// Lets the object's own collider pass through `col` (or meet it again), when that collider is there and enabled; with
+/// `recursive`, the same for every object below, depth first, switched-off branches included. A collider is never
+/// paired with itself.
+void IgnoreCollision(const SceneObject& go, const Collider& col, bool ignore, bool recursive);
+/// The box along the world's axes that starts as a point at the object's position and grows to hold every box
+/// collider taking part in the physics on the object and below it.
+Bounds CalculateBounds(const SceneObject& go);
+/// Sets the source's volume to the player's effects volume, then plays the clip once over whatever plays there.
+/// Without a clip only the volume is set.
+void PlayOneShot(AudioSource& audio, std::shared_ptr<AudioClip> clip);
 /// Turns about the vertical axis only, to face the target taken at the object's own height.
 void LookAtTarget(SceneObject& transf, const Vec3& target);
 /// Degrees between the two on the ground plane, positive when `vec2` lies to the right of `vec1`.

@@ -9,7 +9,6 @@
 #include "data/LocalPlayer.h"
 #include "data/RuTools.h"
 #include "menus/GarageSheet.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/NameTables.h"
 #include "platform/anim/CameraPath.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UISprite.h"
+#include "session/ui/MessageManager.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace bly {
@@ -181,7 +181,7 @@ void CarouselSheet::OnBuySellButton() {
 }
 
 void CarouselSheet::BuyItemCallback(APIResponse& r) {
-    MenuNotification* note = Notes();
+    RuNotification* note = Notes();
     if (!r.IsResponseSuccess()) {
         if (note) note->Add(r.Error() == "errNoFunds" ? NoFundsText() : FailureText(), false);
         return;
@@ -310,7 +310,7 @@ void VehiclesSheet::VideoCar_CallBack() {
 }
 
 void VehiclesSheet::SellVehicleCallback(APIResponse& r) {
-    MenuNotification* note = Notes();
+    RuNotification* note = Notes();
     if (!r.IsResponseSuccess()) {
         if (note)
             note->Add(r.Error() == "errNoItem" ? "You don't own this vehicle!"

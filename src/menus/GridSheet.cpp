@@ -8,7 +8,6 @@
 #include "data/LocalPlayer.h"
 #include "data/RuTools.h"
 #include "menus/GarageSheet.h"
-#include "menus/MenuNotification.h"
 #include "menus/StatPanels.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Schema.h"
@@ -19,13 +18,14 @@
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UIToggle.h"
 #include "session/DepotConfigurator.h"
+#include "session/ui/MessageManager.h"
+#include "vehicle/AmbulanceVehicle.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace bly {
 namespace {
 
 constexpr Color BuyGreen{0, 1, 0, 1};
-constexpr float DoorOpenDegrees = 105;  ///< How far each rear door swings out.
 
 /// Item sprites the skin lacks show the sheet's own icon; a padlock the skin lacks shows the lock icon.
 std::string Resolve(const std::string& sprite, const std::string& fallback) {
@@ -168,7 +168,7 @@ void GridSheet::OnBuySellButton() {
 }
 
 void GridSheet::BuyItemCallback(APIResponse& r) {
-    MenuNotification* note = Notes();
+    RuNotification* note = Notes();
     if (!r.IsResponseSuccess()) {
         if (note) note->Add(r.Error() == "errNoFunds" ? NoFundsText() : FailureText(), false);
         return;
@@ -294,12 +294,9 @@ void LifeSupportSheet::DeactivateSheet() {
 }
 
 void LifeSupportSheet::SetDoors(bool open) {
-    SceneObject* vehicle = Garage ? Garage->StandVehicle() : nullptr;
-    if (!vehicle) return;
-    if (SceneObject* left = vehicle->FindDeep("DoorRearL"))
-        left->SetLocalEulerAngles({0, open ? -DoorOpenDegrees : 0, 0});
-    if (SceneObject* right = vehicle->FindDeep("DoorRearR"))
-        right->SetLocalEulerAngles({0, open ? DoorOpenDegrees : 0, 0});
+    auto* ambulance = dynamic_cast<AmbulanceVehicle*>(Garage ? Garage->VIM() : nullptr);
+    if (!ambulance) return;
+    open ? ambulance->OpenDoors() : ambulance->CloseDoors();
 }
 
 void LifeSupportSheet::AfterBought(const ShopItem& item, bool current) {

@@ -6,9 +6,7 @@
 #include "menus/GridSheet.h"
 #include "menus/HostHooks.h"
 #include "menus/MenuDialogs.h"
-#include "menus/MenuFuelDialog.h"
 #include "menus/MenuGameManager.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheet.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/OptionsSheets.h"
@@ -24,11 +22,11 @@
 namespace bly {
 
 void RegisterMenuComponents(ComponentRegistry& registry) {
-    registry.Add<MenuSheet, RuMenuSheet, MenuSheetManager, MenuNotification, MenuGameManager>();
+    registry.Add<MenuSheet, RuMenuSheet, MenuSheetManager, MenuGameManager>();
     registry.Add<IntroManager, LevelLoader, LoadLevelSheet, ExitGameSheet>();
     registry.Add<WelcomeSheet, OptionsSheet, AdvOptionsSheet, ControlsSheet, SignScript, BtnClick>();
     registry.Add<testMoney, Show, PolicyManager, MoreGameManager, EmailManager, DesktopHost>();
-    registry.Add<ShopSheet, OfferUI, RateUI, AddFundsUI, MenuFuelDialog, AchievementsPanel>();
+    registry.Add<ShopSheet, OfferUI, RateUI, AddFundsUI, AchievementsPanel>();
     registry.Add<GarageSheet, LCDVehicle, LCDUpgrade, LCDLifeSupport, DepotConfigurator>();
     registry.Add<VehiclesSheet, PaintsSheet, WheelsSheet, AccessorySheet, AccessoriesSheet>();
     registry.Add<UpgradeSheet, LifeSupportSheet, DepotSheet>();

@@ -1,9 +1,9 @@
 #include "menus/MenuDialogs.h"
 
 #include "platform/scene/Schema.h"
-#include "platform/ui/Tweens.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "session/ui/DialogFade.h"
 
 namespace bly {
 
@@ -15,28 +15,13 @@ bool MenuDialog::IsShown() const {
     return Object().IsActive();
 }
 
-TweenAlpha* MenuDialog::Fade() const {
-    return Object().Get<TweenAlpha>();
-}
-
 void MenuDialog::FadeIn() {
     Object().SetActive(true);
-    if (TweenAlpha* fade = Fade()) {
-        fade->ClearOnFinished();
-        fade->SetValue(0);
-        fade->Sample(0);
-        fade->PlayForward();
-    }
+    DialogFade::In(*this);
 }
 
 void MenuDialog::FadeOut() {
-    TweenAlpha* fade = Fade();
-    if (!fade) return Object().SetActive(false);
-    fade->SetOnFinished(*this, [this] {
-        if (TweenAlpha* f = Fade()) f->ClearOnFinished();
-        Object().SetActive(false);
-    });
-    fade->PlayReverse();
+    DialogFade::Out(*this);
 }
 
 void OfferUI::Describe(Schema& s) {

@@ -8,10 +8,10 @@
 
 namespace bly {
 
-class TweenAlpha;
 class UILabel;
 
-/// A menu dialog: it fades in through its alpha tween when shown, and fades out and switches off when hidden.
+/// A menu dialog: it fades in through its alpha tween when shown, and fades out and switches off when hidden, as
+/// the drive's dialogs do.
 class MenuDialog : public Component {
 public:
     Ref<UILabel> Description;
@@ -22,7 +22,6 @@ public:
 protected:
     void FadeIn();
     void FadeOut();
-    TweenAlpha* Fade() const;
 };
 
 /// Watch an advert for a reward: funds (1), burning garbage (2) or a wash (3).

@@ -9,7 +9,6 @@
 #include "data/RuTools.h"
 #include "menus/GarageSheet.h"
 #include "menus/MenuDialogs.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheet.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/MenuState.h"
@@ -30,7 +29,9 @@
 #include "platform/ui/Tag.h"
 #include "platform/ui/Tweens.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIHelper.h"
+#include "session/ui/MessageManager.h"
 #include "vehicle/AlarmBeacons.h"
 #include "vehicle/VehicleInputManager.h"
 
@@ -54,6 +55,7 @@ void MenuGameManager::Describe(Schema& s) {
         .Field("MenuAudio", &MenuGameManager::MenuAudio)
         .Field("RadioChatter", &MenuGameManager::RadioChatter)
         .Field("UIBase", &MenuGameManager::UIBase)
+        .Field("Dialogs", &MenuGameManager::Dialogs)
         .Method("OnOfferBtn", &MenuGameManager::OnOfferBtn)
         .Method("AddMoney", &MenuGameManager::AddMoney);
 }
@@ -121,9 +123,13 @@ void MenuGameManager::OnUpdate() {
         if (SheetManager) SheetManager->ActivateSheet(_firstSheet, true, 0);
     }
     Input& input = Shared<Input>();
-    const bool modal = Shared<HostActivity>().Busy() ||
-                       (SheetManager && SheetManager->Notification && SheetManager->Notification->MessageShown());
-    if (input.KeyDown("Escape") && !modal && SheetManager) {
+    SceneObject* dialog = OpenDialog();
+    KeepKeysTo(dialog);
+    const bool modal = Shared<HostActivity>().Busy() || dialog;
+    // The Escape that closes a video or a dialog is not also the menu's: the host may have let go of it already.
+    const bool heldBack = modal || _wasModal;
+    _wasModal = modal;
+    if (input.KeyDown("Escape") && !heldBack && SheetManager) {
         MenuSheet* active = SheetManager->ActiveSheet();
         if (active && active == Welcome.Get())
             Welcome->OnExitGame();
@@ -134,6 +140,32 @@ void MenuGameManager::OnUpdate() {
         if (VehicleInputManager* vim = Garage->VIM())
             if (AlarmBeacons* beacons = vim->Beacons()) beacons->Activate(true);
     if (MenuAudio && RadioChatter) RadioChatter->Volume = MenuAudio->Volume * .5f;
+}
+
+SceneObject* MenuGameManager::OpenDialog() const {
+    if (MessageManager* messages = MessageManager::Instance(); messages && messages->Message) {
+        SceneObject& message = messages->Message->Object();
+        if (message.IsActive()) return &message;
+    }
+    for (const Ref<SceneObject>& dialog : Dialogs)
+        if (dialog && dialog->IsActive()) return dialog.Get();
+    return nullptr;
+}
+
+void MenuGameManager::KeepKeysTo(SceneObject* dialog) {
+    if (dialog == _keysTo.Get() && (dialog || _heldKeys.empty())) return;
+    for (auto& [control, key] : _heldKeys)
+        if (control) control->Key = key;
+    _heldKeys.clear();
+    _keysTo = dialog;
+    if (!dialog || !UIBase) return;
+    // A key presses a visible control even under a dialog, so the page's Return would start a drive behind the fuel
+    // dialog's own Return. The page's controls give up their keys until the dialog has gone.
+    for (UIControl* control : UIBase->GetAllInChildren<UIControl>(true))
+        if (!control->Key.empty() && !control->Object().IsWithin(dialog)) {
+            _heldKeys.emplace_back(control, control->Key);
+            control->Key.clear();
+        }
 }
 
 void MenuGameManager::SaveNow() {
@@ -246,21 +278,20 @@ void MenuGameManager::OnReceived(APIResponse& r) {
 
 void MenuGameManager::OnIAPServerCompleted(APIResponse& r) {
     if (!_local) return;
-    MenuNotification* note = SheetManager ? SheetManager->Notification.Get() : nullptr;
+    RuNotification* note = SheetManager ? SheetManager->Notification.Get() : nullptr;
     if (!r.IsResponseSuccess()) {
         const std::string error = r.Error().value_or("");
         if (error == "errIAPReceipt") return;
         if (error == "errFreeIAP") {
-            if (note) note->Message("对不起，本次免费促销活动已经结束.\n\nOrvanta团队");
+            MenuSheet::Message("对不起，本次免费促销活动已经结束.\n\nOrvanta团队");
             _local->ClearFreeIap();
             return;
         }
         const std::string mail = Shared<Settings>().GetString("supportMail", "support@orvanta.example");
-        if (note)
-            note->Message(
-                "抱歉，接收您的购买时出现问题。别担心，确保你已连接到Insternet并重新启动游戏！欲了解更多信息，请写信"
-                "至" +
-                mail + "\n\nOrvanta团队");
+        MenuSheet::Message(
+            "抱歉，接收您的购买时出现问题。别担心，确保你已连接到Insternet并重新启动游戏！欲了解更多信息，请写信"
+            "至" +
+            mail + "\n\nOrvanta团队");
         return;
     }
     const Json& d = r.Dict();

@@ -16,6 +16,7 @@ class Light;
 class MenuSheet;
 class MenuSheetManager;
 class OfferUI;
+class UIControl;
 class WelcomeSheet;
 class Profile;
 
@@ -34,6 +35,8 @@ public:
     std::vector<Ref<SceneObject>> OfferBtns;
     Ref<AudioSource> MenuAudio, RadioChatter;
     Ref<SceneObject> UIBase;
+    /// What covers the page while it shows (dialogs, the video card): only its own controls take keys meanwhile.
+    std::vector<Ref<SceneObject>> Dialogs;
 
     static constexpr int FirstSheetDelayFrames = 5;
 
@@ -59,11 +62,18 @@ private:
     void ArmOffer(float low, float high);
     void RefreshActiveFunds();
     void SaveNow();
+    /// The dialog on show, or none.
+    SceneObject* OpenDialog() const;
+    /// Keys work only the controls of `dialog` (all of them for none).
+    void KeepKeysTo(SceneObject* dialog);
 
     Timer _syncStatsTimer, _offerTimer;
     int64_t _initFrame = -1;
     Ref<MenuSheet> _firstSheet;
     bool _initialized = false;
+    bool _wasModal = false;  ///< A dialog or a video held the screen last frame.
+    Ref<SceneObject> _keysTo;
+    std::vector<std::pair<Ref<UIControl>, std::string>> _heldKeys;  ///< Controls under the dialog, with their keys.
     Ref<APIManager> _api;
     Ref<GameDataProperties> _data;
     LocalPlayer* _local = nullptr;

@@ -8,7 +8,6 @@
 #include "data/LocalPlayer.h"
 #include "data/RuTools.h"
 #include "menus/MenuDialogs.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/ShopSheet.h"
 #include "menus/WelcomeSheet.h"
@@ -18,6 +17,7 @@
 #include "platform/scene/Schema.h"
 #include "platform/ui/Tweens.h"
 #include "platform/ui/UILabel.h"
+#include "session/ui/MessageManager.h"
 
 namespace bly {
 
@@ -71,8 +71,12 @@ bool MenuSheet::BoosterRunning() const {
     return _api && _api->GetLedger().Booster();
 }
 
-MenuNotification* MenuSheet::Notes() const {
+RuNotification* MenuSheet::Notes() const {
     return _manager ? _manager->Notification.Get() : nullptr;
+}
+
+void MenuSheet::Message(const std::string& text, const std::string& oktext) {
+    if (MessageManager* messages = MessageManager::Instance()) messages->AddMessage(text, {}, {}, oktext);
 }
 
 void MenuSheet::OnNextButton() {
@@ -182,7 +186,7 @@ void RuMenuSheet::DoBuyAd() {
 }
 
 void RuMenuSheet::OnBuyAdCompleted(APIResponse& r) {
-    MenuNotification* note = Notes();
+    RuNotification* note = Notes();
     if (r.IsResponseSuccess()) {
         const int64_t funds = RuTools::GetDictLong("funds", r.Dict());
         if (note) note->Add(std::to_string(funds - _local->Funds()) + " added!", true);

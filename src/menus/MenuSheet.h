@@ -14,7 +14,7 @@ class AddFundsUI;
 class CameraPath;
 class GameDataProperties;
 class LocalPlayer;
-class MenuNotification;
+class RuNotification;
 class MenuSheetManager;
 class ShopSheet;
 class UILabel;
@@ -41,6 +41,8 @@ public:
 
     bool SheetVisible() const { return _sheetVisible; }
     MenuSheetManager* Manager() const { return _manager.Get(); }
+    /// A modal message through the scene's message queue; `oktext`, when not empty, names its OK button.
+    static void Message(const std::string& text, const std::string& oktext = {});
 
 protected:
     void OnCreate() override;
@@ -49,7 +51,7 @@ protected:
     /// A funds booster runs: advert values count double.
     bool BoosterRunning() const;
     /// The toasts of the menu, or none.
-    MenuNotification* Notes() const;
+    RuNotification* Notes() const;
 
     Ref<MenuSheetManager> _manager;
     LocalPlayer* _local = nullptr;

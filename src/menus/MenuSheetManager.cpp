@@ -1,10 +1,10 @@
 #include "menus/MenuSheetManager.h"
 
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheet.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Schema.h"
 #include "platform/ui/Tweens.h"
+#include "session/ui/MessageManager.h"
 
 namespace bly {
 

@@ -4,7 +4,7 @@
 
 namespace bly {
 
-class MenuNotification;
+class RuNotification;
 class MenuSheet;
 class TweenAlpha;
 class UITweener;
@@ -15,8 +15,8 @@ class UITweener;
 class MenuSheetManager : public Component {
 public:
     Ref<TweenAlpha> Overlay, BlackOverlay;  ///< From opaque to clear.
-    Ref<MenuNotification> Notification;
-    float DefaultTransitionTime = 2;  ///< Seconds for fade-out and fade-in together.
+    Ref<RuNotification> Notification;       ///< The menu's toasts.
+    float DefaultTransitionTime = 2;        ///< Seconds for fade-out and fade-in together.
 
     static void Describe(Schema& s);
 

@@ -5,7 +5,6 @@
 #include "data/GameDataProperties.h"
 #include "data/Globals.h"
 #include "data/LocalPlayer.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheetManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UIToggle.h"
 #include "session/DepotConfigurator.h"
+#include "session/ui/MessageManager.h"
 
 namespace bly {
 namespace {
@@ -85,7 +85,7 @@ UIToggle* SettingsSheet::SwitchOn(const std::vector<Ref<UIToggle>>& toggles, int
 }
 
 void SettingsSheet::Toast(const std::string& text, bool queue) {
-    if (MenuNotification* note = Notes()) note->Add(text, queue);
+    if (RuNotification* note = Notes()) note->Add(text, queue);
 }
 
 void SettingsSheet::SavePlayer() {
@@ -217,7 +217,7 @@ std::string AdvOptionsSheet::Percent(float value) {
 }
 
 void AdvOptionsSheet::Toast(const std::string& text, bool queue) {
-    if (MenuNotification* note = Notes()) note->Add(text, queue);
+    if (RuNotification* note = Notes()) note->Add(text, queue);
 }
 
 void AdvOptionsSheet::ShowModes() {
@@ -292,7 +292,7 @@ void AdvOptionsSheet::OnPrivacyPolicyButton() {
 
 void AdvOptionsSheet::OnDeleteCloudButton() {
     // The question is asked, and its answer deletes nothing.
-    if (MenuNotification* note = Notes()) note->Message("删除本地和云存储游戏?", "删除并退出游戏");
+    Message("删除本地和云存储游戏?", "删除并退出游戏");
 }
 
 // Controls.

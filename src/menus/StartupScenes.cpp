@@ -20,6 +20,8 @@
 #include "platform/ui/Tweens.h"
 #include "platform/ui/UILabel.h"
 #include "session/DepotConfigurator.h"
+#include "session/ZoPatient.h"
+#include "vehicle/AmbulanceVehicle.h"
 
 namespace bly {
 namespace {
@@ -89,7 +91,8 @@ void LevelLoader::Describe(Schema& s) {
         .Field("HintTexts", &LevelLoader::HintTexts)
         .Field("Hint", &LevelLoader::Hint)
         .Field("LoadingLight", &LevelLoader::LoadingLight)
-        .Field("Emergency", &LevelLoader::Emergency);
+        .Field("Emergency", &LevelLoader::Emergency)
+        .Field("Ambulance", &LevelLoader::Ambulance);
 }
 
 IVec2 LevelLoader::LowQualitySize(IVec2 screen) {
@@ -109,9 +112,21 @@ void LevelLoader::OnCreate() {
         window.SetResolution(LowQualitySize(window.Size()), true);
     _loadStart = Time().Now + LoadDelay;
     _local->LoadAdOnLevelLoad = false;
+    if (Emergency) {
+        Emergency->CreateVehicleColorData();
+        Emergency->SetPatientMaterials();
+    }
 }
 
 void LevelLoader::OnStart() {
+    // At start, when the ambulance has rigged its doors.
+    if (Ambulance) {
+        Ambulance->SetEnabled(false);
+        Ambulance->OpenDoors();
+        Ambulance->ShowPatient(true);
+        if (Ambulance->InteriorLight) Ambulance->InteriorLight->SetActive(true);
+        if (Emergency) Emergency->HidePatient();
+    }
     Log::Debug("Loader: at {} loads {}", _loadStart, Globals::Instance().NextLevelName);
     if (Hint && !HintTexts.empty()) Hint->Text = HintTexts[Random().Range(0, static_cast<int>(HintTexts.size()))];
 }

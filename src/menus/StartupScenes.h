@@ -8,11 +8,13 @@
 
 namespace bly {
 
+class AmbulanceVehicle;
 class DepotConfigurator;
 class Light;
 class TweenVolume;
 class UILabel;
 class UITweener;
+class ZoPatient;
 
 /// The intro: the maker's and the game's logos while the game services sign in; then the loader into the menu. The
 /// game's logo stays up while the sign-in is still pending and is played out once it has finished.
@@ -38,15 +40,17 @@ private:
     bool _waiting = false;
 };
 
-/// The loader between scenes: a hint that teaches the game, then, half a second in, the scene that
-/// `Globals::NextLevelName` names.
+/// The loader between scenes: a hint that teaches the game over a night-time accident, then, half a second in, the
+/// scene that `Globals::NextLevelName` names. The accident's patient lies on the ambulance's stretcher behind its
+/// open rear doors; the crashed car stays by the road.
 class LevelLoader : public Component {
 public:
     Ref<UILabel> ProgressLabel;
     std::vector<std::string> HintTexts;
     Ref<UILabel> Hint;
     Ref<Light> LoadingLight;
-    Ref<SceneObject> Emergency;
+    Ref<ZoPatient> Emergency;         ///< The accident site.
+    Ref<AmbulanceVehicle> Ambulance;  ///< Parked: its controller is off and its body does not fall.
 
     static constexpr float LoadDelay = .5f;      ///< Seconds of hint before the load.
     static constexpr int LowQualityLines = 720;  ///< Screen lines on low quality.

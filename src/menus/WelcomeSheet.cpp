@@ -14,8 +14,6 @@
 #include "data/StaticInterop.h"
 #include "menus/GarageSheet.h"
 #include "menus/MenuDialogs.h"
-#include "menus/MenuFuelDialog.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/MenuState.h"
 #include "platform/anim/CameraPath.h"
@@ -28,6 +26,8 @@
 #include "platform/ui/UISprite.h"
 #include "platform/ui/UITweener.h"
 #include "session/DepotConfigurator.h"
+#include "session/ui/BuyFuelUI.h"
+#include "session/ui/MessageManager.h"
 
 namespace bly {
 
@@ -84,7 +84,7 @@ VehicleProperties* WelcomeSheet::Selected() const {
 }
 
 void WelcomeSheet::Toast(const std::string& text, bool queue) {
-    if (MenuNotification* note = Notes()) note->Add(text, queue);
+    if (RuNotification* note = Notes()) note->Add(text, queue);
 }
 
 void WelcomeSheet::Save() {
@@ -219,8 +219,7 @@ void WelcomeSheet::IntroduceCallback(APIResponse& r) {
             return SaveProfile(_local->ActiveProfile());
         }
         if (error == "HTTP Error") {
-            if (MenuNotification* note = Notes())
-                note->Message("与服务器的连接失败!\n请检查您的网络连接，或稍后再试,\n\nOrvanta团队");
+            Message("与服务器的连接失败!\n请检查您的网络连接，或稍后再试,\n\nOrvanta团队");
             return;
         }
         return Toast("无法验证配置文件!");
@@ -375,8 +374,7 @@ void WelcomeSheet::OnExitGame() {
 void WelcomeSheet::OnStartGame() {
     if (!_local || !_manager) return;
     if (!_local->Online()) {
-        if (MenuNotification* note = Notes())
-            note->Message(_introDone ? "你需要连接网络才能玩!" : "连接到服务器.\n请稍等...");
+        Message(_introDone ? "你需要连接网络才能玩!" : "连接到服务器.\n请稍等...");
         return;
     }
     if (_local->VehicleID < 0) return Toast("请选择一辆车!");
@@ -404,8 +402,10 @@ void WelcomeSheet::OnStartGame() {
 void WelcomeSheet::OnBuyFuel() {
     VehicleProperties* vp = Selected();
     if (!vp || !BuyFuel || !_local) return;
+    // The garage offers no advert for fuel: its advert callback does nothing.
     BuyFuel->Show(
-        vp->GetTankCapacity(), vp->Fuel(), _local->FuelPrice, [this](int amount) { OnBuyFuelCallback(amount); }, [] {});
+        vp->GetTankCapacity(), vp->Fuel(), _local->FuelPrice, _local->AdValue, false,
+        [this](const int& amount) { OnBuyFuelCallback(amount); }, [](const int&) {}, [] {});
 }
 
 void WelcomeSheet::OnBuyFuelCallback(int amount) {

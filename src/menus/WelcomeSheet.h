@@ -7,10 +7,10 @@
 namespace bly {
 
 class AudioSource;
+class BuyFuelUI;
 class CameraPath;
 class DepotConfigurator;
 class GarageSheet;
-class MenuFuelDialog;
 class Profile;
 class RateUI;
 class UISprite;
@@ -31,7 +31,7 @@ public:
     Ref<UITweener> ChallengeTween;
     Ref<MenuSheet> Loadlevel, ExitGame, Controls;
     Ref<AudioSource> StartEngine;
-    Ref<MenuFuelDialog> BuyFuel;
+    Ref<BuyFuelUI> BuyFuel;
     Ref<RateUI> Rate;
     Ref<UILabel> Version;
     Ref<SceneObject> AchievementsBtn;

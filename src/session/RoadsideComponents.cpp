@@ -9,13 +9,14 @@
 #include "session/freight/FreightComponents.h"
 #include "session/ui/BuyFuelUI.h"
 #include "session/ui/PayUI.h"
+#include "session/ui/VideoRewardButtons.h"
 
 namespace bly {
 
 void RegisterRoadsideComponents(ComponentRegistry& registry) {
-    registry.Add<ZoFuelStation, ZoTollGate, ZoCarWash, ZoDepot, FireDepotTrigger, DepotDoorHelper, DepotGrappleHelper,
-                 DepotConfigurator>();
-    registry.Add<BuyFuelUI, TollUI, CarwashUI, HelpUI>();
+    registry.Add<ZoFuelStation, ZoTollGate, ZoCarWash, ZoDepot, FireDepotTrigger, DepotDoorTrigger, DepotDoorHelper,
+                 DepotGrappleHelper, DepotConfigurator>();
+    registry.Add<BuyFuelUI, TollUI, CarwashUI, HelpUI, VideoRewardButtons>();
     RegisterFreightComponents(registry);
 }
 

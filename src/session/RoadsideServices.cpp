@@ -134,6 +134,8 @@ void RoadsideServices::OnBuyFuelCallback(int amount) {
 
 void RoadsideServices::OnAdsFuelCallback(int /*amount*/) {
     _session.EnableVehicleCamera(true);
+    // The dialog's advert is the fuel video: its reward fills the tank.
+    _session.OnBtnVideoFuelClick();
 }
 
 void RoadsideServices::OnCancelFuelCallback() {

@@ -99,7 +99,8 @@ void ZoDepot::UpdateVehicleState() {
         if (object) object->SetActive(interior);
     for (const Ref<SceneObject>& object : OutsideObjects)
         if (object) object->SetActive(!_vehicleInside);
-    if (interior && DepConf)
+    // The owned extensions stand beside the building from the moment it is placed, not only after a visit inside.
+    if (DepConf)
         if (GameDataProperties* catalogue = GameDataProperties::Instance()) {
             if (catalogue->DepotMods().empty()) catalogue->Initialize();
             DepConf->SetProperties(catalogue->DepotMods());
@@ -137,6 +138,24 @@ void FireDepotTrigger::OnTriggerEnter(Collider& other) {
 void FireDepotTrigger::OnTriggerExit(Collider& other) {
     if (other.Object().Tag != PlayerTag) return;
     if (ZoGameManager* session = ZoGameManager::Instance()) session->EnterDepot(false);
+}
+
+void DepotDoorTrigger::OnStart() {
+    _depot = Object().GetInParents<ZoDepot>();
+}
+
+void DepotDoorTrigger::OnDisable() {
+    _count = 0;
+}
+
+void DepotDoorTrigger::OnTriggerEnter(Collider& other) {
+    if (other.Object().Tag != FireDepotTrigger::PlayerTag) return;
+    if (_count++ == 0 && _depot) _depot->OperateDoor(true);
+}
+
+void DepotDoorTrigger::OnTriggerExit(Collider& other) {
+    if (other.Object().Tag != FireDepotTrigger::PlayerTag || _count <= 0) return;
+    if (--_count == 0 && _depot) _depot->OperateDoor(false);
 }
 
 void DepotDoorHelper::Describe(Schema& s) {

@@ -66,6 +66,23 @@ protected:
     void OnTriggerExit(Collider& other) override;
 };
 
+/// The doorway: the door opens while the player's vehicle trigger is in it, from outside or from inside, and shuts
+/// behind it.
+class DepotDoorTrigger : public Component {
+public:
+    static void Describe(Schema&) {}
+
+protected:
+    void OnStart() override;
+    void OnDisable() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    Ref<ZoDepot> _depot;
+    int _count = 0;
+};
+
 /// Takes the garage door's animation events.
 class DepotDoorHelper : public Component {
 public:

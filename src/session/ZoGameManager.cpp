@@ -17,6 +17,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Shared.h"
+#include "platform/host/HostActivity.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -302,7 +303,8 @@ void ZoGameManager::OnUpdate() {
         const int id = std::exchange(LocalTestVehicle, -1);
         SpawnLocalVehicle(id);
     }
-    if (Shared<Input>().BackPressed() && !_leaving) {
+    // The back button that skips a video is the video's alone.
+    if (Shared<Input>().BackPressed() && !_leaving && !Shared<HostActivity>().Busy()) {
         if (IsQuitConfirmShown())
             OnQuit_No();
         else
@@ -789,8 +791,10 @@ void ZoGameManager::OnQuitApp() {
 }
 
 void ZoGameManager::OnQuit() {
-    // Closing the window keeps all that leaving the drive keeps.
-    if (_started && !_handshake) SaveDrive();
+    // Closing the window keeps all that leaving the drive keeps, the vehicle's place on the road too.
+    if (!_started || _handshake) return;
+    if (VehicleProperties* entry = ActiveVehicle(); entry && !_leaving) entry->SetInDepot(false);
+    SaveDrive();
 }
 
 void ZoGameManager::OnDestroy() {

@@ -11,15 +11,17 @@
 #include "menus/CarouselSheet.h"
 #include "menus/GarageSheet.h"
 #include "menus/GridSheet.h"
-#include "menus/MenuNotification.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/OptionsSheets.h"
 #include "menus/WelcomeSheet.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISlider.h"
 #include "session/DepotConfigurator.h"
+#include "session/ui/BuyFuelUI.h"
+#include "session/ui/MessageManager.h"
 #include "support/GameTest.h"
 
 namespace bly {
@@ -31,7 +33,7 @@ protected:
         LoadScene("Menu");
         RunSeconds(2);
         manager = FindComponent<MenuSheetManager>();
-        notes = FindComponent<MenuNotification>();
+        notes = FindComponent<RuNotification>();
     }
 
     template <class T>
@@ -47,7 +49,7 @@ protected:
 
     Log::Capture log;  // The catalogue's patient table is not part of these tests.
     MenuSheetManager* manager = nullptr;
-    MenuNotification* notes = nullptr;
+    RuNotification* notes = nullptr;
     LocalPlayer& local = LocalPlayer::Instance();
 };
 
@@ -100,6 +102,11 @@ TEST_F(MenuSceneTest, OpeningOptionsChangesNothingAndSaysNothing) {
 TEST_F(MenuSceneTest, ModeButtonsCycleAndToast) {
     AdvOptionsSheet* adv = Sheet<AdvOptionsSheet>();
     Open(adv);
+    notes->CancelActiveMessage(true);
+    local.MirrorMode = 1;
+    adv->OnMirrors();
+    EXPECT_EQ(notes->Showing(), "强制镜像关闭");
+    EXPECT_TRUE(notes->Waiting().empty());
     local.ShadowMode = 0;
     std::vector<int> shadows;
     for (int i = 0; i < 4; ++i) {
@@ -107,13 +114,56 @@ TEST_F(MenuSceneTest, ModeButtonsCycleAndToast) {
         shadows.push_back(local.ShadowMode);
     }
     EXPECT_EQ(shadows, (std::vector<int>{1, 2, 0, 1}));
-    local.MirrorMode = 1;
-    adv->OnMirrors();
-    EXPECT_EQ(notes->Showing(), "强制镜像关闭");
-    EXPECT_TRUE(notes->Waiting().empty());
     adv->SteeringSensitivity->SetValue(.75f);
     EXPECT_FLOAT_EQ(local.SSensitivity, 1.5f);
     EXPECT_EQ(adv->SensitivityLbl->Text, "150.00%");
+}
+
+TEST_F(MenuSceneTest, TheGarageBuysFuelThroughTheDrivesDialogWithNoAdvertOnOffer) {
+    WelcomeSheet* welcome = Sheet<WelcomeSheet>();
+    VehicleProperties* vehicle = GameDataProperties::Instance()->GetVehicle(local.VehicleID);
+    ASSERT_TRUE(vehicle);
+    const float tank = vehicle->GetTankCapacity();
+    vehicle->SetFuel(tank / 2);
+    const int64_t funds = local.Funds();
+    notes->CancelActiveMessage(true);
+    welcome->OnBuyFuel();
+    BuyFuelUI* dialog = welcome->BuyFuel.Get();
+    ASSERT_TRUE(dialog && dialog->Object().IsActive());
+    EXPECT_FALSE(dialog->Object().FindDeep("Ad")->IsActiveSelf());
+    dialog->Tank->SetValue(1);
+    dialog->OnFuelAmountChanged();
+    dialog->OnBuyMoney();
+    dialog->OnBuyMoney();  // a second press while it fades out buys nothing more
+    RunSeconds(1);
+    EXPECT_FALSE(dialog->Object().IsActive());
+    EXPECT_FLOAT_EQ(vehicle->Fuel(), tank);
+    EXPECT_LT(local.Funds(), funds);
+    EXPECT_EQ(local.Funds(), APIManager::Instance()->GetLedger().Funds());
+    EXPECT_EQ(notes->Showing(), "Fuel added!");
+}
+
+TEST_F(MenuSceneTest, TheDeleteQuestionHoldsTheMenuUntilItsOkAndDeletesNothing) {
+    AdvOptionsSheet* adv = Sheet<AdvOptionsSheet>();
+    Open(adv);
+    const int64_t funds = local.Funds();
+    adv->OnDeleteCloudButton();
+    adv->OnDeleteCloudButton();  // the same question twice while it shows waits once more
+    RunSeconds(1);
+    MessageManager* messages = MessageManager::Instance();
+    ASSERT_TRUE(messages && messages->Message->IsShowing());
+    EXPECT_EQ(messages->Message->OkLabel->Text, "删除并退出游戏");
+    EXPECT_EQ(messages->Message->Title->Text, "信息");
+    EXPECT_EQ(Time().Scale, 0);
+    messages->Message->OnOk();
+    RunSeconds(1);
+    ASSERT_TRUE(messages->Message->IsShowing());  // the second one
+    messages->Message->OnOk();
+    RunSeconds(1);
+    EXPECT_FALSE(messages->Message->IsShowing());
+    EXPECT_EQ(Time().Scale, 1);
+    EXPECT_EQ(local.Funds(), funds);
+    EXPECT_EQ(manager->ActiveSheet(), adv);
 }
 
 TEST_F(MenuSceneTest, AnAlreadyOwnedAnswerChangesNeitherFundsNorTheVehicle) {

@@ -10,7 +10,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 
 #include "data/APIManager.h"
 #include "data/LocalPlayer.h"
@@ -25,12 +24,15 @@
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "session/SessionVehicle.h"
+#include "session/ZoCarWash.h"
+#include "session/ZoDepot.h"
 #include "session/ZoGameManager.h"
-#include "session/ZoPatient.h"
+#include "session/ZoTollGate.h"
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
 #include "traffic/TrafficWaypoint.h"
+#include "world/ZoAsset.h"
 #include "world/ZoCell.h"
 #include "world/ZoDestination.h"
 #include "world/ZoManager.h"
@@ -48,8 +50,12 @@ constexpr float MaxSteer = 34;          ///< Degrees of the front wheels at full
 constexpr float Decel = 3;              ///< m/s² the autopilot plans to brake with.
 constexpr float DriveSeconds = 480;     ///< Longest drive to one place.
 constexpr float StuckSeconds = 4;       ///< Pressing on without moving for this long: back off.
+constexpr float StuckMetres = 1.5f;     ///< Moved less than this in that time.
 constexpr float BackOffSeconds = 2.5f;
 constexpr int ReplanFrames = 6;
+constexpr float RefuelBelow = .35f;     ///< Of a full tank: below it a job starts at the fuel station.
+constexpr float LevelTolerance = 2.5f;  ///< m between the vehicle and a lane node of its own road.
+constexpr float TollStop = 4.5f;        ///< m before a toll gate's barrier where the vehicle stops.
 
 ZoGameManager* Session() {
     return Shared<Scene>().Name() == "Zo_World" ? ZoGameManager::Instance() : nullptr;
@@ -78,7 +84,18 @@ ZoCell* LoadedCell(int x, int y) {
     return nullptr;
 }
 
-enum class Goal { Patient, Hospital, Fuel };
+enum class Goal { Patient, Hospital, Fuel, Garage, Toll, CarWash, Cell };
+
+/// The town's garage building, when its cell is loaded.
+ZoDepot* LoadedDepot() {
+    ZoGameManager* session = Session();
+    ZoManager* world = session ? session->World() : nullptr;
+    if (!world) return nullptr;
+    for (const Ref<ZoCell>& cell : world->LoadedCells())
+        if (cell && cell->Object().IsActive())
+            if (ZoDepot* depot = cell->Object().GetInChildren<ZoDepot>()) return depot;
+    return nullptr;
+}
 
 /// Drives the player's vehicle to one place with the simulated tilt and the pedal keys.
 class Autopilot {
@@ -88,7 +105,11 @@ public:
     int Rescues = 0;
 
     void Drive(Goal goal);
+    /// To a cell of the town given as "X_Y": a toll gate or ferry, a car wash, or just there.
+    void DriveTo(Goal goal, const std::string& cell);
     void Deliver(int jobs);
+    /// To the nearest station, and the tank filled through its dialog.
+    void Refuel();
     void GotoDrive();
     /// Lets go of everything.
     void Release();
@@ -108,15 +129,24 @@ private:
     void Pedals(bool accel, bool brake);
     void Tilt(float x);
     int CellIndex(const ZoCell* cell) const;
+    /// Lane nodes a player could drive on from here, best first: near, ahead and running the vehicle's way.
+    std::vector<TrafficWaypoint*> NodesAhead(bool onRoute) const;
+    struct LanePlan {
+        std::vector<Vec3> Points;
+        int Cell = -1, Rank = 0;
+    };
+    LanePlan Search(TrafficWaypoint* start);
 
     Playtest& _pt;
     Goal _goal = Goal::Patient;
+    int _targetX = 0, _targetY = 0;
     std::vector<Step> _cells;
     int _cellIdx = 0;
     std::vector<Vec3> _line;
     int _frames = 0;
     bool _accel = false, _brake = false;
     float _stuck = 0, _backOff = 0, _backSteer = 0;
+    Vec3 _stuckFrom{0};
     Vec3 _lastPos{0};
 };
 
@@ -144,18 +174,71 @@ int Autopilot::CellIndex(const ZoCell* cell) const {
     return -1;
 }
 
+std::vector<TrafficWaypoint*> Autopilot::NodesAhead(bool onRoute) const {
+    ZoGameManager* session = Session();
+    SceneObject* vehicle = session ? session->LocalVehicle() : nullptr;
+    if (!vehicle || !session->World()) return {};
+    const Vec3 pos = Flat(vehicle->Position());
+    const float height = vehicle->Position().y;
+    const Vec3 forward = Normalized(Flat(vehicle->Forward()));
+    std::vector<std::pair<float, TrafficWaypoint*>> scored;
+    for (const Ref<ZoCell>& cell : session->World()->LoadedCells()) {
+        if (!cell || !cell->Object().IsActive() || Distance(Flat(cell->Object().Position()), pos) > 110) continue;
+        if (onRoute && CellIndex(cell.Get()) < 0) continue;
+        for (TrafficWaypoint* node : cell->Object().GetAllInChildren<TrafficWaypoint>()) {
+            TrafficWaypoint* next = node->GetNextWaypoint();
+            if (!next) continue;
+            const Vec3 at = Flat(node->Object().Position());
+            const Vec3 lane = Flat(next->Object().Position()) - at;
+            if (LengthSq(lane) < 1e-4f) continue;
+            const float distance = Distance(at, pos);
+            // A road over or under this one is not the way on.
+            if (distance > 30 || std::abs(node->Object().Position().y - height) > LevelTolerance) continue;
+            const float along = Dot(at - pos, forward);
+            const float aligned = Dot(Normalized(lane), forward);
+            // Near, ahead rather than behind, and running the same way.
+            scored.emplace_back(distance + (along < 0 ? 15 - along : 0) + (1 - aligned) * 12, node);
+        }
+    }
+    std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TrafficWaypoint*> nodes;
+    for (const auto& [score, node] : scored) nodes.push_back(node);
+    ZoPlayer* player = ZoPlayer::Instance();
+    if (nodes.empty() && player && player->Waypoint()) nodes.push_back(player->Waypoint());
+    return nodes;
+}
+
 bool Autopilot::PlanCells(Goal goal) {
     ZoGameManager* session = Session();
     ZoPlayer* player = ZoPlayer::Instance();
     if (!session || !session->World() || !player || !player->Cell() || !player->Waypoint()) return false;
     RouteSearch& search = session->World()->Search();
+    const std::vector<TrafficWaypoint*> ahead = NodesAhead(false);
+    TrafficWaypoint* source = ahead.empty() ? nullptr : ahead.front();
+    ZoCell* sourceCell = source ? source->Object().GetInParents<ZoCell>() : nullptr;
+    if (!source || !sourceCell) return false;
     RouteStep step;
-    if (goal == Goal::Patient) {
+    if (goal == Goal::Garage) {
+        ZoDepot* depot = LoadedDepot();
+        ZoCell* cell = depot ? depot->Object().GetInParents<ZoCell>() : nullptr;
+        if (!cell) throw ScriptFailure("the garage is not in sight");
+        _targetX = cell->X();
+        _targetY = cell->Y();
+    }
+    if (goal >= Goal::Garage && player->Cell()->X() == _targetX && player->Cell()->Y() == _targetY) {
+        _cells = {{_targetX, _targetY, ZoDirection::None}};
+        _cellIdx = 0;
+        return true;
+    }
+    if (goal >= Goal::Garage) {
+        step =
+            search.FindRouteToCell(_targetX, _targetY, ZoDirection::All, *player->Waypoint(), ZoDestinationType::None);
+    } else if (goal == Goal::Patient) {
         PatientObjectData* pod = session->Mission().Emergency();
         if (!pod) throw ScriptFailure("there is no emergency to drive to");
         step = search.FindRouteToCell(pod->X(), pod->Y(), static_cast<ZoDirection>(pod->AccessFrom),
                                       *player->Waypoint(), ZoDestinationType::ZoDestination1);
-    } else {
+    } else if (goal == Goal::Hospital || goal == Goal::Fuel) {
         const auto type =
             goal == Goal::Hospital ? ZoDestinationType::ZoDestination3 : ZoDestinationType::ZoDestination4;
         std::vector<RouteStep> found =
@@ -174,6 +257,34 @@ std::optional<Vec3> Autopilot::FinalPoint() const {
     const Step& last = _cells.back();
     ZoCell* cell = LoadedCell(last.X, last.Y);
     if (!cell) return std::nullopt;
+    if (_goal == Goal::Garage) {
+        ZoDepot* depot = cell->Object().GetInChildren<ZoDepot>();
+        SceneObject* park = depot ? depot->Object().Find("Park") : nullptr;
+        return park ? std::optional<Vec3>(park->Position()) : std::nullopt;
+    }
+    if (_goal == Goal::CarWash) {
+        ZoCarWash* wash = cell->Object().GetInChildren<ZoCarWash>();
+        return wash ? std::optional<Vec3>(wash->Object().Position()) : std::nullopt;
+    }
+    if (_goal == Goal::Toll) {
+        // The gate across the lane the vehicle drives on: it faces the vehicle's way; the stop is before its barrier.
+        SceneObject* vehicle = Session() ? Session()->LocalVehicle() : nullptr;
+        if (!vehicle) return std::nullopt;
+        std::optional<Vec3> best;
+        float nearest = 1e9f;
+        for (ZoTollGate* gate : cell->Object().GetAllInChildren<ZoTollGate>()) {
+            const Vec3 forward = Normalized(Flat(gate->Object().Forward()));
+            const Vec3 stop = gate->Object().Position() - forward * TollStop;
+            const float ahead = Dot(Flat(stop - vehicle->Position()), forward);
+            if (Dot(forward, Normalized(Flat(vehicle->Forward()))) < .5f || ahead < -2) continue;
+            if (const float d = Distance(Flat(stop), Flat(vehicle->Position())); d < nearest) {
+                nearest = d;
+                best = stop;
+            }
+        }
+        return best;
+    }
+    if (_goal == Goal::Cell) return std::nullopt;
     const ZoDestinationType type = _goal == Goal::Patient    ? ZoDestinationType::ZoDestination1
                                    : _goal == Goal::Hospital ? ZoDestinationType::ZoDestination3
                                                              : ZoDestinationType::ZoDestination4;
@@ -188,13 +299,7 @@ std::optional<Vec3> Autopilot::FinalPoint() const {
     return std::nullopt;
 }
 
-void Autopilot::PlanLanes() {
-    ZoPlayer* player = ZoPlayer::Instance();
-    TrafficWaypoint* start = player ? player->Waypoint() : nullptr;
-    _line.clear();
-    if (!start) return;
-    if (const int idx = CellIndex(player->Cell()); idx >= 0) _cellIdx = idx;
-
+Autopilot::LanePlan Autopilot::Search(TrafficWaypoint* start) {
     // Breadth first over the lanes of the route's cells, never back to an earlier cell.
     std::map<TrafficWaypoint*, TrafficWaypoint*> from{{start, nullptr}};
     std::map<TrafficWaypoint*, int> cellOf;
@@ -207,7 +312,7 @@ void Autopilot::PlanLanes() {
     };
     std::vector<TrafficWaypoint*> queue{start};
     TrafficWaypoint* best = start;
-    int bestCell = std::max(indexOf(start), _cellIdx), bestRank = 0, bestDepth = 0;
+    int bestCell = indexOf(start), bestRank = 0, bestDepth = 0;
     for (size_t q = 0; q < queue.size(); ++q) {
         TrafficWaypoint* node = queue[q];
         const int c = indexOf(node);
@@ -236,15 +341,40 @@ void Autopilot::PlanLanes() {
             }
         }
     }
-    std::vector<Vec3> points;
-    for (TrafficWaypoint* node = best; node; node = from[node]) points.push_back(node->Object().Position());
-    std::reverse(points.begin(), points.end());
-    _line = std::move(points);
+    LanePlan plan;
+    for (TrafficWaypoint* node = best; node; node = from[node]) plan.Points.push_back(node->Object().Position());
+    std::reverse(plan.Points.begin(), plan.Points.end());
+    plan.Cell = bestCell;
+    plan.Rank = bestRank;
+    return plan;
+}
+
+void Autopilot::PlanLanes() {
+    ZoPlayer* player = ZoPlayer::Instance();
+    if (player)
+        if (const int idx = CellIndex(player->Cell()); idx >= 0) _cellIdx = idx;
+    _line.clear();
+    // The best lane that leads on along the route; with none ahead, one behind, which means turning round.
+    const std::vector<TrafficWaypoint*> nodes = NodesAhead(true);
+    const bool last = _cellIdx + 1 >= static_cast<int>(_cells.size());
+    std::optional<LanePlan> chosen;
+    for (size_t i = 0; i < nodes.size() && i < 12; ++i) {
+        LanePlan plan = Search(nodes[i]);
+        const bool leadsOn = last || plan.Cell > _cellIdx || plan.Rank > 0;
+        if (!chosen) chosen = plan;
+        if (leadsOn) {
+            chosen = std::move(plan);
+            break;
+        }
+    }
+    if (!chosen) return;
+    _line = std::move(chosen->Points);
 
     // The end of the drive: off the lanes into the zone where a player stops.
     const std::optional<Vec3> final = FinalPoint();
     if (!final || _cellIdx + 1 < static_cast<int>(_cells.size())) return;
-    if (_goal == Goal::Patient) return;  // the pick-up zone lies across the lanes
+    // The pick-up zone and the toll gates lie across the lanes.
+    if (_goal == Goal::Patient || _goal == Goal::Toll || _goal == Goal::Cell) return;
     ZoCell* cell = LoadedCell(_cells.back().X, _cells.back().Y);
     if (!cell) return;
     const Vec3 centre = cell->Object().Position();
@@ -262,6 +392,14 @@ void Autopilot::PlanLanes() {
     if (!_line.empty() && keep > 0) _line.resize(keep);
     _line.push_back(mouth);
     _line.push_back(centre + f * 14.f);
+    if (_goal == Goal::Garage)
+        if (ZoDepot* depot = cell->Object().GetInChildren<ZoDepot>()) {
+            // Square on to the door, then in through it.
+            const Vec3 door = depot->Object().Position();
+            const Vec3 out = Normalized(Flat(depot->Object().Forward()));
+            _line.push_back(door + out * 20.f);
+            _line.push_back(door + out * 9.f);
+        }
     _line.push_back(*final);
 }
 
@@ -273,9 +411,19 @@ bool Autopilot::Arrived() const {
         return hud && hud->PatientBtn && hud->PatientBtn->Object().IsActive();
     }
     if (_goal == Goal::Hospital) return session->Mission().InHospital();
+    if (_goal == Goal::Cell) {
+        ZoPlayer* player = ZoPlayer::Instance();
+        return player && player->Cell() && player->Cell()->X() == _targetX && player->Cell()->Y() == _targetY;
+    }
     const std::optional<Vec3> final = FinalPoint();
     SceneObject* vehicle = session->LocalVehicle();
-    return final && vehicle && Distance(Flat(vehicle->Position()), Flat(*final)) < 5;
+    if (!final || !vehicle) return false;
+    const float distance = Distance(Flat(vehicle->Position()), Flat(*final));
+    if (_goal == Goal::Toll) {
+        GameMenuHelper* hud = session->Hud();
+        return distance < 3 || (distance < 6 && hud && hud->TollBtn && hud->TollBtn->Object().IsActive());
+    }
+    return distance < (_goal == Goal::Garage ? 2.5f : 5);
 }
 
 void Autopilot::Control(float dt) {
@@ -364,11 +512,15 @@ void Autopilot::Control(float dt) {
         _backSteer = alpha > 0 ? -1.f : 1.f;
         return;
     }
-    if (_accel && speed < .3f) {
+    // Stuck is pressing on without getting anywhere: wheels may spin where the body hangs.
+    if (_accel) {
+        if (_stuck == 0) _stuckFrom = pos;
         if ((_stuck += dt) > StuckSeconds) {
+            if (Distance(pos, _stuckFrom) < StuckMetres) {
+                _backOff = BackOffSeconds;
+                _backSteer = alpha > 0 ? -1.f : 1.f;
+            }
             _stuck = 0;
-            _backOff = BackOffSeconds;
-            _backSteer = alpha > 0 ? -1.f : 1.f;
         }
     } else {
         _stuck = 0;
@@ -420,6 +572,18 @@ void Autopilot::Drive(Goal goal) {
     _pt.Frame();
 }
 
+void Autopilot::DriveTo(Goal goal, const std::string& cell) {
+    const size_t split = cell.find('_', 1);
+    try {
+        if (split == std::string::npos) throw std::invalid_argument(cell);
+        _targetX = std::stoi(cell.substr(0, split));
+        _targetY = std::stoi(cell.substr(split + 1));
+    } catch (const std::exception&) {
+        throw ScriptFailure("a cell is written X_Y, not \"" + cell + "\"");
+    }
+    Drive(goal);
+}
+
 void Autopilot::GotoDrive() {
     if (Shared<Scene>().Name() != "Zo_World") {
         _pt.Run("goto menu");
@@ -442,10 +606,35 @@ void Autopilot::GotoDrive() {
     if (!ready) throw ScriptFailure("the drive did not start");
 }
 
+void Autopilot::Refuel() {
+    Drive(Goal::Fuel);
+    _pt.Run("tap FuelBtn");
+    const auto shown = [] {
+        GameMenuHelper* hud = Session() ? Session()->Hud() : nullptr;
+        OverlayManager* fader = OverlayManager::Instance();
+        return hud && hud->BuyFuel && hud->BuyFuel->IsActive() && fader && !fader->IsBusy();
+    };
+    if (!_pt.WaitFor(shown, 10)) throw ScriptFailure("the fuel dialog did not open");
+    _pt.Wait(.5f);
+    _pt.Run("drag Tank 0.8 0");  // the slider to full
+    _pt.Run("tap Buy");
+    _pt.WaitFor(
+        [] {
+            GameMenuHelper* hud = Session() ? Session()->Hud() : nullptr;
+            OverlayManager* fader = OverlayManager::Instance();
+            return hud && !hud->BuyFuel->IsActive() && fader && !fader->IsBusy();
+        },
+        15);
+}
+
 void Autopilot::Deliver(int jobs) {
     for (int job = 0; job < jobs; ++job) {
         ZoGameManager* session = Session();
         if (!session) throw ScriptFailure("not in a drive");
+        if (SessionVehicle* vehicle = Vehicle();
+            vehicle && vehicle->TankCapacity() > 0 && vehicle->FuelLevel() < RefuelBelow * vehicle->TankCapacity())
+            Refuel();
+        session = Session();
         if (!session->Mission().Emergency()) {
             _pt.Run("tap GPS");
             _pt.Wait(.5f);
@@ -553,8 +742,17 @@ void AddDriveVerbs(Playtest& playtest) {
             pilot->Drive(Goal::Hospital);
         else if (where == "fuel")
             pilot->Drive(Goal::Fuel);
+        else if (where == "garage")
+            pilot->Drive(Goal::Garage);
+        else if (where == "toll")
+            pilot->DriveTo(Goal::Toll, args.Word(1));
+        else if (where == "carwash")
+            pilot->DriveTo(Goal::CarWash, args.Word(1));
+        else if (where == "cell")
+            pilot->DriveTo(Goal::Cell, args.Word(1));
         else
-            throw ScriptFailure("drive patient, hospital or fuel, not \"" + where + "\"");
+            throw ScriptFailure("drive patient, hospital, fuel, garage, or toll, carwash or cell X_Y, not \"" + where +
+                                "\"");
     });
     playtest.AddVerb("deliver", [pilot](const Arguments& args) {
         const float jobs = args.Number(0);

@@ -1,4 +1,4 @@
-// The menu: the way to the welcome sheet, and which sheet and quality are on show.
+// The menu: the way to the welcome sheet, from start-up or out of a drive, and which sheet and quality are on show.
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +46,15 @@ void AddMenuVerbs(Playtest& playtest) {
     Shared<UrlLauncher>().Launch = [](const std::string&) { return true; };
 
     playtest.AddVerb("goto menu", [&playtest](const Arguments&) {
+        // Out of a drive as a player leaves it: the exit button, then the confirmation's yes.
+        if (Shared<Scene>().Name() == "Zo_World") {
+            if (!playtest.WaitFor([] { return Reachable("ExitButton"); }, 30))
+                throw ScriptFailure("the drive's exit button is not on show");
+            playtest.Run("tap ExitButton");
+            if (!playtest.WaitFor([] { return Reachable("QuitYes"); }, 10))
+                throw ScriptFailure("the drive's quit confirmation did not open");
+            playtest.Run("tap QuitYes");
+        }
         if (!playtest.WaitFor([] { return OnWelcome(); })) throw ScriptFailure("the welcome sheet did not open");
         // The start panel leads to the sign-in panel the first time in a run; it is closed without a claim.
         if (Reachable("StartBtn")) {

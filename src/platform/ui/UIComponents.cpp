@@ -10,6 +10,7 @@
 #include "platform/ui/UIGrid.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanel.h"
+#include "platform/ui/UIPause.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISlider.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Add<UIRoot, UIPanel, UIAnchor, UIWidget, UISprite, UILabel, UITexture>();
     registry.Add<UIButton, UIToggle, UIProgressBar, UISlider, UIEventListener, UIGrid, UIScrollView, UICenterOnChild>();
     registry.Add<TweenAlpha, TweenColor, TweenScale, TweenPosition, TweenRotation, TweenTransform, TweenVolume, Tag>();
+    registry.Add<UIPause>();
 }
 
 }  // namespace bly

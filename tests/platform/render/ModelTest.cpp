@@ -4,6 +4,7 @@
 
 #include "TestGltf.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -135,6 +136,35 @@ TEST_F(ModelTest, ATextureBesideTheModelIsItsBaseColour) {
     EXPECT_EQ(texture->Height(), 4);
     // glTF's v runs down the picture; ours runs up.
     EXPECT_FLOAT_EQ(model->Meshes[0].Geometry->Vertices[0].Uv.y, 1);
+}
+
+TEST_F(ModelTest, ATilingTextureNamedInTheMaterialsExtrasIsItsBaseColour) {
+    test::GltfWriter gltf;
+    test::GltfWriter::Primitive road, lost;
+    road.Positions = lost.Positions = {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}};
+    road.Uvs = lost.Uvs = {{1, 0}, {0, 0}, {0, 1}};
+    road.Indices = lost.Indices = {0, 1, 2};
+    road.Material = gltf.AddTiledMaterial("road_surface", Color::FromRgb(0x808080).ToLinear(), "stripes");
+    lost.Material = gltf.AddTiledMaterial("lost_surface", Color::FromRgb(0x2040C0).ToLinear(), "nowhere");
+    gltf.AddMesh("Ground", {road, lost});
+    WriteAsset("models/ground.gltf", gltf.Document("ground.bin", {gltf.AddNode("Ground", 0)}));
+    WriteAsset("models/ground.bin", gltf.Bin);
+    WriteAsset("textures/stripes.png", Image(16, 2, Color::Green).EncodePng());
+
+    Log::Capture log;
+    const std::shared_ptr<Model> model = LoadAsset<Model>("ground");
+    ASSERT_EQ(model->Meshes[0].Materials.size(), 2u);
+    const Material& surface = *model->Meshes[0].Materials[0];
+    ASSERT_NE(surface.GetTexture("_BaseTex"), nullptr);
+    EXPECT_EQ(surface.GetTexture("_BaseTex"), LoadAsset<Texture>("stripes")) << "shared with every other user";
+    EXPECT_EQ(surface.GetColor("_Color").ToHex(), "808080") << "the factor tints the texture";
+    // A texture that is not there leaves the plain colour and says which model and material wanted it.
+    const Material& fallback = *model->Meshes[0].Materials[1];
+    EXPECT_EQ(fallback.GetTexture("_BaseTex"), nullptr);
+    EXPECT_EQ(fallback.GetColor("_Color").ToHex(), "2040C0");
+    ASSERT_EQ(log.Errors.size(), 1u);
+    EXPECT_NE(log.Errors[0].find("lost_surface"), std::string::npos) << log.Errors[0];
+    EXPECT_NE(log.Errors[0].find("textures/nowhere.png"), std::string::npos) << log.Errors[0];
 }
 
 /// A quad bound wholly to the second of two joints: moving that joint's object moves the drawn quad.

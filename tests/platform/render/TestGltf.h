@@ -77,6 +77,13 @@ public:
         return static_cast<int>(_materials.size() - 1);
     }
 
+    /// A material that names a tiling texture of the assets in its extras, as the content generator writes them.
+    int AddTiledMaterial(const std::string& name, Vec4 linearColor, const std::string& texture) {
+        const int index = AddMaterial(name, linearColor);
+        _materials[static_cast<size_t>(index)]["extras"] = {{"texture", texture}};
+        return index;
+    }
+
     /// `translation` and `rotation` (x, y, z, w) in glTF's space.
     int AddNode(const std::string& name, int mesh = -1, Vec3 translation = {}, Vec4 rotation = {0, 0, 0, 1},
                 std::vector<int> children = {}, int skin = -1) {

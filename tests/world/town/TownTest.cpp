@@ -151,17 +151,17 @@ TEST(TownGenerator, EveryTemplateJoinsItsSidesAndSpansItsEntries) {
     const town::ObjectCatalogue objects = Objects();
     const town::TownPlan plan(Read(SourceDir() / "assets/town/plan.txt"), "plan.txt", objects);
     std::set<town::Kind> kinds;
-    for (const town::CellSpec& spec : plan.Specs()) {
-        kinds.insert(spec.Type);
-        const town::LaneGraph g = town::BuildLanes(spec);
+    for (const town::CellDesign& design : plan.Designs()) {
+        kinds.insert(design.Type);
+        const town::LaneGraph g = town::BuildLanes(design);
         for (town::Side s : town::AllSides) {
-            const size_t lanes = static_cast<size_t>(spec.LanesOn(s));
-            ASSERT_EQ(g.Entries[town::Index(s)].size(), lanes) << spec.Name();
-            ASSERT_EQ(g.Exits[town::Index(s)].size(), lanes) << spec.Name();
+            const size_t lanes = static_cast<size_t>(design.LanesOn(s));
+            ASSERT_EQ(g.Entries[town::Index(s)].size(), lanes) << design.Name();
+            ASSERT_EQ(g.Exits[town::Index(s)].size(), lanes) << design.Name();
             for (const std::string& entry : g.Entries[town::Index(s)]) {
                 const town::LaneNode* n = g.Find(entry);
                 // The lane-entry trigger covers the road from pavement to pavement.
-                EXPECT_GE(n->TriggerWidth, town::CorridorWidth(spec.LanesOn(s))) << spec.Name() << " " << entry;
+                EXPECT_GE(n->TriggerWidth, town::CorridorWidth(design.LanesOn(s))) << design.Name() << " " << entry;
                 // It leads, inside the cell, to an exit of another side.
                 std::set<std::string> seen{entry};
                 std::vector<std::string> open{entry};
@@ -174,7 +174,7 @@ TEST(TownGenerator, EveryTemplateJoinsItsSidesAndSpansItsEntries) {
                         if (seen.insert(next).second) open.push_back(next);
                     }
                 }
-                EXPECT_TRUE(out) << spec.Name() << ": " << entry << " leads nowhere";
+                EXPECT_TRUE(out) << design.Name() << ": " << entry << " leads nowhere";
             }
         }
     }

@@ -75,17 +75,17 @@ enum class Rise { Ground, Linear, Slip };
 
 class Builder {
 public:
-    explicit Builder(const CellSpec& spec) : _spec(spec) {}
+    explicit Builder(const CellDesign& design) : _design(design) {}
 
     LaneGraph Build() {
         MakeSides();
-        switch (_spec.Type) {
+        switch (_design.Type) {
             case Kind::Signals:
             case Kind::Priority:
                 Junction();
                 break;
             case Kind::Hospital:
-                _spec.OpenCount() > 2 ? Junction() : TwoSided();
+                _design.OpenCount() > 2 ? Junction() : TwoSided();
                 break;
             case Kind::Roundabout:
                 Roundabout();
@@ -98,7 +98,7 @@ public:
                 break;
         }
         for (Side s : AllSides)
-            for (int i = 0; i < _spec.LanesOn(s) && i < static_cast<int>(_g.Exits[Index(s)].size()); ++i) {
+            for (int i = 0; i < _design.LanesOn(s) && i < static_cast<int>(_g.Exits[Index(s)].size()); ++i) {
                 LaneNode* in = _g.Find(EntryName(s, i));
                 if (in) in->Opposite = ExitName(s, i);
                 _g.Find(ExitName(s, i))->Opposite = EntryName(s, i);
@@ -110,7 +110,7 @@ public:
 
 private:
     LaneNode& Add(const std::string& name, const Vec2& at, const Vec2& heading, float height) {
-        if (_g.Find(name)) throw std::logic_error(_spec.Name() + ": two lane nodes named " + name);
+        if (_g.Find(name)) throw std::logic_error(_design.Name() + ": two lane nodes named " + name);
         LaneNode node;
         node.Name = name;
         node.At = at;
@@ -125,17 +125,17 @@ private:
         if (std::find(node->Next.begin(), node->Next.end(), to) == node->Next.end()) node->Next.push_back(to);
     }
     bool Wide() const {
-        return std::any_of(_spec.Lanes.begin(), _spec.Lanes.end(), [](int lanes) { return lanes > 1; });
+        return std::any_of(_design.Lanes.begin(), _design.Lanes.end(), [](int lanes) { return lanes > 1; });
     }
-    float H(const Vec2& p) const { return _spec.Height(p); }
+    float H(const Vec2& p) const { return _design.Height(p); }
 
     /// Every open side's lane entries and exits at the cell's rim.
     void MakeSides() {
         for (Side s : AllSides)
-            for (int i = 0; i < _spec.LanesOn(s); ++i) {
-                const float h = _spec.SideHeight(s);
+            for (int i = 0; i < _design.LanesOn(s); ++i) {
+                const float h = _design.SideHeight(s);
                 LaneNode& in = Add(EntryName(s, i), InPoint(s, i, EdgeNode), -Out(s), h);
-                in.TriggerWidth = CorridorWidth(_spec.LanesOn(s));
+                in.TriggerWidth = CorridorWidth(_design.LanesOn(s));
                 _g.Entries[Index(s)].push_back(in.Name);
                 Add(ExitName(s, i), OutPoint(s, i, EdgeNode), Out(s), h);
                 _g.Exits[Index(s)].push_back(ExitName(s, i));
@@ -200,12 +200,12 @@ private:
     void TwoSided() {
         std::vector<Side> open;
         for (Side s : AllSides)
-            if (_spec.Open(s)) open.push_back(s);
-        if (open.size() != 2) throw std::invalid_argument(_spec.Name() + ": a road needs two open sides");
+            if (_design.Open(s)) open.push_back(s);
+        if (open.size() != 2) throw std::invalid_argument(_design.Name() + ": a road needs two open sides");
         const bool straight = Opposite(open[0]) == open[1];
         for (int dir = 0; dir < 2; ++dir) {
             const Side from = open[dir], to = open[1 - dir];
-            const int nIn = _spec.LanesOn(from), nOut = _spec.LanesOn(to);
+            const int nIn = _design.LanesOn(from), nOut = _design.LanesOn(to);
             for (int k = 0; k < std::max(nIn, nOut); ++k) {
                 const std::string a = EntryName(from, std::min(k, nIn - 1)), b = ExitName(to, std::min(k, nOut - 1));
                 const float speed = straight ? (Wide() ? WideSpeed : TownSpeed) : BendSpeed;
@@ -218,8 +218,8 @@ private:
     /// The rim-to-mouth and leave-to-rim legs of a junction's arms, at `mouth` metres from the centre.
     void Arms(float mouth) {
         for (Side s : AllSides)
-            for (int i = 0; i < _spec.LanesOn(s); ++i) {
-                const float h = _spec.SideHeight(s);
+            for (int i = 0; i < _design.LanesOn(s); ++i) {
+                const float h = _design.SideHeight(s);
                 LaneNode& m = Add(MouthName(s, i), InPoint(s, i, mouth), -Out(s), h);
                 m.SpeedLimit = TurnSpeed;
                 Path(EntryName(s, i), m.Name, 1, Turn::None, TownSpeed);
@@ -229,18 +229,20 @@ private:
     }
 
     void Junction() {
-        Arms(JunctionMouth(_spec));
+        Arms(JunctionMouth(_design));
         // The through road: the facing pair with the most lanes, west-east on a tie.
-        const int ns = _spec.Open(Side::N) && _spec.Open(Side::S) ? _spec.LanesOn(Side::N) + _spec.LanesOn(Side::S) : 0;
-        const int we = _spec.Open(Side::W) && _spec.Open(Side::E) ? _spec.LanesOn(Side::W) + _spec.LanesOn(Side::E) : 0;
+        const int ns =
+            _design.Open(Side::N) && _design.Open(Side::S) ? _design.LanesOn(Side::N) + _design.LanesOn(Side::S) : 0;
+        const int we =
+            _design.Open(Side::W) && _design.Open(Side::E) ? _design.LanesOn(Side::W) + _design.LanesOn(Side::E) : 0;
         const auto major = [&](Side s) {
             return ns > we ? (s == Side::N || s == Side::S) : (s == Side::W || s == Side::E);
         };
         for (Side e : AllSides) {
-            const int nIn = _spec.LanesOn(e);
+            const int nIn = _design.LanesOn(e);
             for (Side x : AllSides) {
-                if (x == e || !_spec.Open(x) || nIn == 0) continue;
-                const int nOut = _spec.LanesOn(x);
+                if (x == e || !_design.Open(x) || nIn == 0) continue;
+                const int nOut = _design.LanesOn(x);
                 if (x == Opposite(e)) {
                     for (int i = 0; i < nIn; ++i) Link(MouthName(e, i), LeaveName(x, std::min(i, nOut - 1)));
                 } else if (x == RightOf(e)) {
@@ -250,23 +252,23 @@ private:
                         Path(MouthName(e, 0), LeaveName(x, 0), 2, Turn::Left, TurnSpeed);
                     // Turning left crosses the oncoming traffic, which goes first.
                     const Side oncoming = Opposite(e);
-                    for (int i = 0; i < _spec.LanesOn(oncoming); ++i)
+                    for (int i = 0; i < _design.LanesOn(oncoming); ++i)
                         _g.Find(inner.front())->Priorities.push_back(MouthName(oncoming, i));
                 }
             }
         }
-        if (_spec.Type == Kind::Priority) {
+        if (_design.Type == Kind::Priority) {
             for (Side minor : AllSides) {
-                if (!_spec.Open(minor) || major(minor)) continue;
-                for (int i = 0; i < _spec.LanesOn(minor); ++i)
+                if (!_design.Open(minor) || major(minor)) continue;
+                for (int i = 0; i < _design.LanesOn(minor); ++i)
                     for (Side s : AllSides)
-                        if (_spec.Open(s) && major(s))
-                            for (int j = 0; j < _spec.LanesOn(s); ++j)
+                        if (_design.Open(s) && major(s))
+                            for (int j = 0; j < _design.LanesOn(s); ++j)
                                 _g.Find(MouthName(minor, i))->Priorities.push_back(MouthName(s, j));
             }
         } else {
             for (Side s : AllSides)
-                for (int i = 0; i < _spec.LanesOn(s); ++i) _g.StopNodes[Index(s)].push_back(MouthName(s, i));
+                for (int i = 0; i < _design.LanesOn(s); ++i) _g.StopNodes[Index(s)].push_back(MouthName(s, i));
         }
     }
 
@@ -292,9 +294,9 @@ private:
         }
         for (size_t k = 0; k < ring.size(); ++k) Link(ring[k].Name, ring[(k + 1) % ring.size()].Name);
         for (Side s : AllSides) {
-            if (!_spec.Open(s)) continue;
+            if (!_design.Open(s)) continue;
             const std::string in = std::string("R_") + Letter(s) + "in", out = std::string("R_") + Letter(s) + "out";
-            for (int i = 0; i < _spec.LanesOn(s); ++i) {
+            for (int i = 0; i < _design.LanesOn(s); ++i) {
                 Path(MouthName(s, i), in, 1, Turn::Right, TurnSpeed);
                 _g.Find(MouthName(s, i))->Priorities.push_back(out);
                 Path(out, LeaveName(s, i), 1, Turn::Right, TurnSpeed);
@@ -311,8 +313,8 @@ private:
 
     void Overpass() {
         for (Side s : AllSides)
-            if (_spec.LanesOn(s) != 1)
-                throw std::invalid_argument(_spec.Name() + ": an overpass has one lane each way");
+            if (_design.LanesOn(s) != 1)
+                throw std::invalid_argument(_design.Name() + ": an overpass has one lane each way");
         for (Side s : AllSides) Path(EntryName(s, 0), ExitName(Opposite(s), 0), 3, Turn::None, TownSpeed, Rise::Linear);
         for (Side s : AllSides) Path(EntryName(s, 0), ExitName(RightOf(s), 0), 5, Turn::Right, BendSpeed, Rise::Slip);
     }
@@ -320,32 +322,32 @@ private:
     void Markers() {
         std::vector<Side> open;
         for (Side s : AllSides)
-            if (_spec.Open(s)) open.push_back(s);
-        const int all = _spec.ExitFlags();
+            if (_design.Open(s)) open.push_back(s);
+        const int all = _design.ExitFlags();
         // The lane that passes the facility on its right.
         const auto passing = [&](Side facility) -> std::string {
             for (Side e : open) {
                 const Side x = Opposite(e);
-                if (RightOf(e) != facility || !_spec.Open(x)) continue;
-                if (_spec.OpenCount() > 2) return LeaveName(x, 0);
+                if (RightOf(e) != facility || !_design.Open(x)) continue;
+                if (_design.OpenCount() > 2) return LeaveName(x, 0);
                 return "P_" + EntryName(e, 0).substr(2) + "_" + ExitName(x, 0).substr(2) + "_2";
             }
             return {};
         };
-        if (_spec.Site) {
+        if (_design.Site) {
             const Side from = open[0], to = open[1];
             const std::string mid = "P_" + EntryName(from, 0).substr(2) + "_" + ExitName(to, 0).substr(2) + "_2";
             _g.Markers.push_back({1, mid, all});
         }
-        if (_spec.Type == Kind::Hospital || _spec.Type == Kind::Fuel) {
-            const std::string node = passing(_spec.Facility);
+        if (_design.Type == Kind::Hospital || _design.Type == Kind::Fuel) {
+            const std::string node = passing(_design.Facility);
             if (node.empty() || !_g.Find(node))
-                throw std::invalid_argument(_spec.Name() + ": no lane passes the facility");
-            _g.Markers.push_back({_spec.Type == Kind::Hospital ? 3 : 4, node, all});
+                throw std::invalid_argument(_design.Name() + ": no lane passes the facility");
+            _g.Markers.push_back({_design.Type == Kind::Hospital ? 3 : 4, node, all});
         }
     }
 
-    const CellSpec& _spec;
+    const CellDesign& _design;
     LaneGraph _g;
 };
 
@@ -371,13 +373,13 @@ float CorridorWidth(int lanes) {
     return CarriagewayWidth(lanes) + 2 * PavementWidth;
 }
 
-float JunctionMouth(const CellSpec& spec) {
-    const int widest = *std::max_element(spec.Lanes.begin(), spec.Lanes.end());
+float JunctionMouth(const CellDesign& design) {
+    const int widest = *std::max_element(design.Lanes.begin(), design.Lanes.end());
     return widest * LaneWidth + 9.5f;
 }
 
-LaneGraph BuildLanes(const CellSpec& spec) {
-    return Builder(spec).Build();
+LaneGraph BuildLanes(const CellDesign& design) {
+    return Builder(design).Build();
 }
 
 }  // namespace bly::town

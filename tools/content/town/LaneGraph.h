@@ -1,13 +1,13 @@
 #pragma once
 
 // The lanes of a cell template: the road graph's nodes with their links, right of way and triggers, the lane
-// entries and exits of each side, and the destination markers. Made from a `CellSpec` alone.
+// entries and exits of each side, and the destination markers. Made from a `CellDesign` alone.
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "town/CellSpec.h"
+#include "town/CellDesign.h"
 
 namespace bly::town {
 
@@ -49,8 +49,8 @@ float CarriagewayWidth(int lanes);
 /// The road with its pavements.
 float CorridorWidth(int lanes);
 /// How far from the centre a junction's stop lines lie.
-float JunctionMouth(const CellSpec& spec);
+float JunctionMouth(const CellDesign& design);
 
-LaneGraph BuildLanes(const CellSpec& spec);
+LaneGraph BuildLanes(const CellDesign& design);
 
 }  // namespace bly::town

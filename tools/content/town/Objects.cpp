@@ -45,6 +45,33 @@ constexpr KitUse KitModels[] = {
     {"sign_priority", "Misc", "Near", "sign_priority"},
 };
 
+/// The districts' own pieces from the kit, with their solid boxes (width, height, depth; 0 for none); they come after
+/// the town's own kinds so that the ids of those stay as they were.
+struct DistrictUse {
+    const char* Model;
+    const char* Type;
+    const char* Draw;
+    const char* Role;
+    float Width, Height, Depth;
+};
+
+constexpr DistrictUse DistrictModels[] = {
+    {"building_barn", "Building", "Always", "barn", 0, 0, 0},
+    {"building_chalet", "Building", "Always", "chalet", 0, 0, 0},
+    {"building_factory", "Building", "Always", "industry", 0, 0, 0},
+    {"building_harbour_shed", "Building", "Always", "shed", 0, 0, 0},
+    {"silo", "Building", "Always", "silo", 4.4f, 13, 4.4f},
+    {"chimney", "Building", "Always", "chimney", 3.2f, 24.6f, 3.2f},
+    {"container_blue", "Building", "Always", "container", 2.44f, 2.6f, 6.06f},
+    {"container_red", "Building", "Always", "container", 2.44f, 2.6f, 6.06f},
+    {"container_green", "Building", "Always", "container", 2.44f, 2.6f, 6.06f},
+    {"harbour_crane", "Building", "Always", "harbour_crane", 8.6f, 18.9f, 6.6f},
+    {"haybale", "Misc", "Medium", "bale", 1.2f, 1.5f, 1.5f},
+    {"bush", "Tree", "Medium", "bush", 0, 0, 0},
+    {"bush_flowering", "Tree", "Medium", "bush", 0, 0, 0},
+    {"rock", "Misc", "Medium", "rock", 2, 0.8f, 1.5f},
+};
+
 }  // namespace
 
 ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
@@ -108,6 +135,22 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
     own("container", "town/container", "Building", "Always", "container", 2.5f, 6, 2.6f, false);
     own("crane", "town/crane", "Building", "Always", "crane", 6, 6, 24, false);
     own("haystack", "town/haystack", "Misc", "Medium", "farm", 2.4f, 2.4f, 2, false);
+    for (const DistrictUse& use : DistrictModels) {
+        const auto found = items.find(use.Model);
+        if (found == items.end())
+            throw std::runtime_error(std::string("the kit's town recipe has no model ") + use.Model);
+        const nlohmann::json& item = found->second;
+        float w = use.Width, h = use.Height, d = use.Depth;
+        if (item.value("type", "") == "building") {
+            w = item.value("width", 10.f);
+            d = item.value("depth", 10.f);
+            h = item.value("floors", 3) * item.value("floorHeight", 3.2f);
+        } else if (item.value("type", "") == "tree") {
+            w = d = 0.5f;
+            h = 1;
+        }
+        own(use.Model, use.Model, use.Type, use.Draw, use.Role, w, d, h, false);
+    }
     for (ObjectKind& kind : _kinds) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
         if (kind.Role == "site") kind.Include = "session/accident_site";
@@ -116,6 +159,17 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
         if (kind.Role == "carwash") kind.Class = "ZoCarWash";
         if (kind.Role == "toll") kind.Class = "ZoTollGate";
+        // The roadside's templates bring their own parts: the gate its barrier and the lane's trigger, the garage
+        // its walls, door, inside and entrance.
+        if (kind.Role == "toll") {
+            kind.Include = "roadside/toll_gate";
+            kind.Height = 0;
+        }
+        if (kind.Role == "garage") {
+            kind.Include = "roadside/garage";
+            kind.Model.clear();
+            kind.Height = 0;
+        }
     }
 }
 

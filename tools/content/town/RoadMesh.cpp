@@ -41,17 +41,18 @@ struct Line {
 
 class Shaper {
 public:
-    Shaper(const CellSpec& spec, const Palette& palette, CellShape& out) : _spec(spec), _palette(palette), _out(out) {}
+    Shaper(const CellDesign& design, const Palette& palette, CellShape& out)
+        : _design(design), _palette(palette), _out(out) {}
 
     void Build() {
         Ground();
-        switch (_spec.Type) {
+        switch (_design.Type) {
             case Kind::Signals:
             case Kind::Priority:
                 Junction();
                 break;
             case Kind::Hospital:
-                _spec.OpenCount() > 2 ? Junction() : TwoSided();
+                _design.OpenCount() > 2 ? Junction() : TwoSided();
                 break;
             case Kind::Roundabout:
                 Roundabout();
@@ -64,35 +65,35 @@ public:
                 break;
         }
         Walls();
-        if (_spec.Type == Kind::Tunnel) Tunnel();
-        if (_spec.Type == Kind::Toll) TollCanopy();
+        if (_design.Type == Kind::Tunnel) Tunnel();
+        if (_design.Type == Kind::Toll) TollCanopy();
         Emit();
     }
 
 private:
     // Materials by district.
     std::string GroundMat() const {
-        switch (_spec.Style) {
+        switch (_design.Style) {
             case Look::Centre:
                 return "Paving";
             case Look::Industry:
-                return "Concrete";
+                return "Yard";
             case Look::Harbour:
-                return "Concrete";
+                return "Quay";
             case Look::Farmland:
-                return "GrassDry";
+                return "Meadow";
             case Look::Hills:
                 return "Snow";
             default:
                 return "Grass";
         }
     }
-    std::string PavementMat() const { return _spec.Style == Look::Centre ? "PavingRed" : "Paving"; }
+    std::string PavementMat() const { return _design.Style == Look::Centre ? "PavingRed" : "Paving"; }
     std::string RoadMat() const {
-        return _spec.Style == Look::Farmland || _spec.Style == Look::Industry ? "AsphaltWorn" : "Asphalt";
+        return _design.Style == Look::Farmland || _design.Style == Look::Industry ? "AsphaltWorn" : "Asphalt";
     }
     std::string WallMat() const {
-        switch (_spec.Style) {
+        switch (_design.Style) {
             case Look::Centre:
                 return "WallBrick";
             case Look::Industry:
@@ -106,7 +107,7 @@ private:
         }
     }
 
-    float H(const Vec2& p) const { return _spec.Type == Kind::Overpass ? 0 : _spec.Height(p); }
+    float H(const Vec2& p) const { return _design.Type == Kind::Overpass ? 0 : _design.Height(p); }
 
     MeshBuilder& Paint(MeshBuilder& b, const std::string& material, float uvScale = 0.25f) {
         b.Material = _palette.Use(_out.Visual, material);
@@ -166,20 +167,22 @@ private:
     }
 
     void Ground() {
-        MeshBuilder& b = Paint(_flat, _spec.Type == Kind::Ferry ? "Water" : GroundMat(), 0.15f);
-        if (_spec.Type == Kind::Ferry) {
+        MeshBuilder& b = Paint(_flat, _design.Type == Kind::Ferry ? "Water" : GroundMat(), 0.15f);
+        if (_design.Type == Kind::Ferry) {
             // The harbour basin: water between two quays; the bed stops anything that falls in.
             Flat(b, {Vec2{-Half, -Half}, Vec2{Half, -Half}, Vec2{Half, Half}, Vec2{-Half, Half}}, -1.4f, false);
             Flat(_flat, {Vec2{-Half, -Half}, Vec2{Half, -Half}, Vec2{Half, Half}, Vec2{-Half, Half}}, -4, true);
         } else {
             Patch(b, {-Half, -Half}, {Half, Half}, 0, true);
         }
-        Paint(_flat, GroundMat(), 0.15f);
+        // Beyond a closed side the ground goes on; in the harbour the docks' water lies there, below the quay.
+        const bool docks = _design.Style == Look::Harbour;
+        Paint(_flat, docks ? "Water" : GroundMat(), 0.15f);
         for (Side s : AllSides) {
-            if (_spec.Open(s)) continue;
+            if (_design.Open(s)) continue;
             const Vec2 o = Out(s), across = RightHand(o);
             const Vec2 a = o * Half - across * Half, c = o * Half + across * Half;
-            const float h = -0.35f;
+            const float h = docks ? -1.2f : -0.35f;
             Flat(_flat, {a, c, c + o * SkirtReach, a + o * SkirtReach}, h, false,
                  [this, o](const Vec2& p) { return H(p - o * std::max(0.f, glm::dot(p, o) - Half)); });
         }
@@ -283,7 +286,7 @@ private:
     /// The line from the rim of side `a` to the rim of side `b`.
     Line Through(Side a, Side b, float inset = 0) const {
         const Vec2 p0 = Out(a) * (Half - inset), p3 = Out(b) * (Half - inset);
-        const float w0 = CarriagewayWidth(_spec.LanesOn(a)) / 2, w1 = CarriagewayWidth(_spec.LanesOn(b)) / 2;
+        const float w0 = CarriagewayWidth(_design.LanesOn(a)) / 2, w1 = CarriagewayWidth(_design.LanesOn(b)) / 2;
         if (Opposite(a) == b) return Sample([&](float t) { return glm::mix(p0, p3, t); }, 18, w0, w1);
         // A bend round the corner between the two sides.
         const Vec2 c = Out(a) * Half + Out(b) * Half;
@@ -300,15 +303,16 @@ private:
     void TwoSided() {
         std::vector<Side> open;
         for (Side s : AllSides)
-            if (_spec.Open(s)) open.push_back(s);
+            if (_design.Open(s)) open.push_back(s);
         const Line l = Through(open[0], open[1]);
-        const bool forecourt = _spec.Type == Kind::Fuel || _spec.Type == Kind::CarWash || _spec.Type == Kind::Hospital;
-        const bool ferry = _spec.Type == Kind::Ferry;
-        Road(l, std::max(_spec.LanesOn(open[0]), _spec.LanesOn(open[1])), 0, 0, !forecourt && !ferry);
+        const bool forecourt =
+            _design.Type == Kind::Fuel || _design.Type == Kind::CarWash || _design.Type == Kind::Hospital;
+        const bool ferry = _design.Type == Kind::Ferry;
+        Road(l, std::max(_design.LanesOn(open[0]), _design.LanesOn(open[1])), 0, 0, !forecourt && !ferry);
         if (ferry) Ferry(l);
         if (!forecourt) return;
         // The pavement gives way to the forecourt on the facility's side along the middle of the cell.
-        const Vec2 f = Out(_spec.Facility);
+        const Vec2 f = Out(_design.Facility);
         for (int side : {1, -1}) {
             const bool facing = glm::dot(l.Normal(l.P.size() / 2), f) * side > 0;
             if (!facing) {
@@ -325,7 +329,7 @@ private:
             Pavement(l, side, c, l.P.size() - 1);
             const Vec2 across = RightHand(f);
             const float near = l.W.front() - 0.01f;
-            Patch(Paint(_flat, _spec.Type == Kind::Hospital ? "Paving" : "Concrete", 0.25f),
+            Patch(Paint(_flat, _design.Type == Kind::Hospital ? "Paving" : "Concrete", 0.25f),
                   glm::min(across * -26.f + f * near, across * 26.f + f * 34.f),
                   glm::max(across * -26.f + f * near, across * 26.f + f * 34.f), Lift, false, 13);
         }
@@ -351,17 +355,17 @@ private:
     }
 
     void Junction() {
-        const float mouth = JunctionMouth(_spec);
+        const float mouth = JunctionMouth(_design);
         const float box = mouth - 4.5f;
         MeshBuilder& road = Paint(_flat, RoadMat());
         Flat(road, {Vec2{-box, -box}, Vec2{box, -box}, Vec2{box, box}, Vec2{-box, box}}, Lift, false);
         for (Side s : AllSides) {
             const Vec2 o = Out(s), across = RightHand(o);
-            if (_spec.Open(s)) {
-                const float w = CarriagewayWidth(_spec.LanesOn(s)) / 2;
+            if (_design.Open(s)) {
+                const float w = CarriagewayWidth(_design.LanesOn(s)) / 2;
                 Line l = Sample([&](float t) { return o * glm::mix(box, Half, t); }, 8, w, w);
                 // Lines run from the rim inward: the centre line's sides stay as the traffic sees them.
-                Road(l, _spec.LanesOn(s), 4.5f, 0);
+                Road(l, _design.LanesOn(s), 4.5f, 0);
                 // Stop line across the inbound half, and a zebra crossing before it.
                 MeshBuilder& paint = Paint(_flat, "LineWhite", 1);
                 const Vec2 in = RightHand(-o);
@@ -374,7 +378,7 @@ private:
                          {0, 1, 0}, false);
                 }
             } else {
-                if (_spec.Type == Kind::Hospital && s == _spec.Facility)
+                if (_design.Type == Kind::Hospital && s == _design.Facility)
                     Patch(Paint(_flat, "Paving", 0.25f),
                           glm::min(o * (box + PavementWidth) - across * 26.f, o * 36.f + across * 26.f),
                           glm::max(o * (box + PavementWidth) - across * 26.f, o * 36.f + across * 26.f), Lift, false,
@@ -403,8 +407,8 @@ private:
             // The pavement ring, cut where the arms come in.
             bool cut = false;
             for (Side s : AllSides) {
-                if (!_spec.Open(s)) continue;
-                const float w = CarriagewayWidth(_spec.LanesOn(s)) / 2 + 0.3f;
+                if (!_design.Open(s)) continue;
+                const float w = CarriagewayWidth(_design.LanesOn(s)) / 2 + 0.3f;
                 const Vec2 mid = polar(outer + 1, (a0 + a1) / 2);
                 if (glm::dot(mid, Out(s)) > 0 && std::abs(glm::dot(mid, RightHand(Out(s)))) < w + 1.5f) cut = true;
             }
@@ -420,11 +424,11 @@ private:
         Paint(_solid, "Leaves");
         Box(_solid, {0, 3.4f, 0}, {3.6f, 2.6f, 3.6f}, false, 1.0f);
         for (Side s : AllSides) {
-            if (!_spec.Open(s)) continue;
+            if (!_design.Open(s)) continue;
             const Vec2 o = Out(s);
-            const float w = CarriagewayWidth(_spec.LanesOn(s)) / 2;
+            const float w = CarriagewayWidth(_design.LanesOn(s)) / 2;
             const float start = std::sqrt(outer * outer - (w + 1.5f) * (w + 1.5f)) - 0.5f;
-            Road(Sample([&](float t) { return o * glm::mix(start, Half, t); }, 8, w, w), _spec.LanesOn(s), 6, 0);
+            Road(Sample([&](float t) { return o * glm::mix(start, Half, t); }, 8, w, w), _design.LanesOn(s), 6, 0);
         }
     }
 
@@ -458,7 +462,7 @@ private:
             const Side x = RightOf(s);
             const Vec2 p0 = Out(s) * Half + RightHand(-Out(s)) * LaneOffset(0);
             const Vec2 p3 = Out(x) * Half + RightHand(Out(x)) * LaneOffset(0);
-            const float from = _spec.SideHeight(s), to = _spec.SideHeight(x);
+            const float from = _design.SideHeight(s), to = _design.SideHeight(x);
             const bool down = from > to;
             const Vec2 c0 = Out(s) * Half + Out(x) * Half;
             const float r = glm::length(p0 - c0);
@@ -490,22 +494,22 @@ private:
     void Tunnel() {
         std::vector<Side> open;
         for (Side s : AllSides)
-            if (_spec.Open(s)) open.push_back(s);
+            if (_design.Open(s)) open.push_back(s);
         const Vec2 d = Out(open[1]), n = RightHand(d);
-        const float w = CarriagewayWidth(_spec.LanesOn(open[0])) / 2 + PavementWidth;
+        const float w = CarriagewayWidth(_design.LanesOn(open[0])) / 2 + PavementWidth;
         constexpr float length = 72, height = 6.5f;
         MeshBuilder& c = Paint(_solid, "Concrete");
         for (float s : {-1.f, 1.f})
             Box(c, Local(n * (s * (w + 0.5f)), height / 2), glm::abs(Local(d * length + n * 1.f, height)), true);
         Box(c, Local({0, 0}, height + 0.4f), glm::abs(Local(d * length + n * (2 * w + 2), 0.8f)), false);
         // The hill over it, with the portals' faces.
-        MeshBuilder& hill = Paint(_solid, _spec.Style == Look::Hills ? "Snow" : "Grass", 0.1f);
+        MeshBuilder& hill = Paint(_solid, _design.Style == Look::Hills ? "Snow" : "Grass", 0.1f);
         for (float s : {-1.f, 1.f}) {
             Box(hill, Local(n * (s * (w + 13)), 7), glm::abs(Local(d * (length - 2) + n * 24.f, 14)), false, 3);
             Paint(_solid, "Rock");
             Box(_solid, Local(d * (s * (length / 2)) + n * 0.f, height + 1.8f),
                 glm::abs(Local(d * 1.2f + n * (2 * w + 4), 2.6f)), false, 0.2f);
-            Paint(_solid, _spec.Style == Look::Hills ? "Snow" : "Grass", 0.1f);
+            Paint(_solid, _design.Style == Look::Hills ? "Snow" : "Grass", 0.1f);
         }
         Box(hill, Local({0, 0}, height + 4.5f), glm::abs(Local(d * (length - 4) + n * (2 * w + 8), 6)), false, 3);
         Paint(_solid, "TunnelLight");
@@ -516,9 +520,9 @@ private:
     void TollCanopy() {
         std::vector<Side> open;
         for (Side s : AllSides)
-            if (_spec.Open(s)) open.push_back(s);
+            if (_design.Open(s)) open.push_back(s);
         const Vec2 d = Out(open[1]), n = RightHand(d);
-        const float w = CarriagewayWidth(_spec.LanesOn(open[0])) / 2 + 1.5f;
+        const float w = CarriagewayWidth(_design.LanesOn(open[0])) / 2 + 1.5f;
         MeshBuilder& b = Paint(_solid, "Paint");
         Box(b, Local({0, 0}, 5.8f), glm::abs(Local(d * 8.f + n * (2 * w + 2), 0.6f)), false, 0.1f);
         Paint(_solid, "SignBlue");
@@ -536,8 +540,8 @@ private:
         for (Side s : AllSides) {
             const Vec2 o = Out(s), across = RightHand(o);
             float open = 0;
-            if (_spec.Open(s)) open = CorridorWidth(_spec.LanesOn(s)) / 2 + 0.6f;
-            if (_spec.Type == Kind::Ferry && !_spec.Open(s)) continue;
+            if (_design.Open(s)) open = CorridorWidth(_design.LanesOn(s)) / 2 + 0.6f;
+            if (_design.Type == Kind::Ferry && !_design.Open(s)) continue;
             const std::vector<std::pair<float, float>> spans =
                 open > 0 ? std::vector<std::pair<float, float>>{{-Half, -open}, {open, Half}}
                          : std::vector<std::pair<float, float>>{{-Half, Half}};
@@ -547,7 +551,7 @@ private:
                 for (int k = 0; k < pieces; ++k) {
                     const float a0 = glm::mix(a, c, float(k) / pieces), a1 = glm::mix(a, c, float(k + 1) / pieces);
                     const Vec2 mid = o * (Half - WallThick / 2) + across * ((a0 + a1) / 2);
-                    const bool deckSide = _spec.Type == Kind::Overpass && (s == Side::N || s == Side::S);
+                    const bool deckSide = _design.Type == Kind::Overpass && (s == Side::N || s == Side::S);
                     const float base = std::min(H(o * (Half - 1) + across * a0), H(o * (Half - 1) + across * a1));
                     const float top = deckSide ? DeckHeight + 1.2f : WallHeight;
                     const float bottom = -1.5f;
@@ -572,7 +576,7 @@ private:
         m.SetMesh(solid, _solid.Finish(soft));
     }
 
-    const CellSpec& _spec;
+    const CellDesign& _design;
     const Palette& _palette;
     CellShape& _out;
     MeshBuilder _flat, _solid;
@@ -580,9 +584,9 @@ private:
 
 }  // namespace
 
-CellShape BuildCellShape(const CellSpec& spec, const Palette& palette) {
+CellShape BuildCellShape(const CellDesign& design, const Palette& palette) {
     CellShape shape;
-    Shaper(spec, palette, shape).Build();
+    Shaper(design, palette, shape).Build();
     return shape;
 }
 

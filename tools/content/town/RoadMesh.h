@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Recipe.h"
-#include "town/CellSpec.h"
+#include "town/CellDesign.h"
 
 namespace bly::town {
 
@@ -25,7 +25,7 @@ struct CellShape {
     std::vector<SolidBox> Boxes;
 };
 
-CellShape BuildCellShape(const CellSpec& spec, const content::Palette& palette);
+CellShape BuildCellShape(const CellDesign& design, const content::Palette& palette);
 
 /// The plain route arrows and the facility chevron: "arrow_left", "arrow_right", "arrow_straight", "arrow_uturn".
 content::Model BuildArrow(const std::string& kind, const content::Palette& palette);

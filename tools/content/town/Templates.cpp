@@ -82,18 +82,18 @@ const char* MovementKind(Side e, Side x) {
 /// on an arm where the approach has two lanes), and the controller that cycles them: the facing approaches share a
 /// phase, so left turns give way to the oncoming traffic as the lanes say. The controller comes after the heads, so
 /// that their lamps are found before it first switches them.
-void Signals(const CellSpec& spec, const LaneGraph& lanes, const Components& use, Json& children) {
+void Signals(const CellDesign& design, const LaneGraph& lanes, const Components& use, Json& children) {
     std::vector<Side> sides;
     for (Side s : AllSides)
         if (!lanes.StopNodes[Index(s)].empty()) sides.push_back(s);
     if (sides.empty()) return;
-    const float mouth = JunctionMouth(spec);
+    const float mouth = JunctionMouth(design);
     for (Side s : sides) {
         const Vec2 o = Out(s), in = RightHand(-o);
-        const int count = spec.LanesOn(s);
+        const int count = design.LanesOn(s);
         const Vec2 at = o * (mouth + 1) + in * (CarriagewayWidth(count) / 2 + SignalKerbGap);
         Json head{{"name", std::string("Signal") + Letter(s)},
-                  {"position", Vec(Local(at, spec.Height(at) + KerbHeight))},
+                  {"position", Vec(Local(at, design.Height(at) + KerbHeight))},
                   {"rotation", Json::array({0, Round3(YawOf(o)), 0})}};
         if (use.Models) {
             Json include{{"include", count > 1 ? "traffic/signal_head_arm" : "traffic/signal_head"}};
@@ -154,12 +154,13 @@ void Forecourt(const ObjectKind& kind, Json& children) {
 
 }  // namespace
 
-std::string CellTemplateName(const CellSpec& spec) {
-    return "town/cells/" + spec.Name();
+std::string CellTemplateName(const CellDesign& design) {
+    return "town/cells/" + design.Name();
 }
 
-Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const CellShape& shape, const Components& use) {
-    Json cell{{"type", spec.ClassName()}, {"PrefabId", id}, {"Exits", Sides(spec.ExitFlags())}};
+Json CellTemplate(const CellDesign& design, int id, const LaneGraph& lanes, const CellShape& shape,
+                  const Components& use) {
+    Json cell{{"type", design.ClassName()}, {"PrefabId", id}, {"Exits", Sides(design.ExitFlags())}};
     const char* sideNames[] = {"North", "South", "West", "East"};
     for (Side s : AllSides) {
         Json entries = Json::array(), exits = Json::array();
@@ -223,14 +224,14 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
     if (!markers.empty()) cell["Destinations"] = markers;
 
     // Arrows of the junction kinds.
-    const std::string cls = spec.ClassName();
+    const std::string cls = design.ClassName();
     if (cls == "ZoIntersection" || cls == "ZoHospitalCell") {
         for (Side e : AllSides)
             for (Side x : AllSides) {
-                if (e == x || !spec.Open(e) || !spec.Open(x)) continue;
+                if (e == x || !design.Open(e) || !design.Open(x)) continue;
                 const std::string field = std::string(Letter(e)) + "2" + Letter(x);
-                children.push_back(Arrow("Arrow" + field, MovementKind(e, x), {0, 0}, ArrowHeight + spec.Height({0, 0}),
-                                         -Out(e), use));
+                children.push_back(Arrow("Arrow" + field, MovementKind(e, x), {0, 0},
+                                         ArrowHeight + design.Height({0, 0}), -Out(e), use));
                 cell[field] = Ref("Arrow" + field);
             }
     } else if (cls == "ZoRoundabout") {
@@ -264,14 +265,14 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
     }
 
     // Facilities: where a vehicle leaves the hospital, and the turn-in arrows.
-    if (spec.Type == Kind::Hospital || spec.Type == Kind::Fuel) {
-        const Vec2 f = Out(spec.Facility);
-        const bool hospital = spec.Type == Kind::Hospital;
+    if (design.Type == Kind::Hospital || design.Type == Kind::Fuel) {
+        const Vec2 f = Out(design.Facility);
+        const bool hospital = design.Type == Kind::Hospital;
         if (hospital) {
             // Out of the drive onto the road, heading away from the building.
             Vec2 at = f * 20.f, heading = -f;
-            if (spec.OpenCount() > 2) {
-                const Side stem = Opposite(spec.Facility);
+            if (design.OpenCount() > 2) {
+                const Side stem = Opposite(design.Facility);
                 at = Out(stem) * 22.f + RightHand(Out(stem)) * LaneOffset(0);
                 heading = Out(stem);
             } else if (const LaneNode* m = lanes.Find(lanes.Markers.back().Waypoint)) {
@@ -279,13 +280,13 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
                 heading = m->Heading;
             }
             children.push_back(Json{{"name", "Spawn"},
-                                    {"position", Vec(Local(at, spec.Height(at)))},
+                                    {"position", Vec(Local(at, design.Height(at)))},
                                     {"rotation", Json::array({0, Round3(YawOf(heading)), 0})}});
             cell["Spawn"] = Ref("Spawn");
         }
         const char* names[] = {"North", "South", "West", "East"};
         for (Side s : AllSides) {
-            if (!spec.Open(s)) continue;
+            if (!design.Open(s)) continue;
             const Vec2 mouth = f * 12.f + Out(s) * 10.f;
             if (hospital) {
                 const std::string enter = std::string("EnterFrom") + names[Index(s)];
@@ -300,7 +301,7 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
             // The side from which the station is on the right.
             Side right = Side::N;
             for (Side s : AllSides)
-                if (spec.Open(s) && RightOf(s) == spec.Facility) right = s;
+                if (design.Open(s) && RightOf(s) == design.Facility) right = s;
             cell["RightTurnEntry"] = FlagName(right);
             const std::pair<const char*, Vec2> arrows[] = {{"EnterRightArrow", -Out(right)},
                                                            {"EnterLeftArrow", Out(right)},
@@ -313,19 +314,19 @@ Json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const Ce
         }
     }
 
-    Signals(spec, lanes, use, children);
+    Signals(design, lanes, use, children);
 
     Json components = Json::array({cell});
     if (use.Physics) {
-        components.push_back(Json{{"type", "MeshCollider"}, {"Mesh", "collision/town/" + spec.Name() + ".json"}});
+        components.push_back(Json{{"type", "MeshCollider"}, {"Mesh", "collision/town/" + design.Name() + ".json"}});
         for (size_t i = 0; i < shape.Boxes.size(); ++i)
             children.push_back(
                 Json{{"name", "Solid" + std::to_string(i)},
                      {"position", Vec(shape.Boxes[i].Centre)},
                      {"components", Json::array({Json{{"type", "BoxCollider"}, {"Size", Vec(shape.Boxes[i].Size)}}})}});
     }
-    if (use.Models) components.push_back(ModelComponent("town/" + spec.Name()));
-    return Json{{"name", spec.Name()}, {"layer", GroundLayer}, {"components", components}, {"children", children}};
+    if (use.Models) components.push_back(ModelComponent("town/" + design.Name()));
+    return Json{{"name", design.Name()}, {"layer", GroundLayer}, {"components", components}, {"children", children}};
 }
 
 Json ObjectTemplate(const ObjectKind& kind, const Components& use) {
@@ -361,9 +362,9 @@ Json ArrowTemplate(const std::string& kind, const Components& use) {
     return t;
 }
 
-Json ManagerTemplate(const std::vector<CellSpec>& specs, const ObjectCatalogue& objects) {
+Json ManagerTemplate(const std::vector<CellDesign>& designs, const ObjectCatalogue& objects) {
     Json cells = Json::array(), assets = Json::array();
-    for (const CellSpec& spec : specs) cells.push_back("@" + CellTemplateName(spec));
+    for (const CellDesign& design : designs) cells.push_back("@" + CellTemplateName(design));
     for (const ObjectKind& kind : objects.All()) assets.push_back("@town/objects/" + kind.Name);
     Json figures = Json::array();
     for (int i = 0; i < PedestrianLooks; ++i) figures.push_back("@traffic/pedestrian_" + std::to_string(i));

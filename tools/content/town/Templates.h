@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "town/CellSpec.h"
+#include "town/CellDesign.h"
 #include "town/LaneGraph.h"
 #include "town/Objects.h"
 #include "town/RoadMesh.h"
@@ -21,14 +21,14 @@ struct Components {
     bool Models = false;   ///< Model instances.
 };
 
-/// Template names: "town/cells/<spec>", "town/objects/<kind>", "town/arrows/<kind>".
-std::string CellTemplateName(const CellSpec& spec);
+/// Template names: "town/cells/<design>", "town/objects/<kind>", "town/arrows/<kind>".
+std::string CellTemplateName(const CellDesign& design);
 
-nlohmann::ordered_json CellTemplate(const CellSpec& spec, int id, const LaneGraph& lanes, const CellShape& shape,
+nlohmann::ordered_json CellTemplate(const CellDesign& design, int id, const LaneGraph& lanes, const CellShape& shape,
                                     const Components& use);
 nlohmann::ordered_json ObjectTemplate(const ObjectKind& kind, const Components& use);
 nlohmann::ordered_json ArrowTemplate(const std::string& kind, const Components& use);
-nlohmann::ordered_json ManagerTemplate(const std::vector<CellSpec>& specs, const ObjectCatalogue& objects);
+nlohmann::ordered_json ManagerTemplate(const std::vector<CellDesign>& designs, const ObjectCatalogue& objects);
 /// {"Vertices": [...], "Indices": [...]}
 nlohmann::ordered_json CollisionDocument(const CellShape& shape);
 

@@ -42,16 +42,16 @@ TownFiles MakeTown(const TownInputs& in) {
     const content::Palette colours(palette, in.Palette.string());
     const ObjectCatalogue objects(ReadJson(in.KitTown));
     const TownPlan plan(ReadText(in.Plan), in.Plan.string(), objects);
-    const std::vector<CellSpec> specs = plan.Specs();
+    const std::vector<CellDesign> designs = plan.Designs();
 
     TownFiles files;
-    for (const CellSpec& spec : specs) {
-        const LaneGraph lanes = BuildLanes(spec);
-        const CellShape shape = BuildCellShape(spec, colours);
-        files["templates/" + CellTemplateName(spec) + ".json"] =
-            Dump(CellTemplate(spec, TownPlan::TemplateId(specs, spec), lanes, shape, in.Use));
-        files["models/town/" + spec.Name() + ".gltf"] = content::WriteGltf(shape.Visual);
-        files["collision/town/" + spec.Name() + ".json"] = CollisionDocument(shape).dump() + "\n";
+    for (const CellDesign& design : designs) {
+        const LaneGraph lanes = BuildLanes(design);
+        const CellShape shape = BuildCellShape(design, colours);
+        files["templates/" + CellTemplateName(design) + ".json"] =
+            Dump(CellTemplate(design, TownPlan::TemplateId(designs, design), lanes, shape, in.Use));
+        files["models/town/" + design.Name() + ".gltf"] = content::WriteGltf(shape.Visual);
+        files["collision/town/" + design.Name() + ".json"] = CollisionDocument(shape).dump() + "\n";
     }
     for (const ObjectKind& kind : objects.All())
         files["templates/town/objects/" + kind.Name + ".json"] = Dump(ObjectTemplate(kind, in.Use));
@@ -61,8 +61,8 @@ TownFiles MakeTown(const TownInputs& in) {
         files["models/town/" + std::string(arrow) + ".gltf"] = content::WriteGltf(BuildArrow(arrow, colours));
         files["templates/town/arrows/" + std::string(arrow) + ".json"] = Dump(ArrowTemplate(arrow, in.Use));
     }
-    files["templates/town/manager.json"] = Dump(ManagerTemplate(specs, objects));
-    for (const auto& [name, document] : plan.MapDocuments(specs)) files["maps/" + name + ".json"] = Dump(document);
+    files["templates/town/manager.json"] = Dump(ManagerTemplate(designs, objects));
+    for (const auto& [name, document] : plan.MapDocuments(designs)) files["maps/" + name + ".json"] = Dump(document);
     files["maps/BLYData.json"] = Dump(plan.PatientTable());
     return files;
 }

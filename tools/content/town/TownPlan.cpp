@@ -165,98 +165,99 @@ void TownPlan::ReadGrid(const std::string& text) {
 
 void TownPlan::Connect() {
     for (auto& [key, cell] : _cells) {
-        CellSpec& spec = cell.Spec;
+        CellDesign& design = cell.Design;
         for (Side s : AllSides) {
             const auto n = _cells.find(Across(key, s));
             if (n == _cells.end() || !Allows(cell.Road, s) || !Allows(n->second.Road, Opposite(s))) continue;
             const char a = cell.Road, b = n->second.Road;
             const bool wide = (Wide(a) || Junctionish(a)) && (Wide(b) || Junctionish(b)) && (Wide(a) || Wide(b));
-            spec.Lanes[Index(s)] = wide ? 2 : 1;
+            design.Lanes[Index(s)] = wide ? 2 : 1;
         }
-        spec.Style = LookOf(cell.District);
-        const int open = spec.OpenCount();
+        design.Style = LookOf(cell.District);
+        const int open = design.OpenCount();
         const std::string where = "cell " + cell.Key() + " ('" + std::string(1, cell.Road) + "')";
         switch (cell.Road) {
             case '+':
-                spec.Type = open > 2 ? Kind::Signals : Kind::Road;
+                design.Type = open > 2 ? Kind::Signals : Kind::Road;
                 break;
             case 'x':
-                spec.Type = open > 2 ? Kind::Priority : Kind::Road;
+                design.Type = open > 2 ? Kind::Priority : Kind::Road;
                 break;
             case 'o':
-                spec.Type = Kind::Roundabout;
+                design.Type = Kind::Roundabout;
                 break;
             case '#':
-                spec.Type = Kind::Overpass;
+                design.Type = Kind::Overpass;
                 break;
             case '^':
-                spec.Type = Kind::Slope, spec.High = Side::N;
+                design.Type = Kind::Slope, design.High = Side::N;
                 break;
             case 'v':
-                spec.Type = Kind::Slope, spec.High = Side::S;
+                design.Type = Kind::Slope, design.High = Side::S;
                 break;
             case '<':
-                spec.Type = Kind::Slope, spec.High = Side::W;
+                design.Type = Kind::Slope, design.High = Side::W;
                 break;
             case '>':
-                spec.Type = Kind::Slope, spec.High = Side::E;
+                design.Type = Kind::Slope, design.High = Side::E;
                 break;
             case 'T':
-                spec.Type = Kind::Tunnel;
+                design.Type = Kind::Tunnel;
                 break;
             case '~':
-                spec.Type = Kind::Ferry;
+                design.Type = Kind::Ferry;
                 break;
             case 'G':
             case '$':
-                spec.Type = Kind::Toll;
+                design.Type = Kind::Toll;
                 break;
             case 'F':
-                spec.Type = Kind::Fuel;
+                design.Type = Kind::Fuel;
                 break;
             case 'W':
-                spec.Type = Kind::CarWash;
+                design.Type = Kind::CarWash;
                 break;
             case 'H':
-                spec.Type = Kind::Hospital;
+                design.Type = Kind::Hospital;
                 break;
             default:
-                spec.Type = Kind::Road;
+                design.Type = Kind::Road;
                 break;
         }
         if (open < 2) Fail(where + " has " + std::to_string(open) + " open side(s); the town has no dead ends");
-        if (spec.Type == Kind::Road && open != 2)
+        if (design.Type == Kind::Road && open != 2)
             Fail(where + " joins " + std::to_string(open) + " roads: mark it + x or o");
-        if (spec.Type == Kind::Roundabout && open < 3) Fail(where + ": a roundabout needs three or four roads");
-        if (spec.Type == Kind::Overpass && open != 4) Fail(where + ": an overpass needs four roads");
-        const bool straightOnly = spec.Type == Kind::Slope || spec.Type == Kind::Tunnel || spec.Type == Kind::Ferry ||
-                                  spec.Type == Kind::Toll || spec.Type == Kind::Fuel || spec.Type == Kind::CarWash;
-        if (straightOnly && !spec.Straight()) Fail(where + " must be on a straight road");
-        if (spec.Type == Kind::Hospital && !(spec.Straight() || open == 3))
+        if (design.Type == Kind::Roundabout && open < 3) Fail(where + ": a roundabout needs three or four roads");
+        if (design.Type == Kind::Overpass && open != 4) Fail(where + ": an overpass needs four roads");
+        const bool straightOnly = design.Type == Kind::Slope || design.Type == Kind::Tunnel ||
+                                  design.Type == Kind::Ferry || design.Type == Kind::Toll ||
+                                  design.Type == Kind::Fuel || design.Type == Kind::CarWash;
+        if (straightOnly && !design.Straight()) Fail(where + " must be on a straight road");
+        if (design.Type == Kind::Hospital && !(design.Straight() || open == 3))
             Fail(where + ": a hospital stands on a straight road or a T");
-        if (spec.Type == Kind::Overpass)
-            for (int& lanes : spec.Lanes) lanes = 1;
-        if (spec.Type == Kind::Hospital || spec.Type == Kind::Fuel || spec.Type == Kind::CarWash)
+        if (design.Type == Kind::Overpass)
+            for (int& lanes : design.Lanes) lanes = 1;
+        if (design.Type == Kind::Hospital || design.Type == Kind::Fuel || design.Type == Kind::CarWash)
             for (Side s : AllSides)
-                if (!spec.Open(s)) {
-                    spec.Facility = s;
+                if (!design.Open(s)) {
+                    design.Facility = s;
                     break;
                 }
-        spec.Home = cell.X == 0 && cell.Y == 2;
-        if (spec.Home && spec.Type != Kind::Hospital) Fail("cell 0_2 must be the home hospital ('H')");
+        design.Home = cell.X == 0 && cell.Y == 2;
+        if (design.Home && design.Type != Kind::Hospital) Fail("cell 0_2 must be the home hospital ('H')");
     }
     // A boundary's lanes must agree on both sides (they do by construction; an overpass forces one lane).
     for (auto& [key, cell] : _cells)
         for (Side s : AllSides) {
-            if (!cell.Spec.Open(s)) continue;
+            if (!cell.Design.Open(s)) continue;
             PlanCell& other = _cells.at(Across(key, s));
-            const int lanes = std::min(cell.Spec.LanesOn(s), other.Spec.LanesOn(Opposite(s)));
-            cell.Spec.Lanes[Index(s)] = lanes;
-            other.Spec.Lanes[Index(Opposite(s))] = lanes;
+            const int lanes = std::min(cell.Design.LanesOn(s), other.Design.LanesOn(Opposite(s)));
+            cell.Design.Lanes[Index(s)] = lanes;
+            other.Design.Lanes[Index(Opposite(s))] = lanes;
         }
     if (!_cells.contains({0, 0}) || !_cells.contains({0, 1}) || !_cells.contains({0, 2}))
         Fail("cells 0_0, 0_1 and 0_2 must be roads");
-    if (!_cells.at({0, 2}).Spec.Open(Side::S)) Fail("the home hospital's drive must lead out to the south");
+    if (!_cells.at({0, 2}).Design.Open(Side::S)) Fail("the home hospital's drive must lead out to the south");
 }
 
 void TownPlan::Heights() {
@@ -268,10 +269,10 @@ void TownPlan::Heights() {
         queue.pop_front();
         const PlanCell& cell = _cells.at(k);
         for (Side s : AllSides) {
-            if (!cell.Spec.Open(s)) continue;
+            if (!cell.Design.Open(s)) continue;
             const Key n = Across(k, s);
             PlanCell& next = _cells.at(n);
-            const float h = cell.Altitude + cell.Spec.SideHeight(s) - next.Spec.SideHeight(Opposite(s));
+            const float h = cell.Altitude + cell.Design.SideHeight(s) - next.Design.SideHeight(Opposite(s));
             const int alt = static_cast<int>(std::lround(h));
             if (seen.insert(n).second) {
                 next.Altitude = alt;
@@ -298,7 +299,7 @@ void TownPlan::PlaceSites() {
     // Plain stretches of road, level or sloped, away from the facilities; 0_1 holds patient 146.
     std::vector<PlanCell*> candidates;
     for (auto& [key, cell] : _cells) {
-        const CellSpec& s = cell.Spec;
+        const CellDesign& s = cell.Design;
         if (s.Type != Kind::Road || cell.Key() == "0_1") continue;
         int lanes = -1;
         bool even = true;
@@ -313,18 +314,18 @@ void TownPlan::PlaceSites() {
         return Dice(a->X, a->Y, 7).Next() < Dice(b->X, b->Y, 7).Next();
     });
     PlanCell& first = _cells.at({0, 1});
-    if (first.Spec.Type != Kind::Road) Fail("cell 0_1 must be a plain road for the first job");
+    if (first.Design.Type != Kind::Road) Fail("cell 0_1 must be a plain road for the first job");
     if (static_cast<int>(candidates.size()) + 1 < _patientCount)
         Fail("only " + std::to_string(candidates.size() + 1) + " cells can hold the " + std::to_string(_patientCount) +
              " patients");
     int next = 0;
     for (int number = 1; number <= _patientCount; ++number) {
         PlanCell& cell = number == 146 ? first : *candidates[next++];
-        cell.Spec.Site = true;
+        cell.Design.Site = true;
         Patient p;
         p.Number = number;
         p.Cell = cell.Key();
-        p.Access = cell.Spec.ExitFlags();
+        p.Access = cell.Design.ExitFlags();
         Dice d(number, 146, 3);
         p.Category = number == 146 ? 1 : 1 + (number * 7 + d.Below(3)) % 3;
         p.Name = std::string(Surnames[d.Below(std::size(Surnames))]) + Given[d.Below(std::size(Given))];
@@ -332,18 +333,18 @@ void TownPlan::PlaceSites() {
     }
 }
 
-std::vector<CellSpec> TownPlan::Specs() const {
-    std::map<std::string, CellSpec> unique;
-    for (const auto& [key, cell] : _cells) unique.emplace(cell.Spec.Name(), cell.Spec);
-    std::vector<CellSpec> out;
-    for (auto& [name, spec] : unique) out.push_back(spec);
+std::vector<CellDesign> TownPlan::Designs() const {
+    std::map<std::string, CellDesign> unique;
+    for (const auto& [key, cell] : _cells) unique.emplace(cell.Design.Name(), cell.Design);
+    std::vector<CellDesign> out;
+    for (auto& [name, design] : unique) out.push_back(design);
     return out;
 }
 
-int TownPlan::TemplateId(const std::vector<CellSpec>& specs, const CellSpec& spec) {
-    const std::string name = spec.Name();
-    for (size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].Name() == name) return 1000 + static_cast<int>(i);
+int TownPlan::TemplateId(const std::vector<CellDesign>& designs, const CellDesign& design) {
+    const std::string name = design.Name();
+    for (size_t i = 0; i < designs.size(); ++i)
+        if (designs[i].Name() == name) return 1000 + static_cast<int>(i);
     throw std::logic_error("no template " + name);
 }
 
@@ -354,12 +355,12 @@ struct RoadSpace {
     std::vector<std::pair<Vec2, Vec2>> Segments;
     float Clear = 0;
 
-    explicit RoadSpace(const CellSpec& spec) {
-        const LaneGraph lanes = BuildLanes(spec);
+    explicit RoadSpace(const CellDesign& design) {
+        const LaneGraph lanes = BuildLanes(design);
         for (const LaneNode& n : lanes.Nodes)
             for (const std::string& next : n.Next) Segments.emplace_back(n.At, lanes.Find(next)->At);
         Clear = LaneWidth / 2 + PavementWidth + 1.2f;
-        if (spec.Type == Kind::Roundabout) Segments.emplace_back(Vec2{0, 0}, Vec2{0, 0.01f});
+        if (design.Type == Kind::Roundabout) Segments.emplace_back(Vec2{0, 0}, Vec2{0, 0.01f});
     }
     float Distance(const Vec2& p) const {
         float best = 1e9f;
@@ -385,8 +386,8 @@ struct RoadSpace {
 
 void TownPlan::Furnish() {
     for (auto& [key, cell] : _cells) {
-        const CellSpec& spec = cell.Spec;
-        RoadSpace space(spec);
+        const CellDesign& design = cell.Design;
+        RoadSpace space(design);
         Dice dice(cell.X, cell.Y);
         std::vector<std::pair<Vec2, float>> taken;  // footprint centres and radii
         int idx = 0;
@@ -395,7 +396,7 @@ void TownPlan::Furnish() {
             const Vec3 local = Local(at, 0);
             nlohmann::json record = nlohmann::json::array(
                 {idx, kind.Id, std::lround(local.x), std::lround(local.z), std::lround(YawOf(facing)) % 360});
-            const int height = static_cast<int>(std::floor(spec.Type == Kind::Overpass ? 0 : spec.Height(at)));
+            const int height = static_cast<int>(std::floor(design.Type == Kind::Overpass ? 0 : design.Height(at)));
             if (height != 0) record.insert(record.end(), {height, 0, 0});
             if (custom) record.push_back(*custom);
             cell.Assets.push_back(record);
@@ -415,13 +416,13 @@ void TownPlan::Furnish() {
         // The kind's own objects first: they own the destination markers.
         std::vector<Side> open;
         for (Side s : AllSides)
-            if (spec.Open(s)) open.push_back(s);
-        if (spec.Site) {
+            if (design.Open(s)) open.push_back(s);
+        if (design.Site) {
             const Patient* patient = nullptr;
             for (const Patient& p : _patients)
                 if (p.Cell == cell.Key()) patient = &p;
             // Beside the first lane's middle, on the verge, facing the road.
-            const LaneGraph lanes = BuildLanes(spec);
+            const LaneGraph lanes = BuildLanes(design);
             const LaneNode* mid = lanes.Find(lanes.Markers.front().Waypoint);
             const Vec2 side = RightHand(mid->Heading);
             const Vec2 at = mid->At + side * (LaneWidth / 2 + PavementWidth + 3);
@@ -429,70 +430,87 @@ void TownPlan::Furnish() {
             cell.Destinations.push_back(place(_objects.Get("accident_site"), at, -side, &custom));
             taken.emplace_back(at, 6.f);
         }
-        if (spec.Type == Kind::Hospital || spec.Type == Kind::Fuel || spec.Type == Kind::CarWash) {
-            const Vec2 f = Out(spec.Facility);
-            const std::string name = spec.Type == Kind::Hospital ? "hospital"
-                                     : spec.Type == Kind::Fuel   ? (dice.Below(2) ? "fuel_station" : "fuel_station_red")
+        if (design.Type == Kind::Hospital || design.Type == Kind::Fuel || design.Type == Kind::CarWash) {
+            const Vec2 f = Out(design.Facility);
+            const std::string name = design.Type == Kind::Hospital ? "hospital"
+                                     : design.Type == Kind::Fuel ? (dice.Below(2) ? "fuel_station" : "fuel_station_red")
                                                                  : "car_wash";
             const ObjectKind& kind = _objects.Get(name);
-            const Vec2 at = f * (Half - 2 - kind.Depth / 2 - (spec.Type == Kind::Fuel ? 24 : 0));
-            const int building = place(kind, spec.Type == Kind::Fuel ? f * 24.f : at, -f);
-            if (spec.Type == Kind::Hospital) {
+            const Vec2 at = f * (Half - 2 - kind.Depth / 2 - (design.Type == Kind::Fuel ? 24 : 0));
+            const int building = place(kind, design.Type == Kind::Fuel ? f * 24.f : at, -f);
+            if (design.Type == Kind::Hospital) {
                 cell.Destinations.push_back(building);
-                if (spec.Home) {
+                if (design.Home) {
                     const ObjectKind& garage = _objects.Get("garage");
                     const Vec2 g = f * (Half - 2 - garage.Depth / 2) + RightHand(f) * 26.f;
                     place(garage, g, -f);
                     taken.emplace_back(g, 11.f);
                 }
-            } else if (spec.Type == Kind::Fuel) {
+            } else if (design.Type == Kind::Fuel) {
                 cell.Destinations.push_back(building);
             }
             taken.emplace_back(at, std::max(kind.Width, kind.Depth) / 2 + 1);
             taken.emplace_back(f * 24.f, 13.f);
         }
-        if (spec.Type == Kind::Toll || spec.Type == Kind::Ferry) {
+        if (design.Type == Kind::Toll || design.Type == Kind::Ferry) {
             // One barrier for each way, across its own half of the road at the canopy or the quay.
             const Vec2 d = Out(open[1]);
-            const float along = spec.Type == Kind::Ferry ? 30 : 4;
+            const float along = design.Type == Kind::Ferry ? 30 : 4;
             const bool priced = cell.Road == '$';
-            nlohmann::json custom = nlohmann::json::array({spec.Type == Kind::Ferry,
-                                                           spec.Type == Kind::Ferry ? 0.2
-                                                           : priced                 ? 0.1
-                                                                                    : 0.0,
+            nlohmann::json custom = nlohmann::json::array({design.Type == Kind::Ferry,
+                                                           design.Type == Kind::Ferry ? 0.2
+                                                           : priced                   ? 0.1
+                                                                                      : 0.0,
                                                            true});
-            const float w = CarriagewayWidth(spec.LanesOn(open[0])) / 4;
+            const float w = CarriagewayWidth(design.LanesOn(open[0])) / 4;
             place(_objects.Get("toll_gate"), d * -along + RightHand(d) * w, d, &custom);
             place(_objects.Get("toll_gate"), d * along - RightHand(d) * w, -d, &custom);
         }
-        if (spec.Type == Kind::Ferry) continue;
+        if (design.Type == Kind::Ferry) continue;
 
+        // A gantry crane on the quay of the harbour's first closed side now and then, before the sheds take the
+        // room; its jib reaches out over the docks' water beyond the rim.
+        if (design.Style == Look::Harbour && design.Type != Kind::Tunnel && dice.Below(2) == 0) {
+            for (Side s : AllSides) {
+                if (design.Open(s)) continue;
+                const Vec2 at = Out(s) * (Half - 9) + RightHand(Out(s)) * 20.f;
+                if (fits(at, 6)) {
+                    place(_objects.Get("harbour_crane"), at, Out(s));
+                    taken.emplace_back(at, 7.f);
+                }
+                break;
+            }
+        }
         // Buildings along the closed sides, facing in.
         const std::string role = [&]() -> std::string {
-            switch (spec.Style) {
+            switch (design.Style) {
                 case Look::Centre:
                     return dice.Below(3) == 0 ? "office" : dice.Below(2) ? "shop" : "flats";
                 case Look::Industry:
                     return "industry";
                 case Look::Harbour:
-                    return dice.Below(2) ? "industry" : "container";
+                    return "harbour";
                 case Look::Farmland:
                     return "farm";
                 case Look::Hills:
-                    return "house";
+                    return "chalet";
                 default:
                     return dice.Below(4) == 0 ? "flats" : "house";
             }
         }();
         for (Side s : AllSides) {
-            if (spec.Open(s) || spec.Type == Kind::Tunnel) continue;
+            if (design.Open(s) || design.Type == Kind::Tunnel) continue;
             const Vec2 o = Out(s), across = RightHand(o);
             for (float a = -Half + 8; a < Half - 8; a += 2) {
-                const ObjectKind& kind = role == "farm"               ? pick(dice.Below(3) ? "farm" : "house")
-                                         : spec.Style == Look::Centre ? pick(dice.Below(3) == 0 ? "office"
-                                                                             : dice.Below(2)    ? "shop"
-                                                                                                : "flats")
-                                                                      : pick(role);
+                const ObjectKind& kind = role == "farm"                 ? pick(dice.Below(3) ? "barn" : "house")
+                                         : role == "harbour"            ? pick(dice.Below(3) == 0 ? "industry"
+                                                                               : dice.Below(2)    ? "shed"
+                                                                                                  : "container")
+                                         : role == "chalet"             ? pick(dice.Below(4) ? "chalet" : "house")
+                                         : design.Style == Look::Centre ? pick(dice.Below(3) == 0 ? "office"
+                                                                               : dice.Below(2)    ? "shop"
+                                                                                                  : "flats")
+                                                                        : pick(role);
                 const float w = kind.Width, depth = kind.Depth;
                 const Vec2 at = o * (Half - 1.5f - depth / 2) + across * (a + w / 2);
                 const float radius = std::max(w, depth) * 0.55f;
@@ -500,14 +518,28 @@ void TownPlan::Furnish() {
                 if (!fits(at, radius)) continue;
                 place(kind, at, -o);
                 taken.emplace_back(at, radius);
-                a += w + (role == "house" ? 4 : 1.5f);
+                a += w + (role == "house" || role == "chalet" ? 4 : 1.5f);
+                // A barn has its silo and a factory its chimney beside it, now and then.
+                const std::string companion = kind.Role == "barn"                ? "silo"
+                                              : kind.Model == "building_factory" ? "chimney"
+                                                                                 : "";
+                if (!companion.empty() && dice.Below(2)) {
+                    const ObjectKind& extra = pick(companion);
+                    const float r = extra.Width / 2 + 0.5f;
+                    const Vec2 beside = o * (Half - 3.5f - r) + across * (a + r);
+                    if (a + 2 * r < Half - 2 && fits(beside, r)) {
+                        place(extra, beside, -o);
+                        taken.emplace_back(beside, r);
+                        a += 2 * r + 1.5f;
+                    }
+                }
             }
         }
         // Trees and lamps beside the lanes, and a few parked cars by the houses.
-        const LaneGraph lanes = BuildLanes(spec);
+        const LaneGraph lanes = BuildLanes(design);
         int lamp = 0;
         for (const LaneNode& n : lanes.Nodes) {
-            if (n.Name[0] != 'P' || n.Height != spec.Height(n.At)) continue;
+            if (n.Name[0] != 'P' || n.Height != design.Height(n.At)) continue;
             const Vec2 side = RightHand(n.Heading);
             const Vec2 at = n.At + side * (LaneWidth / 2 + PavementWidth + 0.3f);
             if ((lamp++ % 2) == 0 && space.Distance(at) > LaneWidth / 2 + PavementWidth - 0.4f) {
@@ -516,27 +548,47 @@ void TownPlan::Furnish() {
                     for (const auto& [p, r] : taken)
                         if (glm::length(p - at) < r + 1) clear = false;
                     if (clear && std::abs(at.x) < Half - 3 && std::abs(at.y) < Half - 3) {
-                        place(_objects.Get(spec.Style == Look::Centre ? "street_lamp_twin" : "street_lamp"), at, -side);
+                        place(_objects.Get(design.Style == Look::Centre ? "street_lamp_twin" : "street_lamp"), at,
+                              -side);
                         taken.emplace_back(at, 1.f);
                     }
                 }
             }
             const Vec2 tree = n.At + side * (LaneWidth / 2 + PavementWidth + 4.5f + dice.Unit() * 4);
             if (fits(tree, 1.5f)) {
-                const std::string treeRole = spec.Style == Look::Hills      ? (dice.Below(2) ? "snowtree" : "conifer")
-                                             : spec.Style == Look::Farmland ? (dice.Below(2) ? "tree" : "conifer")
-                                                                            : "tree";
-                if (spec.Style != Look::Industry || dice.Below(3) == 0) {
+                const std::string treeRole = design.Style == Look::Hills      ? (dice.Below(2) ? "snowtree" : "conifer")
+                                             : design.Style == Look::Farmland ? (dice.Below(2) ? "tree" : "conifer")
+                                                                              : "tree";
+                if (design.Style != Look::Industry || dice.Below(3) == 0) {
                     place(pick(treeRole), tree, -side);
                     taken.emplace_back(tree, 1.5f);
                 }
             }
             const Vec2 car = n.At + side * (LaneWidth / 2 + PavementWidth + 9);
-            if ((spec.Style == Look::Suburbs || spec.Style == Look::Centre) && dice.Below(4) == 0 && fits(car, 2.6f)) {
+            if ((design.Style == Look::Suburbs || design.Style == Look::Centre) && dice.Below(4) == 0 &&
+                fits(car, 2.6f)) {
                 place(pick("parked"), car, n.Heading);
                 taken.emplace_back(car, 2.6f);
             }
-            if (spec.Style == Look::Farmland && dice.Below(3) == 0) {
+            // The verges: bushes in the suburbs, bales in the farmland's fields, rocks in the hills.
+            const std::string verge = design.Style == Look::Suburbs    ? "bush"
+                                      : design.Style == Look::Farmland ? "bale"
+                                      : design.Style == Look::Hills    ? "rock"
+                                                                       : "";
+            if (!verge.empty() && dice.Below(3) == 0) {
+                // Bushes stand between the lamps and trees beside the pavement; bales and rocks further out.
+                const bool bush = design.Style == Look::Suburbs;
+                const float out = bush ? 2.8f : 12 + dice.Unit() * 10;
+                const float along = bush ? 3 + dice.Unit() * 2 : dice.Unit() * 4;
+                const Vec2 spot = n.At + side * (LaneWidth / 2 + PavementWidth + out) + n.Heading * along;
+                for (int k = 0; k < (verge == "bale" ? 3 : 1); ++k) {
+                    const Vec2 where = spot + n.Heading * (2.f * float(k));
+                    if (!fits(where, 1.2f)) break;
+                    place(pick(verge), where, verge == "bale" ? side : RightHand(side));
+                    taken.emplace_back(where, 1.2f);
+                }
+            }
+            if (design.Style == Look::Farmland && dice.Below(3) == 0) {
                 const Vec2 fence = n.At + side * (LaneWidth / 2 + PavementWidth + 1.5f);
                 if (fits(fence, 0.5f)) {
                     place(_objects.Get("fence_rail"), fence, side);
@@ -544,30 +596,19 @@ void TownPlan::Furnish() {
                 }
             }
         }
-        if (spec.Style == Look::Harbour && dice.Below(3) == 0) {
-            for (Side s : AllSides) {
-                if (spec.Open(s)) continue;
-                const Vec2 at = Out(s) * 30.f + RightHand(Out(s)) * 20.f;
-                if (fits(at, 6)) {
-                    place(_objects.Get("crane"), at, -Out(s));
-                    taken.emplace_back(at, 6.f);
-                }
-                break;
-            }
-        }
-        if (spec.Type == Kind::Signals || spec.Type == Kind::Priority) {
+        if (design.Type == Kind::Signals || design.Type == Kind::Priority) {
             // Give-way signs on the side roads of a priority junction.
-            const float mouth = JunctionMouth(spec);
+            const float mouth = JunctionMouth(design);
             for (Side s : open) {
                 const Vec2 at =
-                    Out(s) * (mouth + 2) + RightHand(-Out(s)) * (CarriagewayWidth(spec.LanesOn(s)) / 2 + 1.6f);
-                if (spec.Type == Kind::Priority) place(pick("sign_priority"), at, Out(s));
+                    Out(s) * (mouth + 2) + RightHand(-Out(s)) * (CarriagewayWidth(design.LanesOn(s)) / 2 + 1.6f);
+                if (design.Type == Kind::Priority) place(pick("sign_priority"), at, Out(s));
             }
         }
     }
 }
 
-std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::vector<CellSpec>& specs) const {
+std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::vector<CellDesign>& designs) const {
     nlohmann::ordered_json main, sub;
     main["version"] = 1;
     main["Cells"] = nlohmann::ordered_json::object();
@@ -579,11 +620,11 @@ std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::
               [](const PlanCell* a, const PlanCell* b) { return a->Y != b->Y ? a->Y > b->Y : a->X > b->X; });
     for (const PlanCell* cell : order) {
         nlohmann::ordered_json c;
-        c["id"] = TemplateId(specs, cell->Spec);
+        c["id"] = TemplateId(designs, cell->Design);
         if (!cell->Destinations.empty()) c["dst"] = cell->Destinations;
         if (cell->Altitude != 0) c["alt"] = cell->Altitude;
         if (!cell->Assets.empty()) c["assets"] = cell->Assets;
-        if (nlohmann::ordered_json walks = PedestrianWalks(cell->Spec); !walks.is_null()) c["npcs"] = walks;
+        if (nlohmann::ordered_json walks = PedestrianWalks(cell->Design); !walks.is_null()) c["npcs"] = walks;
         if (cell->SubLevel)
             sub["Cells"][std::to_string(cell->X - _attachX) + "_" + std::to_string(cell->Y - _attachY)] = c;
         else

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "town/CellSpec.h"
+#include "town/CellDesign.h"
 #include "town/Objects.h"
 
 namespace bly::town {
@@ -17,7 +17,7 @@ struct PlanCell {
     int X = 0, Y = 0;
     char Road = '.';
     char District = 'S';
-    CellSpec Spec;
+    CellDesign Design;
     int Altitude = 0;
     bool SubLevel = false;  ///< Lies in the district that is its own map document.
     nlohmann::json Assets = nlohmann::json::array();
@@ -41,11 +41,11 @@ public:
     const std::map<std::pair<int, int>, PlanCell>& Cells() const { return _cells; }
     const std::vector<Patient>& Patients() const { return _patients; }
     /// The distinct templates the plan uses, sorted by name; template ids follow this order.
-    std::vector<CellSpec> Specs() const;
-    static int TemplateId(const std::vector<CellSpec>& specs, const CellSpec& spec);
+    std::vector<CellDesign> Designs() const;
+    static int TemplateId(const std::vector<CellDesign>& designs, const CellDesign& design);
 
     /// The main map document and the sub-level's, by resource name ("town", "hills").
-    std::map<std::string, nlohmann::ordered_json> MapDocuments(const std::vector<CellSpec>& specs) const;
+    std::map<std::string, nlohmann::ordered_json> MapDocuments(const std::vector<CellDesign>& designs) const;
     nlohmann::ordered_json PatientTable() const;
 
     static constexpr const char* MainMap = "town";

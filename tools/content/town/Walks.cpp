@@ -45,21 +45,21 @@ void Pavement(std::vector<Waypoint>& out, const Vec2& a, const Vec2& b, const Ve
 
 }  // namespace
 
-nlohmann::ordered_json PedestrianWalks(const CellSpec& spec) {
+nlohmann::ordered_json PedestrianWalks(const CellDesign& design) {
     std::vector<Waypoint> walks;
     std::vector<Side> open;
     for (Side s : AllSides)
-        if (spec.Open(s)) open.push_back(s);
+        if (design.Open(s)) open.push_back(s);
     const float rim = Half - 2;
-    if (spec.Type == Kind::Road && spec.Straight() && spec.LanesOn(open[0]) == spec.LanesOn(open[1])) {
+    if (design.Type == Kind::Road && design.Straight() && design.LanesOn(open[0]) == design.LanesOn(open[1])) {
         const Vec2 along = Out(open[0]), across = RightHand(along);
-        const float kerb = CarriagewayWidth(spec.LanesOn(open[0])) / 2;
+        const float kerb = CarriagewayWidth(design.LanesOn(open[0])) / 2;
         for (float s : {-1.f, 1.f}) Pavement(walks, along * rim, -along * rim, across * s, kerb);
-    } else if (spec.Type == Kind::Signals || spec.Type == Kind::Priority) {
-        const float from = JunctionMouth(spec) - 4.5f + CrossingClear;
+    } else if (design.Type == Kind::Signals || design.Type == Kind::Priority) {
+        const float from = JunctionMouth(design) - 4.5f + CrossingClear;
         for (Side s : open) {
             const Vec2 o = Out(s), across = RightHand(o);
-            const float kerb = CarriagewayWidth(spec.LanesOn(s)) / 2;
+            const float kerb = CarriagewayWidth(design.LanesOn(s)) / 2;
             for (float side : {-1.f, 1.f}) Pavement(walks, o * from, o * rim, across * side, kerb);
         }
     } else {

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "town/CellSpec.h"
+#include "town/CellDesign.h"
 
 namespace bly::town {
 
 /// The cell record's "npcs" object ({"min", "max", "targets"}), or null for a cell where nobody walks: one that is
 /// not flat, or whose pavements are broken by a forecourt, a ring or a quay.
-nlohmann::ordered_json PedestrianWalks(const CellSpec& spec);
+nlohmann::ordered_json PedestrianWalks(const CellDesign& design);
 
 }  // namespace bly::town

@@ -31,7 +31,7 @@ enum class Look { Centre, Suburbs, Industry, Harbour, Farmland, Hills };
 const char* KindName(Kind kind);
 const char* LookName(Look look);
 
-struct CellSpec {
+struct CellDesign {
     Kind Type = Kind::Road;
     Look Style = Look::Suburbs;
     std::array<int, 4> Lanes{};  ///< Per side (game order): lanes each way, 0 for a closed side.
@@ -52,11 +52,11 @@ struct CellSpec {
     /// The road's height where it leaves by side `s`.
     float SideHeight(Side s) const;
 
-    /// Unique among all specs: the template's file name.
+    /// Unique among all designs: the template's file name.
     std::string Name() const;
     /// The cell component's class.
     std::string ClassName() const;
-    bool operator<(const CellSpec& other) const { return Name() < other.Name(); }
+    bool operator<(const CellDesign& other) const { return Name() < other.Name(); }
 };
 
 }  // namespace bly::town

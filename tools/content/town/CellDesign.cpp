@@ -1,4 +1,4 @@
-#include "town/CellSpec.h"
+#include "town/CellDesign.h"
 
 namespace bly::town {
 
@@ -50,24 +50,24 @@ const char* LookName(Look look) {
     return "suburbs";
 }
 
-int CellSpec::OpenCount() const {
+int CellDesign::OpenCount() const {
     int count = 0;
     for (Side s : AllSides) count += Open(s);
     return count;
 }
 
-int CellSpec::ExitFlags() const {
+int CellDesign::ExitFlags() const {
     int flags = 0;
     for (Side s : AllSides)
         if (Open(s)) flags |= static_cast<int>(s);
     return flags;
 }
 
-bool CellSpec::Straight() const {
+bool CellDesign::Straight() const {
     return OpenCount() == 2 && ((Open(Side::N) && Open(Side::S)) || (Open(Side::W) && Open(Side::E)));
 }
 
-float CellSpec::Height(const Vec2& p) const {
+float CellDesign::Height(const Vec2& p) const {
     if (Type == Kind::Overpass) return std::abs(p.x) < 7 ? DeckHeight : 0;
     if (Type != Kind::Slope) return 0;
     // Along the climb from -Half to +Half, eased at both ends so the neighbours meet it level.
@@ -76,12 +76,12 @@ float CellSpec::Height(const Vec2& p) const {
     return SlopeRise * t * t * (3 - 2 * t);
 }
 
-float CellSpec::SideHeight(Side s) const {
+float CellDesign::SideHeight(Side s) const {
     if (Type == Kind::Overpass) return s == Side::N || s == Side::S ? DeckHeight : 0;
     return Height(Out(s) * Half);
 }
 
-std::string CellSpec::Name() const {
+std::string CellDesign::Name() const {
     std::string name = KindName(Type);
     name += '_';
     for (Side s : AllSides)
@@ -94,7 +94,7 @@ std::string CellSpec::Name() const {
     return name + "_" + LookName(Style);
 }
 
-std::string CellSpec::ClassName() const {
+std::string CellDesign::ClassName() const {
     bool wide = false;
     for (int lanes : Lanes) wide = wide || lanes > 1;
     switch (Type) {
