@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/LocalPlayer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
+#include "platform/core/Shared.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Schema.h"
 #include "traffic/PlayerVehicleLink.h"
 #include "traffic/SimpleTraffic.h"
@@ -57,6 +60,12 @@ void TrafficSystem::OnCreate() {
 }
 
 void TrafficSystem::OnStart() {
+    // A player who switched the traffic off drives empty roads: there is no spawner to find. No record yet is the
+    // default, traffic on; asking would make one.
+    if (const LocalPlayer* player = SharedStore::Find<LocalPlayer>(); player && !player->Traffic) {
+        Destroy(&Object());
+        return;
+    }
     if (AutoStart) _spawnTimer = After(FirstTickDelay, [this] { SpawnTick(); });
 }
 
@@ -220,8 +229,8 @@ void TrafficSystem::SpawnTick() {
             if (body.Materials.size() <= slot) body.Materials.resize(slot + 1);
             body.Materials[slot] = BodyColors[Random().Range(0, static_cast<int>(BodyColors.size()))];
         }
-        car->SetActive(true);
         _running.emplace_back(car);
+        car->SetActive(true);
         return;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Schema.h"
+#include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWaypoint.h"
 #include "world/ZoAsset.h"
 #include "world/ZoCell.h"
@@ -58,6 +59,8 @@ void ZoManager::OnCreate() {
     };
     _cells.OnCellReleased = [this](ZoCell& cell) {
         _pedestrians.ReleaseCell(cell.StreetPedestrians());
+        // No traffic car may go on toward a cell that is gone.
+        if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->ReleaseCell(cell.Object());
         CellReleased.Fire(cell);
     };
 }

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -45,6 +47,33 @@ TEST_F(TownSignalTest, AJunctionsHeadsShowWhatItsStopLinesDo) {
             continue;
         for (const auto& material : renderer->Materials)
             EXPECT_FALSE(material && material->Name.starts_with("Signal")) << renderer->Object().Path();
+    }
+}
+
+}  // namespace
+}  // namespace bly
+
+namespace bly {
+namespace {
+
+TEST_F(TownSignalTest, EveryStraightLaneNodeKnowsTheOneAcrossTheRoad) {
+    // The spawner sets oncoming cars down on a node's opposite, so each node along a road and a junction's arms
+    // needs one.
+    for (const char* name :
+         {"town/cells/road_N1S1_suburbs", "town/cells/road_W2E2_centre", "town/cells/signals_N1S1W1E1_centre"}) {
+        SceneObject& cell = Spawn(fmt::format(R"({{"include": "{}", "name": "Cell"}})", name));
+        int straight = 0;
+        for (TrafficWaypoint* node : cell.GetAllInChildren<TrafficWaypoint>(true)) {
+            if (node->Turn != TurnDirection::None) continue;
+            ++straight;
+            const TrafficWaypoint* across = node->Opposite.Get();
+            ASSERT_TRUE(across) << name << ": " << node->Object().Name;
+            EXPECT_EQ(across->Opposite.Get(), node) << name << ": " << node->Object().Name;
+            EXPECT_LT(Dot(node->Object().Forward(), across->Object().Forward()), -.95f) << "the other way";
+            EXPECT_LT(Distance(node->Object().Position(), across->Object().Position()), 12) << "beside it";
+        }
+        EXPECT_GT(straight, 8) << name;
+        Destroy(&cell);
     }
 }
 

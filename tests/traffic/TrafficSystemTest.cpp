@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "data/LocalPlayer.h"
 #include "platform/scene/Scene.h"
 #include "support/GameTest.h"
 #include "traffic/RoadFixture.h"
@@ -148,6 +149,22 @@ TEST_F(TrafficSystemTest, FarAndDepartedCarsGoBackOneAtATime) {
     EXPECT_EQ(_system->RunningCount(), running - 1) << "one a sweep";
     RunSeconds(1.1f);
     EXPECT_EQ(_system->RunningCount(), 0);
+}
+
+}  // namespace
+}  // namespace bly
+
+namespace bly {
+namespace {
+
+TEST_F(TrafficSystemTest, WithTheTrafficSwitchedOffThereIsNoSpawner) {
+    LocalPlayer::Instance().Traffic = false;
+    Build(2, R"(, "AutoStart": true)");
+    const Ref<SceneObject> traffic(&_system->Object());
+    RunFrames(2);
+    EXPECT_EQ(TrafficSystem::Instance(), nullptr) << "callers find none";
+    EXPECT_FALSE(traffic) << "the spawner and its cars are gone";
+    LocalPlayer::Instance().Traffic = true;
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ public:
                 if (in) in->Opposite = ExitName(s, i);
                 _g.Find(ExitName(s, i))->Opposite = EntryName(s, i);
             }
+        PairOpposites();
         Markers();
         return std::move(_g);
     }
@@ -166,6 +167,34 @@ private:
         }
         Link(previous, to);
         return names;
+    }
+
+    /// Every lane node gets the node of the other way beside it, where there is one within half a lane's width of
+    /// the point across the road: the spawner sets oncoming cars down there as well as cars going the player's way.
+    /// The nearest pairs are taken first, so on a wide road lane i meets lane i.
+    void PairOpposites() {
+        struct Pair {
+            size_t A, B;
+            float Across;
+        };
+        std::vector<Pair> pairs;
+        for (size_t i = 0; i < _g.Nodes.size(); ++i)
+            for (size_t j = i + 1; j < _g.Nodes.size(); ++j) {
+                const LaneNode &a = _g.Nodes[i], &b = _g.Nodes[j];
+                if (a.Turning != Turn::None || b.Turning != Turn::None) continue;
+                if (glm::dot(a.Heading, b.Heading) > -0.95f || std::abs(b.Height - a.Height) > 1) continue;
+                // Across the centre line from `a`, at the same distance along the road.
+                const float across = glm::dot(b.At - a.At, RightHand(a.Heading));
+                const float along = std::abs(glm::dot(b.At - a.At, a.Heading));
+                if (across < 0 && along < LaneWidth / 2) pairs.push_back({i, j, -across});
+            }
+        std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.Across < y.Across; });
+        for (const Pair& p : pairs) {
+            LaneNode &a = _g.Nodes[p.A], &b = _g.Nodes[p.B];
+            if (!a.Opposite.empty() || !b.Opposite.empty()) continue;
+            a.Opposite = b.Name;
+            b.Opposite = a.Name;
+        }
     }
 
     void TwoSided() {
