@@ -42,8 +42,10 @@ TestTown::TestTown() {
     };
     Clockwise = loop(RoundedRectangle(98, 58, 18, true));
     CounterClockwise = loop(RoundedRectangle(102, 62, 22, false));
-    East = r.Lane({{-86, 0, -2}, {86, 0, -2}}, Spacing);
-    West = r.Lane({{86, 0, 2}, {-86, 0, 2}}, Spacing);
+    // The avenue's lanes leave the ring where its turns end, and reach it again a few metres short of that, so that a
+    // car waiting there to turn keeps clear of the ring's cars turning into the other lane.
+    East = r.Lane({{-86, 0, -2}, {72, 0, -2}}, Spacing);
+    West = r.Lane({{86, 0, 2}, {-72, 0, 2}}, Spacing);
 
     for (int id : Clockwise)
         if (std::abs(r.Nodes[id].At.x) > 78 && std::abs(r.Nodes[id].At.z) > 38) r.Nodes[id].Limit = 30;
@@ -117,12 +119,12 @@ TestTown::TestTown() {
     // A car set down on a stop line would drive straight over it at whatever the light shows.
     for (int id : SignalNodes) r.Nodes[id].Tag = "NoTruckSpawn";
     // A car on its wheels that is close to the line when the light turns red must still stop short of it: the
-    // last stretch before a signal is slow.
+    // last stretch before a signal is slow, and the last two nodes slower still.
     for (const std::vector<int>* lane : {&Clockwise, &CounterClockwise})
         for (size_t k = 0; k < lane->size(); ++k)
             if (std::find(SignalNodes.begin(), SignalNodes.end(), (*lane)[k]) != SignalNodes.end())
-                for (size_t back = 0; back < 3; ++back)
-                    r.Nodes[(*lane)[(k + lane->size() - back) % lane->size()]].Limit = 30;
+                for (size_t back = 0; back < 4; ++back)
+                    r.Nodes[(*lane)[(k + lane->size() - back) % lane->size()]].Limit = back < 2 ? 20 : 30;
 }
 
 std::string TestTown::Json() const {
