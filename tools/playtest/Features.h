@@ -22,7 +22,7 @@ void AddMenuVerbs(Playtest& playtest);
 void AddTrafficVerbs(Playtest& playtest);
 /// `goto drive`, the autopilot (`drive`, `deliver`) and the drive's keys: emergency, funds, cell, speed, fuel...
 void AddDriveVerbs(Playtest& playtest);
-/// `prepare` a save in the menu; `ticket`, `dirt`, `upright`.
+/// `prepare` a save in the menu; `ticket`, `dirt`, `upright`, `garage`.
 void AddRoadsideVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);

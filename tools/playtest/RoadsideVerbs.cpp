@@ -14,7 +14,10 @@
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "session/SessionVehicle.h"
+#include "session/ZoDepot.h"
 #include "session/ZoGameManager.h"
+#include "world/ZoCell.h"
+#include "world/ZoManager.h"
 
 namespace bly {
 namespace {
@@ -22,6 +25,15 @@ namespace {
 SessionVehicle* Vehicle() {
     ZoGameManager* session = Shared<Scene>().Name() == "Zo_World" ? ZoGameManager::Instance() : nullptr;
     return session ? session->Vehicle() : nullptr;
+}
+
+ZoDepot* Depot() {
+    ZoManager* world = Vehicle() ? ZoManager::Instance() : nullptr;
+    if (!world) return nullptr;
+    for (const Ref<ZoCell>& cell : world->LoadedCells())
+        if (cell && cell->Object().IsActive())
+            if (ZoDepot* depot = cell->Object().GetInChildren<ZoDepot>()) return depot;
+    return nullptr;
 }
 
 VehicleProperties* SavedVehicle() {
@@ -72,6 +84,15 @@ void AddRoadsideVerbs(Playtest& playtest) {
     playtest.AddKey("dirt", []() -> Json {
         SessionVehicle* vehicle = Vehicle();
         return vehicle ? Json(Round2(vehicle->Dirt())) : Json();
+    });
+    // The home garage: "inside" with the van on its floor, "open" with its door up, else "outside"; null when it
+    // is not loaded.
+    playtest.AddKey("garage", []() -> Json {
+        const ZoDepot* depot = Depot();
+        if (!depot) return Json();
+        return Json(depot->VehicleInside() ? (depot->DoorOpen() ? "inside open" : "inside")
+                    : depot->DoorOpen()    ? "open"
+                                           : "outside");
     });
     // How upright the vehicle in the drive stands: 1 on its wheels, -1 on its roof.
     playtest.AddKey("upright", []() -> Json {
