@@ -24,6 +24,8 @@ void AddTrafficVerbs(Playtest& playtest);
 void AddDriveVerbs(Playtest& playtest);
 /// `prepare` a save in the menu; `ticket`, `dirt`, `upright`, `garage`.
 void AddRoadsideVerbs(Playtest& playtest);
+/// `listen start`, `listen stop`: the mix through the loopback device, with `--listen`.
+void AddSoundVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
@@ -41,6 +43,7 @@ inline void AddFeatures(Playtest& playtest) {
     AddTrafficVerbs(playtest);
     AddDriveVerbs(playtest);
     AddRoadsideVerbs(playtest);
+    AddSoundVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
