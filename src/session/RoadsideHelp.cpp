@@ -183,6 +183,8 @@ void RoadsideHelp::ResetVehiclePosition(const SceneObject& location) {
         body->SetAngularVelocity(Vec3{0});
     }
     vehicle->ResetDistancePosition();
+    // A jump as after a shift of the map: the chase camera takes its place behind the vehicle at once.
+    vehicle->OnMapShift(Vec3{0});
 }
 
 // The rewarded videos

@@ -50,7 +50,7 @@ float Round2(float v) {
 void AddRoadsideVerbs(Playtest& playtest) {
     // prepare KEY VALUE...: writes the save that the next run (`play`) starts from, as the game saves it, in the
     // menu: funds (the client's and the ledger's alike, both saved in the record), and the current vehicle's fuel
-    // in litres and dirt (1 is clean).
+    // in litres, dirt (1 is clean) and roll in degrees.
     playtest.AddVerb("prepare", [](const Arguments& args) {
         if (Shared<Scene>().Name() != "Menu") throw ScriptFailure("prepare a save in the menu");
         LocalPlayer& local = LocalPlayer::Instance();
@@ -62,6 +62,11 @@ void AddRoadsideVerbs(Playtest& playtest) {
                 if (value < 0) throw ScriptFailure("funds are not negative");
                 local.SetFunds(static_cast<int64_t>(value));
                 if (APIManager* api = APIManager::Instance()) api->GetLedger().SetFunds(static_cast<int64_t>(value));
+            } else if (key == "roll") {
+                // The saved pose keeps only a turn about the van's length: it starts where a drive starts, turned
+                // over by that many degrees (180 is on its roof).
+                if (!saved) throw ScriptFailure("no current vehicle to prepare");
+                saved->SetState(Json{{"rot", Json::array({0, 0, value})}});
             } else if ((key == "fuel" || key == "dirt") && !saved) {
                 throw ScriptFailure("no current vehicle to prepare");
             } else if (key == "fuel") {
@@ -69,7 +74,7 @@ void AddRoadsideVerbs(Playtest& playtest) {
             } else if (key == "dirt") {
                 saved->SetDirt(value);
             } else {
-                throw ScriptFailure("prepare funds N, fuel LITRES or dirt 0..1, not \"" + key + "\"");
+                throw ScriptFailure("prepare funds N, fuel LITRES, dirt 0..1 or roll DEGREES, not \"" + key + "\"");
             }
         }
         if (!local.Save(GameDataProperties::Instance())) throw ScriptFailure("the game did not save");
