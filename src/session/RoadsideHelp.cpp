@@ -104,7 +104,7 @@ void RoadsideHelp::OnHelpPay() {
 void RoadsideHelp::RewardFreePay(APIResponse& response, std::function<void(SessionVehicle&)> reward) {
     RoadsideServices& roadside = _session.Roadside();
     if (roadside.Failed(response)) return;
-    if (auto token = RuTools::GetDictString("token", response.Dict())) _session.Local().Token = *token;
+    roadside.TakeToken(response);
     const int64_t funds = RuTools::GetDictLong("funds", response.Dict());
     roadside.Cycle(
         [this, reward = std::move(reward)] {
@@ -217,7 +217,7 @@ void RoadsideHelp::OnHelpAdCompleted(APIResponse& response) {
         _session.HandleResponseError(response);
         return;
     }
-    if (auto token = RuTools::GetDictString("token", response.Dict())) _session.Local().Token = *token;
+    _session.Roadside().TakeToken(response);
     _session.Roadside().Cycle([this] {
         if (_session.CheckFuel()) {
             HelpResetVehicle();
