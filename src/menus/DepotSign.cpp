@@ -2,8 +2,8 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/Schema.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Schema.h"
 #include "world/ZoText.h"
 
 namespace bly {

@@ -15,9 +15,9 @@ class Material;
 class DepotSign : public Component {
 public:
     std::string Text;
-    int FontSize = 40;                ///< Pixels of the board's 256 x 64 texture.
-    Color BackColor = Color::White;   ///< Behind the letters, to match the board's face.
-    Color Emission = Color::Black;    ///< Lets the board read in the shade as the face beside it does.
+    int FontSize = 40;               ///< Pixels of the board's 256 x 64 texture.
+    Color BackColor = Color::White;  ///< Behind the letters, to match the board's face.
+    Color Emission = Color::Black;   ///< Lets the board read in the shade as the face beside it does.
 
     static void Describe(Schema& s);
 
