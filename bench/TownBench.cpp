@@ -7,9 +7,9 @@
 //   larger map;
 // - the live objects after each of three laps round the middle of the town: they stop growing once the pools have
 //   served a whole lap.
-// On the shared build machine (load about 25) two runs gave: 0.12-0.18 ms a cell; 0.02 ms the longest route (42 cells);
-// the empty search 0.5 ms on the town and 5-6.5 ms on the grid (26 ms before the search kept each template's lane
-// connections); 2.4-2.7 and 2.2-2.3 us a frame on the town and on the large grid; 6,166, 6,187 and 6,187 objects.
+// On the shared build machine (load about 25) two runs gave: 0.12-0.18 ms a cell; 0.02 ms the longest route (42
+// cells); the empty search 0.5 ms on the town and 5-6.5 ms on the grid (26 ms before the search kept each template's
+// lane connections); 2.4-2.7 and 2.2-2.3 us a frame on the town and on the large grid; 6,166, 6,187 and 6,187 objects.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -119,8 +119,8 @@ public:
     /// Moves `player` along the corners of `lap`, a frame a step.
     void Drive(SceneObject& player, const std::vector<Grid::Coord>& lap) {
         for (size_t i = 0; i + 1 < lap.size(); ++i) {
-            const float length =
-                Grid::CellSize * static_cast<float>(std::abs(lap[i + 1].X - lap[i].X) + std::abs(lap[i + 1].Y - lap[i].Y));
+            const float length = Grid::CellSize * static_cast<float>(std::abs(lap[i + 1].X - lap[i].X) +
+                                                                     std::abs(lap[i + 1].Y - lap[i].Y));
             for (float d = 0; d < length; d += MetresAFrame) {
                 player.SetPosition(Place(lap[i], lap[i + 1], d / length));
                 Frame();
@@ -184,15 +184,16 @@ void LongestRoute(benchmark::State& state) {
     for (const auto& [key, record] : town.Manager->Cells()) {
         const std::optional<Grid::Coord> c = Grid::ParseKey(key);
         if (!c) continue;
-        const RouteStep step = search.FindRouteToTarget(c->X, c->Y, ZoDirection::All, ZoDestinationType::ZoDestination1, home);
+        const RouteStep step =
+            search.FindRouteToTarget(c->X, c->Y, ZoDirection::All, ZoDestinationType::ZoDestination1, home);
         if (step && step->path.size() > longest) {
             longest = step->path.size();
             farthest = *c;
         }
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            search.FindRouteToTarget(farthest.X, farthest.Y, ZoDirection::All, ZoDestinationType::ZoDestination1, home));
+        benchmark::DoNotOptimize(search.FindRouteToTarget(farthest.X, farthest.Y, ZoDirection::All,
+                                                          ZoDestinationType::ZoDestination1, home));
     state.SetLabel(fmt::format("to {}, {} cells", Grid::Key(farthest), longest));
 }
 BENCHMARK(LongestRoute)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -230,8 +231,8 @@ void DrivingFrame(benchmark::State& state) {
         d += MetresAFrame;
         if (d > length) d = 0;
     }
-    state.SetLabel(fmt::format("{} cells in the map, {} made", town.Manager->Cells().size(),
-                               town.Manager->CellInstanceCount()));
+    state.SetLabel(
+        fmt::format("{} cells in the map, {} made", town.Manager->Cells().size(), town.Manager->CellInstanceCount()));
 }
 BENCHMARK(DrivingFrame)->Arg(0)->Arg(224)->Unit(benchmark::kMicrosecond)->MinTime(3);
 

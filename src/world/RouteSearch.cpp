@@ -106,8 +106,7 @@ void RouteSearch::Expand(const PathNode& parent, int hops) {
     if (!cell) return;
     for (ZoDirection s : SideOrder) {
         if (!cell->IsExit(s) || s == parent->entry) continue;
-        if (parent->entry != ZoDirection::None &&
-            !TemplateExitAvailable(parent->cd->prefabid, *cell, parent->entry, s))
+        if (parent->entry != ZoDirection::None && !TemplateExitAvailable(parent->cd->prefabid, *cell, parent->entry, s))
             continue;
         const Grid::Coord n = Grid::Neighbour({parent->X, parent->Y}, s);
         const ZoDirection e = Opposite(s);

@@ -104,9 +104,10 @@ TEST_F(DriveLookTest, EveryDistrictIsLitByDayAndNightAndWhitensInTheSnow) {
         const char* Cell;
         ZoDirection Entry;
     };
-    const District districts[] = {{"centre", "-4_2", ZoDirection::ZoEast},   {"suburbs", "16_4", ZoDirection::ZoSouth},
-                                  {"industry", "-16_2", ZoDirection::ZoWest}, {"harbour", "-16_-10", ZoDirection::ZoNorth},
-                                  {"farmland", "12_-14", ZoDirection::ZoEast}, {"hills", "4_10", ZoDirection::ZoWest}};
+    const District districts[] = {
+        {"centre", "-4_2", ZoDirection::ZoEast},     {"suburbs", "16_4", ZoDirection::ZoSouth},
+        {"industry", "-16_2", ZoDirection::ZoWest},  {"harbour", "-16_-10", ZoDirection::ZoNorth},
+        {"farmland", "12_-14", ZoDirection::ZoEast}, {"hills", "4_10", ZoDirection::ZoWest}};
     for (const District& d : districts) {
         SCOPED_TRACE(d.Name);
         Restart();
