@@ -10,7 +10,14 @@ namespace bly {
 std::filesystem::path BuiltAssetsDir() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::current_path() : self.parent_path()) / "assets";
+    const std::filesystem::path folder = error ? std::filesystem::current_path() : self.parent_path();
+    // A build keeps them beside the executable; an installed tree puts them under share/ beside bin/.
+    const std::filesystem::path built = folder / "assets";
+    const std::filesystem::path installed = folder.parent_path() / "share/bly/assets";
+    if (!std::filesystem::is_directory(built, error) && std::filesystem::is_directory(installed, error)) {
+        return installed;
+    }
+    return built;
 }
 
 std::filesystem::path DefaultDataDir() {

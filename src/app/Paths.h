@@ -4,7 +4,8 @@
 
 namespace bly {
 
-/// "assets" beside the running executable, whatever the current folder.
+/// "assets" beside the running executable, or share/bly/assets of the tree it is installed in, whatever the current
+/// folder.
 std::filesystem::path BuiltAssetsDir();
 /// $XDG_DATA_HOME/bly, or ~/.local/share/bly.
 std::filesystem::path DefaultDataDir();

@@ -46,23 +46,25 @@ RecipeFile ReadRecipe(const std::filesystem::path& file) {
     return out;
 }
 
-std::pair<std::string, std::vector<uint8_t>> MakeItem(const RecipeFile& recipe, const RecipeItem& item,
-                                                      const Palette& palette, const std::string& where) {
+std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeItem(const RecipeFile& recipe, const RecipeItem& item,
+                                                                   const Palette& palette, const std::string& where) {
     Params p(item.Fields, where + ": item " + item.Name);
     try {
         p.Text("name");
-        std::pair<std::string, std::vector<uint8_t>> out;
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
         if (recipe.Kind == "models") {
             const std::string type = p.Text("type");
             const auto& table = ModelGenerators();
             const auto it = table.find(type);
             if (it == table.end()) p.Fail("type", "unknown model type");
-            const std::string text = WriteGltf(it->second(p, palette));
-            out = {"models/" + item.Name + ".gltf", {text.begin(), text.end()}};
+            std::vector<uint8_t> buffer;
+            const std::string text = WriteGltf(it->second(p, palette), item.Name + ".bin", &buffer);
+            out.push_back({"models/" + item.Name + ".gltf", {text.begin(), text.end()}});
+            if (!buffer.empty()) out.push_back({"models/" + item.Name + ".bin", std::move(buffer)});
         } else if (recipe.Kind == "textures") {
-            out = {"textures/" + item.Name + ".png", EncodePng(MakeTexture(p))};
+            out.push_back({"textures/" + item.Name + ".png", EncodePng(MakeTexture(p))});
         } else {
-            out = {"sounds/" + item.Name + ".wav", EncodeWav(MakeSound(p).Samples)};
+            out.push_back({"sounds/" + item.Name + ".wav", EncodeWav(MakeSound(p).Samples)});
         }
         p.CheckAllRead();
         return out;

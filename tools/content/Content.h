@@ -25,9 +25,9 @@ struct RecipeFile {
 };
 RecipeFile ReadRecipe(const std::filesystem::path& file);
 
-/// The bytes of an item's output file, and its path below the assets folder.
-std::pair<std::string, std::vector<uint8_t>> MakeItem(const RecipeFile& recipe, const RecipeItem& item,
-                                                      const Palette& palette, const std::string& where);
+/// An item's output files: each one's path below the assets folder and its bytes (a model brings its buffer).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeItem(const RecipeFile& recipe, const RecipeItem& item,
+                                                                   const Palette& palette, const std::string& where);
 
 }  // namespace bly::content
 

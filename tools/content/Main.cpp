@@ -35,19 +35,22 @@ int main(int argc, char** argv) {
             for (const auto& item : recipe.Items) {
                 const bool preview = !previewDir.empty();
                 if (preview && recipe.Kind != "models") continue;
-                const auto [relative, bytes] =
-                    preview ? std::pair{item.Name + ".png", PreviewItem(recipe, item, palette, file.string())}
-                            : MakeItem(recipe, item, palette, file.string());
-                const std::filesystem::path target = (preview ? previewDir : outDir) / relative;
-                std::filesystem::create_directories(target.parent_path());
-                // Written beside and renamed, so a stopped build never leaves half a file.
-                const std::filesystem::path part = target.string() + ".part";
-                {
-                    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-                    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-                    if (!out) throw RecipeError(part.string() + ": cannot write");
+                const auto outputs =
+                    preview
+                        ? std::vector{std::pair{item.Name + ".png", PreviewItem(recipe, item, palette, file.string())}}
+                        : MakeItem(recipe, item, palette, file.string());
+                for (const auto& [relative, bytes] : outputs) {
+                    const std::filesystem::path target = (preview ? previewDir : outDir) / relative;
+                    std::filesystem::create_directories(target.parent_path());
+                    // Written beside and renamed, so a stopped build never leaves half a file.
+                    const std::filesystem::path part = target.string() + ".part";
+                    {
+                        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+                        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+                        if (!out) throw RecipeError(part.string() + ": cannot write");
+                    }
+                    std::filesystem::rename(part, target);
                 }
-                std::filesystem::rename(part, target);
                 if (preview) {
                     const auto cab = PreviewCab(recipe, item, palette, file.string());
                     if (!cab.empty())

@@ -79,7 +79,7 @@ TEST(Content, EveryAmbulanceHasTheNamedPartsTheGameMoves) {
     }
 }
 
-TEST(Content, EveryModelLoadsWithUnitNormalsAndBoundedColours) {
+TEST(Content, EveryModelLoadsWithUnitNormalsAndByteColours) {
     size_t models = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Built / "models")) {
         if (entry.path().extension() != ".gltf") continue;
@@ -106,11 +106,10 @@ TEST(Content, EveryModelLoadsWithUnitNormalsAndBoundedColours) {
                             1) > 1e-3f)
                         ++bad;
                 EXPECT_EQ(bad, 0u) << "normals that are not of unit length";
+                // Colours are bytes read as 0..1, so they cannot leave the range.
                 const auto& ca = m.accessors[size_t(colours)];
-                const auto& cview = m.bufferViews[size_t(ca.bufferView)];
-                const auto* c =
-                    reinterpret_cast<const float*>(m.buffers[0].data.data() + cview.byteOffset + ca.byteOffset);
-                for (size_t i = 0; i < ca.count * 4; ++i) ASSERT_TRUE(c[i] >= 0 && c[i] <= 1) << "colour " << c[i];
+                EXPECT_EQ(ca.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE);
+                EXPECT_TRUE(ca.normalized);
             }
     }
     EXPECT_GE(models, 60u);

@@ -93,8 +93,9 @@ Json Floats(std::initializer_list<float> values) {
 
 Json MeshJson(Writer& w, const Mesh& mesh, const std::string& name) {
     const size_t n = mesh.Vertices.size();
-    std::vector<float> positions, normals, colours, uvs, weights;
-    std::vector<uint8_t> joints;
+    std::vector<float> positions, normals, uvs, weights;
+    // Vertex colours are flat paint: a byte a channel is plenty and a quarter of the vertex.
+    std::vector<uint8_t> colours, joints;
     bool skinned = false;
     for (const auto& v : mesh.Vertices) skinned = skinned || v.Bones != Binding{};
     std::vector<float> min{1e30f, 1e30f, 1e30f}, max{-1e30f, -1e30f, -1e30f};
@@ -106,7 +107,7 @@ Json MeshJson(Writer& w, const Mesh& mesh, const std::string& name) {
             min[size_t(k)] = std::min(min[size_t(k)], p[k]);
             max[size_t(k)] = std::max(max[size_t(k)], p[k]);
         }
-        for (int k = 0; k < 4; ++k) colours.push_back(Clamp01(v.Color[k]));
+        for (int k = 0; k < 4; ++k) colours.push_back(uint8_t(std::lround(Clamp01(v.Color[k]) * 255.f)));
         uvs.push_back(v.Uv.x);
         uvs.push_back(v.Uv.y);
         if (skinned)
@@ -119,7 +120,7 @@ Json MeshJson(Writer& w, const Mesh& mesh, const std::string& name) {
     attributes["POSITION"] = w.Accessor(w.View(positions, ArrayBuffer), Float, n, "VEC3");
     w.Range(attributes["POSITION"], min, max);
     attributes["NORMAL"] = w.Accessor(w.View(normals, ArrayBuffer), Float, n, "VEC3");
-    attributes["COLOR_0"] = w.Accessor(w.View(colours, ArrayBuffer), Float, n, "VEC4");
+    attributes["COLOR_0"] = w.Accessor(w.View(colours, ArrayBuffer), UnsignedByte, n, "VEC4", true);
     attributes["TEXCOORD_0"] = w.Accessor(w.View(uvs, ArrayBuffer), Float, n, "VEC2");
     if (skinned) {
         attributes["JOINTS_0"] = w.Accessor(w.View(joints, ArrayBuffer), UnsignedByte, n, "VEC4");
@@ -160,7 +161,7 @@ Json MaterialJson(const Material& m) {
 
 }  // namespace
 
-std::string WriteGltf(const Model& model) {
+std::string WriteGltf(const Model& model, const std::string& bufferName, std::vector<uint8_t>* buffer) {
     Writer w;
     Json& doc = w.Doc;
     Json head = {{"asset", {{"version", "2.0"}, {"generator", "bly-content"}}}, {"scene", 0}};
@@ -243,8 +244,10 @@ std::string WriteGltf(const Model& model) {
     if (!w.Bytes.empty()) {
         out["accessors"] = doc["accessors"];
         out["bufferViews"] = doc["bufferViews"];
-        out["buffers"] = Json::array(
-            {{{"byteLength", w.Bytes.size()}, {"uri", "data:application/octet-stream;base64," + Base64(w.Bytes)}}});
+        const bool beside = buffer && !bufferName.empty();
+        const std::string uri = beside ? bufferName : "data:application/octet-stream;base64," + Base64(w.Bytes);
+        out["buffers"] = Json::array({{{"byteLength", w.Bytes.size()}, {"uri", uri}}});
+        if (beside) *buffer = std::move(w.Bytes);
     }
     return out.dump() + "\n";
 }

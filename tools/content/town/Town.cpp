@@ -32,6 +32,13 @@ std::string Dump(const nlohmann::ordered_json& json) {
     return json.dump(1) + "\n";
 }
 
+// A model's text and, beside it, its buffer.
+void AddModel(TownFiles& files, const std::string& name, const content::Model& model) {
+    std::vector<uint8_t> buffer;
+    files["models/town/" + name + ".gltf"] = content::WriteGltf(model, name + ".bin", &buffer);
+    if (!buffer.empty()) files["models/town/" + name + ".bin"].assign(buffer.begin(), buffer.end());
+}
+
 }  // namespace
 
 TownFiles MakeTown(const TownInputs& in) {
@@ -50,15 +57,14 @@ TownFiles MakeTown(const TownInputs& in) {
         const CellShape shape = BuildCellShape(design, colours);
         files["templates/" + CellTemplateName(design) + ".json"] =
             Dump(CellTemplate(design, TownPlan::TemplateId(designs, design), lanes, shape, in.Use));
-        files["models/town/" + design.Name() + ".gltf"] = content::WriteGltf(shape.Visual);
+        AddModel(files, design.Name(), shape.Visual);
         files["collision/town/" + design.Name() + ".json"] = CollisionDocument(shape).dump() + "\n";
     }
     for (const ObjectKind& kind : objects.All())
         files["templates/town/objects/" + kind.Name + ".json"] = Dump(ObjectTemplate(kind, in.Use));
-    for (const std::string& name : TownModelNames())
-        files["models/town/" + name + ".gltf"] = content::WriteGltf(BuildTownModel(name, colours));
+    for (const std::string& name : TownModelNames()) AddModel(files, name, BuildTownModel(name, colours));
     for (const char* arrow : {"arrow_left", "arrow_right", "arrow_straight", "arrow_uturn"}) {
-        files["models/town/" + std::string(arrow) + ".gltf"] = content::WriteGltf(BuildArrow(arrow, colours));
+        AddModel(files, arrow, BuildArrow(arrow, colours));
         files["templates/town/arrows/" + std::string(arrow) + ".json"] = Dump(ArrowTemplate(arrow, in.Use));
     }
     files["templates/town/manager.json"] = Dump(ManagerTemplate(designs, objects));
