@@ -57,7 +57,8 @@ float Wiped(vec2 pivot, float parked) {
     // Angles the blade has turned through since it crossed this point, on this stroke or the last.
     float since = _BladeDir > 0.5 ? (angle <= blade ? blade - angle : angle + blade)
                                   : (angle >= blade ? angle - blade : 2.0 * sweep - angle - blade);
-    return clamp(since / sweep * 0.6 + _WiperAdd * 0.5, 0.0, 1.0);
+    float strokes = since / sweep;
+    return clamp(strokes * strokes * 0.35 + _WiperAdd * 0.3, 0.0, 1.0);
 }
 
 void main() {

@@ -25,6 +25,7 @@
 #include "vehicle/AmbulanceVehicle.h"
 #include "vehicle/DoorHinge.h"
 #include "vehicle/InputSchemes.h"
+#include "vehicle/Rain.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace bly {

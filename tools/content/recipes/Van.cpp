@@ -476,8 +476,8 @@ Model MakeVan(Params& p, const Palette& palette) {
 
         MeshBuilder w;
         k.Paint(w, "Plastic");
-        const Vec3 pivot = Vec3{side * 0.5f, ys, zs} + up * 0.06f + out * 0.03f;
-        const float blade = std::min(0.56f, hw - 0.2f);
+        const Vec3 pivot = Vec3{side * 0.55f, ys, zs} + up * 0.06f + out * 0.03f;
+        const float blade = std::min(0.72f, hw - 0.25f);
         Plate(w, {-side * blade * 0.5f, 0, 0}, {blade, 0.02f, 0.025f}, 0.004f);
         Plate(w, {0, 0, -0.01f}, {0.05f, 0.05f, 0.04f}, 0.01f);
         w.Apply(onGlass(pivot));
