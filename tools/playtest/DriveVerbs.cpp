@@ -683,13 +683,18 @@ bool Close(const Json& a, const Json& b, double tolerance) {
 }
 
 /// Becomes a new run of this program on the same data folder, playing `script`, as a player starting the game again:
-/// nothing of this run's memory goes over, and the data folder's lock is let go on the way.
-[[noreturn]] void RunAgain(const std::string& script) {
+/// nothing of this run's memory goes over, and the data folder's lock is let go on the way. A `now` that is not empty
+/// sets the calendar of the new run, as a player who comes back another day.
+[[noreturn]] void RunAgain(const std::string& script, const std::string& now) {
     std::fflush(stdout);
     std::fflush(stderr);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string data = Shared<DataFolder>().Root().string();
-    execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    if (now.empty())
+        execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    else
+        execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), "--now", now.c_str(), script.c_str(),
+              static_cast<char*>(nullptr));
     std::fprintf(stderr, "bly-playtest: cannot start %s again\n", self.c_str());
     std::_Exit(1);
 }
@@ -723,13 +728,14 @@ void AddDriveVerbs(Playtest& playtest) {
                 throw ScriptFailure(key + " is " + WriteJson(now) + ", was " + WriteJson(value));
         }
     });
-    // play SCRIPT: closes the game as its window does, then the program starts again on the same data folder and
-    // plays SCRIPT, whose outcome is the outcome. Lines after it are never read.
+    // play SCRIPT [TIME]: closes the game as its window does, then the program starts again on the same data folder,
+    // at TIME on the calendar when given (2026-01-06T09:00:00), and plays SCRIPT, whose outcome is the outcome. Lines
+    // after it are never read.
     playtest.AddVerb("play", [&playtest](const Arguments& args) {
         const std::string script = args.Word(0);
         if (access(script.c_str(), R_OK) != 0) throw ScriptFailure("cannot read " + script);
         playtest.Quit();
-        RunAgain(script);
+        RunAgain(script, args.From(1));
     });
 
     auto pilot = std::make_shared<Autopilot>(playtest);

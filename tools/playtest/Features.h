@@ -14,7 +14,7 @@ void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
-/// `time_of_day`.
+/// `time_of_day` and `weather`, both verbs and keys.
 void AddClimateVerbs(Playtest& playtest);
 /// `goto menu`; `sheet`, `quality`.
 void AddMenuVerbs(Playtest& playtest);
