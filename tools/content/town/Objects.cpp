@@ -164,8 +164,13 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
         if (kind.Role == "carwash") kind.Class = "ZoCarWash";
         if (kind.Role == "toll") kind.Class = "ZoTollGate";
-        // The roadside's templates bring their own parts: the gate its barrier and the lane's trigger, the garage
-        // its walls, door, inside and entrance.
+        // The roadside's templates bring their own parts: the gate its barrier and the lane's trigger, the car wash
+        // its walls, bay and brushes, the garage its walls, door, inside and entrance.
+        if (kind.Role == "carwash") {
+            kind.Include = "roadside/car_wash";
+            kind.Model.clear();
+            kind.Height = 0;
+        }
         if (kind.Role == "toll") {
             kind.Include = "roadside/toll_gate";
             kind.Height = 0;
