@@ -35,14 +35,8 @@ std::string Resolve(const std::string& sprite, const std::string& fallback) {
 }  // namespace
 
 void GridSheet::Describe(Schema& s) {
-    RuMenuSheet::Describe(s);
-    s.Field("ItemPrice", &GridSheet::ItemPrice)
-        .Field("BuySellBtn", &GridSheet::BuySellBtn)
-        .Field("DefaultColor", &GridSheet::DefaultColor)
-        .Field("OwnedColor", &GridSheet::OwnedColor)
-        .Field("Garage", &GridSheet::Garage)
-        .Method("OnBuySellButton", &GridSheet::OnBuySellButton)
-        .Method("OnBuyIAP", &GridSheet::OnBuyIAP);
+    ItemSheet::Describe(s);
+    s.Field("OwnedColor", &GridSheet::OwnedColor);
 }
 
 void GridSheet::ActivateSheet() {
@@ -158,36 +152,6 @@ void GridSheet::UpdateBuySellInfo(const ShopItem& item) {
     ShowStats(item);
 }
 
-void GridSheet::OnBuySellButton() {
-    if (!_current || !_api || !_local) return;
-    if (BuySellBtn) BuySellBtn->SetInteractable(false);
-    Json request = Json::object();
-    request["itemid"] = _current.ID();
-    request["id"] = _local->ActiveProfile().ID();
-    _api->SendRequest("/buyitem/", request, *this, [this](APIResponse& r) { BuyItemCallback(r); });
-}
-
-void GridSheet::BuyItemCallback(APIResponse& r) {
-    RuNotification* note = Notes();
-    if (!r.IsResponseSuccess()) {
-        if (note) note->Add(r.Error() == "errNoFunds" ? NoFundsText() : FailureText(), false);
-        return;
-    }
-    // An answer for something owned already carries neither funds nor an item: it changes nothing.
-    const Json& d = r.Dict();
-    if (d.contains("funds")) _local->SetFunds(RuTools::GetDictLong("funds", d));
-    if (d.contains("itemid")) {
-        const ShopItem item = Find(RuTools::GetDictInt("itemid", d));
-        if (item) {
-            item.SetOwned(true);
-            AfterBought(item, item == _current);
-            if (note) note->Add(BoughtPrefix() + item.Name() + "'", true);
-        }
-    }
-    UpdateFunds();
-    UpdateUpgradeButtons();
-}
-
 bool GridSheet::AllOwned(bool upgradesToo) const {
     if (!_vehicle) return false;
     for (const auto& l : _vehicle->LifeSupportArray())
@@ -198,21 +162,8 @@ bool GridSheet::AllOwned(bool upgradesToo) const {
     return true;
 }
 
-void GridSheet::SaveIfCatalogue() {
-    if (_local && _data) _local->Save(_data);
-}
-
-std::string GridSheet::GetActiveIAPItem() {
-    if (_current && !_current.IAPId().empty()) return _current.IAPId();
-    return RuMenuSheet::GetActiveIAPItem();
-}
-
 void GridSheet::OnBuyIAPCompleted(APIResponse& /*response*/) {
     if (_current) UpdateBuySellInfo(_current);
-}
-
-void GridSheet::OnBuyIAP() {
-    if (_current) DoBuyIAP(_current.IAPId());
 }
 
 // Upgrades.

@@ -599,13 +599,14 @@ void ZoGameManager::UpdateWorldOrigin(ZoCell* cell) {
     if (!cell || !_zo) return;
     const Vec3 shift = _zo->SetWorldOrigin(cell->X(), cell->Y());
     if (shift == Vec3(0)) return;
+    // The camera first: the vehicle's shift sets its chase camera behind it afresh, and that pose must stay.
+    if (MainCamera && !MainCamera->Object().Parent())
+        MainCamera->Object().SetPosition(MainCamera->Object().Position() + shift);
     if (SessionVehicle* vehicle = Vehicle()) {
         vehicle->Object().SetPosition(vehicle->Object().Position() + shift);
         vehicle->ResetDistancePosition();
         vehicle->OnMapShift(shift);
     }
-    if (MainCamera && !MainCamera->Object().Parent())
-        MainCamera->Object().SetPosition(MainCamera->Object().Position() + shift);
     if (ZoMinimap* minimap = ZoMinimap::Instance()) minimap->SetMapShift(shift);
 }
 

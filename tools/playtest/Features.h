@@ -14,7 +14,7 @@ void AddUiVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
-/// `time_of_day`.
+/// `time_of_day` and `weather`, both verbs and keys.
 void AddClimateVerbs(Playtest& playtest);
 /// `goto menu`; `sheet`, `quality`.
 void AddMenuVerbs(Playtest& playtest);
@@ -22,6 +22,10 @@ void AddMenuVerbs(Playtest& playtest);
 void AddTrafficVerbs(Playtest& playtest);
 /// `goto drive`, the autopilot (`drive`, `deliver`) and the drive's keys: emergency, funds, cell, speed, fuel...
 void AddDriveVerbs(Playtest& playtest);
+/// `prepare` a save in the menu; `ticket`, `dirt`, `upright`, `garage`.
+void AddRoadsideVerbs(Playtest& playtest);
+/// `listen start`, `listen stop`: the mix through the loopback device, with `--listen`.
+void AddSoundVerbs(Playtest& playtest);
 /// Every shader compiles; every material and model loads.
 void CheckRenderAssets(AssetCheck& check);
 /// Every sprite named exists, and the font has every letter of every label.
@@ -38,6 +42,8 @@ inline void AddFeatures(Playtest& playtest) {
     AddMenuVerbs(playtest);
     AddTrafficVerbs(playtest);
     AddDriveVerbs(playtest);
+    AddRoadsideVerbs(playtest);
+    AddSoundVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {
