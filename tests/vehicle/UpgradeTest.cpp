@@ -141,12 +141,17 @@ TEST_F(UpgradeTest, EveryUpgradeChangesTheDrivingFiguresAsItsCardSays) {
                 int power = 0, rpm = 0;
                 EngineData::GetMaxPower(u.Engine->TorqueCurve, power, rpm);
                 // The card's "+N power": quicker to 60; a loss of power never makes it quicker.
-                if (power > 0) EXPECT_LT(with.ZeroToSixty, stock.ZeroToSixty - .02f) << "more power";
-                if (power <= 0) EXPECT_GE(with.ZeroToSixty, stock.ZeroToSixty - .02f) << "no more power";
+                if (power > 0) {
+                    EXPECT_LT(with.ZeroToSixty, stock.ZeroToSixty - .02f) << "more power";
+                } else {
+                    EXPECT_GE(with.ZeroToSixty, stock.ZeroToSixty - .02f) << "no more power";
+                }
                 // Its "+x% fuel use": idling exactly so, and on the road clearly so for the economy tuning.
                 const float base = vp.Engine.FuelConsumption;
                 EXPECT_NEAR(with.IdleLitres / stock.IdleLitres, (base + u.Engine->FuelConsumption) / base, .002f);
-                if (u.Engine->FuelConsumption < -1) EXPECT_LT(with.LitresPerKm, stock.LitresPerKm * .95f) << "economy";
+                if (u.Engine->FuelConsumption < -1) {
+                    EXPECT_LT(with.LitresPerKm, stock.LitresPerKm * .95f) << "economy";
+                }
             }
             if (u.Gearbox) {
                 EXPECT_LT(with.ZeroToHundred, stock.ZeroToHundred - .2f) << "shorter gearing and quicker shifts";
