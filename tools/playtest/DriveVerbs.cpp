@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -721,6 +722,21 @@ void AddDriveVerbs(Playtest& playtest) {
             const Json now = playtest.Value(key);
             if (!Close(now, value, tolerance))
                 throw ScriptFailure(key + " is " + WriteJson(now) + ", was " + WriteJson(value));
+        }
+    });
+    // include SCRIPT: its lines run here, in this run of the game, as if they stood in place of this one.
+    playtest.AddVerb("include", [&playtest](const Arguments& args) {
+        const std::string script = args.Word(0);
+        std::ifstream file(script);
+        if (!file) throw ScriptFailure("cannot read " + script);
+        int number = 0;
+        for (std::string line; std::getline(file, line) && !playtest.HasQuit();) {
+            ++number;
+            try {
+                playtest.Run(line);
+            } catch (const ScriptFailure& failure) {
+                throw ScriptFailure(script + " line " + std::to_string(number) + ": " + line + ": " + failure.what());
+            }
         }
     });
     // play SCRIPT: closes the game as its window does, then the program starts again on the same data folder and
