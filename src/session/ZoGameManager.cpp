@@ -407,7 +407,9 @@ SceneObject* ZoGameManager::GetSpawnPoint(int vehicleid) {
     if (entry) {
         inDepot = entry->InDepot();
         if (!inDepot) {
-            if (entry->SpawnCell().empty()) entry->SetSpawnCell(Local().Spawn);
+            // A vehicle that has crossed no side since it left the depot stands in the home cell, by no known side.
+            if (entry->SpawnCell().empty())
+                if (std::optional<SpawnText> home = SpawnText::Parse(Local().Spawn)) entry->SetSpawnCell(home->Cell);
             text = entry->SpawnCell();
         }
     }
@@ -755,8 +757,8 @@ void ZoGameManager::SaveDrive() {
             ZoCell* cell = hit.Collider ? hit.Collider->Object().GetInParents<ZoCell>() : nullptr;
             UpdateWorldOrigin(cell);
             entry->SetState(vehicle->SerializeState());
-            if (cell && !entry->SpawnCell().empty() && !SpawnText::NamesCell(entry->SpawnCell(), cell->GetKey()))
-                entry->SetSpawnCell(cell->GetKey());
+            // The text names the cell under the vehicle; an empty one (no side crossed yet) gets its key too.
+            if (cell && !SpawnText::NamesCell(entry->SpawnCell(), cell->GetKey())) entry->SetSpawnCell(cell->GetKey());
         }
         local.DriveCam = vehicle->ActiveCamera();
         if (ZoClimate* climate = ZoClimate::Instance()) entry->SetClimate(climate->Snow(), climate->Outside());

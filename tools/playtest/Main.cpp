@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,9 @@
 namespace bly {
 namespace {
 
+/// Names the temporary data folder to the runs that the `play` verb starts on it, which take it over.
+constexpr const char* TemporaryFolderVariable = "BLY_PLAYTEST_TEMPORARY_DATA";
+
 /// A fresh folder that goes when the run ends.
 struct TemporaryFolder {
     std::filesystem::path Path;
@@ -24,7 +28,10 @@ struct TemporaryFolder {
         std::string pattern = (std::filesystem::temp_directory_path() / "bly-playtest-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
         Path = pattern;
+        setenv(TemporaryFolderVariable, Path.c_str(), 1);
     }
+    /// Takes over the folder of the run that this one replaced: it goes when this run ends.
+    explicit TemporaryFolder(std::filesystem::path adopted) : Path(std::move(adopted)) {}
     ~TemporaryFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(Path, ignored);
@@ -102,7 +109,11 @@ int main(int argc, char** argv) {
     }
     try {
         std::optional<TemporaryFolder> temporary;
-        if (dataDir.empty()) dataDir = temporary.emplace().Path.string();
+        const char* inherited = std::getenv(TemporaryFolderVariable);
+        if (dataDir.empty())
+            dataDir = temporary.emplace().Path.string();
+        else if (inherited && dataDir == inherited)
+            temporary.emplace(dataDir);
         auto clock = std::make_unique<VirtualClock>();
         clock->Start = *start;
         options.Runtime.TimeSource = std::move(clock);
