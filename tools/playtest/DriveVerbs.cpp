@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -682,18 +681,6 @@ bool Close(const Json& a, const Json& b, double tolerance) {
     return a == b;
 }
 
-/// Becomes a new run of this program on the same data folder, playing `script`, as a player starting the game again:
-/// nothing of this run's memory goes over, and the data folder's lock is let go on the way.
-[[noreturn]] void RunAgain(const std::string& script) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string data = Shared<DataFolder>().Root().string();
-    execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), script.c_str(), static_cast<char*>(nullptr));
-    std::fprintf(stderr, "bly-playtest: cannot start %s again\n", self.c_str());
-    std::_Exit(1);
-}
-
 }  // namespace
 
 void AddDriveVerbs(Playtest& playtest) {
@@ -729,7 +716,7 @@ void AddDriveVerbs(Playtest& playtest) {
         const std::string script = args.Word(0);
         if (access(script.c_str(), R_OK) != 0) throw ScriptFailure("cannot read " + script);
         playtest.Quit();
-        RunAgain(script);
+        Playtest::StartAgain({"--data-dir", Shared<DataFolder>().Root().string(), script});
     });
 
     auto pilot = std::make_shared<Autopilot>(playtest);

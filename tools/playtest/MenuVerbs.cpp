@@ -55,18 +55,20 @@ void AddMenuVerbs(Playtest& playtest) {
                 throw ScriptFailure("the drive's quit confirmation did not open");
             playtest.Run("tap QuitYes");
         }
-        if (!playtest.WaitFor([] { return OnWelcome(); })) throw ScriptFailure("the welcome sheet did not open");
+        const auto settled = [] { return Sheets() && Sheets()->ActiveSheet() && !Sheets()->IsSwitching(); };
+        if (!playtest.WaitFor(settled)) throw ScriptFailure("the menu did not open");
+        // From any other sheet, back until the welcome sheet.
+        for (int i = 0; i < 10 && !OnWelcome(); ++i) {
+            playtest.Run("key Escape");
+            playtest.WaitFor(settled, 10);
+        }
+        if (!playtest.WaitFor([] { return OnWelcome(); }, 10)) throw ScriptFailure("the welcome sheet did not open");
         // The start panel leads to the sign-in panel the first time in a run; it is closed without a claim.
         if (Reachable("StartBtn")) {
             playtest.Run("tap StartBtn");
             if (!playtest.WaitFor([] { return Reachable("CloseBtn"); }, 10))
                 throw ScriptFailure("the sign-in panel has no close button");
             playtest.Run("tap CloseBtn");
-        }
-        // From any other sheet, back until the welcome sheet.
-        for (int i = 0; i < 10 && !OnWelcome(); ++i) {
-            playtest.Run("key Escape");
-            playtest.WaitFor([] { return Sheets() && !Sheets()->IsSwitching(); }, 10);
         }
         if (!playtest.WaitFor([] { return OnWelcome() && Reachable("StartGameBtn"); }, 10))
             throw ScriptFailure("the welcome sheet's buttons are not on show");
