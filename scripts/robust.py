@@ -127,7 +127,7 @@ def monkey(game, work, short, seeds=None):
 
 
 def deliveries(game, work, short, seeds=None):
-    seeds, rounds, jobs = seeds or ([2] if short else [11, 12, 13, 14]), 3 if short else 5, 1 if short else 5
+    seeds, rounds, jobs = seeds or ([2] if short else list(range(11, 21))), 3 if short else 5, 1 if short else 2
 
     def one(seed):
         script = NO_TRAFFIC + "".join(f"goto drive\ndeliver {jobs}\ngoto menu\nwait 3\nstate\nframes\n"
@@ -200,10 +200,12 @@ def kills(game, work, short, seeds=None):
             say("kills", f"round {number} ended by itself first: {' '.join(reason[:2])}")
         for line in process.stdout.readlines():
             printed.append(json.loads(line)["patients"])
-        leftovers = [p.name for p in data.iterdir() if p.name.startswith(".prefs.json.")]
-        during_save += bool(leftovers)
+        during_save += any(p.name.startswith(".prefs.json.") for p in data.iterdir())
         before = max([known, *printed])
         after = saved_patients(game, data)
+        leftovers = [p.name for p in data.iterdir() if p.name.startswith(".prefs.json.")]
+        if leftovers:
+            raise Failed(f"kills: round {number}: the next start left half-written saves behind: {leftovers}")
         # A drive left after the last line read may be in the save too; nothing older may be missing.
         if not before <= after <= before + 1:
             raise Failed(f"kills: round {number}: {after} jobs after the kill, the last complete save had {before}")

@@ -64,7 +64,7 @@ void AddMenuVerbs(Playtest& playtest) {
         }
         if (!playtest.WaitFor([] { return OnWelcome(); }, 10)) throw ScriptFailure("the welcome sheet did not open");
         // What lies over the welcome sheet is closed unanswered: the start panel, by way of its sign-in panel and
-        // without a claim; a rating request; the achievements.
+        // without a claim; the sign-in panel itself; a rating request; the achievements.
         const bool reached = playtest.WaitFor(
             [&playtest] {
                 if (Reachable("StartGameBtn")) return true;
@@ -72,6 +72,8 @@ void AddMenuVerbs(Playtest& playtest) {
                     playtest.Run("tap StartBtn");
                     if (!playtest.WaitFor([] { return Reachable("CloseBtn"); }, 10))
                         throw ScriptFailure("the sign-in panel has no close button");
+                    playtest.Run("tap CloseBtn");
+                } else if (Reachable("CloseBtn")) {
                     playtest.Run("tap CloseBtn");
                 } else if (Reachable("Cancel")) {
                     playtest.Run("tap Cancel");
