@@ -303,8 +303,9 @@ void ZoGameManager::OnUpdate() {
         const int id = std::exchange(LocalTestVehicle, -1);
         SpawnLocalVehicle(id);
     }
-    // The back button that skips a video is the video's alone.
-    if (Shared<Input>().BackPressed() && !_leaving && !Shared<HostActivity>().Busy()) {
+    // The back button that skips a video is the video's alone. While the town loads, the loading screen covers the
+    // quit confirmation and its pause would hold the loading up, so back does nothing until the vehicle is on the road.
+    if (Shared<Input>().BackPressed() && _vehicleReady && !_leaving && !Shared<HostActivity>().Busy()) {
         if (IsQuitConfirmShown())
             OnQuit_No();
         else

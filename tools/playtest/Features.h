@@ -11,6 +11,8 @@ void AddBasicVerbs(Playtest& playtest);
 void AddInputVerbs(Playtest& playtest);
 /// Fingers on widgets by name; the buttons and texts on the screen.
 void AddUiVerbs(Playtest& playtest);
+/// `monkey`: random touches, keys and tilt; the game started again when it closes.
+void AddMonkeyVerbs(Playtest& playtest);
 /// Every template and scene loads.
 void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
@@ -44,6 +46,7 @@ inline void AddFeatures(Playtest& playtest) {
     AddDriveVerbs(playtest);
     AddRoadsideVerbs(playtest);
     AddSoundVerbs(playtest);
+    AddMonkeyVerbs(playtest);
 }
 
 inline void AddAssetChecks(AssetCheck& check) {

@@ -123,11 +123,16 @@ int main(int argc, char** argv) {
         options.Runtime.Seed = seed;
         options.Mode = draw ? DisplayMode::Offscreen : DisplayMode::OnDemand;
         if (listen) options.Audio = AudioOutput::Loopback;
+        const int width = options.Size.x, height = options.Size.y;
         Game game(std::move(options));
         if (checkAssets) return CheckAssets();
 
         Shared<Application>().TargetFrameRate = 0;  // Frames run as fast as they can.
         Playtest playtest(game);
+        playtest.Started = {{"--size", size}, seed, width, height, script == "-" ? &std::cin : &file};
+        if (!assets.empty()) playtest.Started.Options.insert(playtest.Started.Options.end(), {"--assets", assets});
+        if (draw) playtest.Started.Options.push_back("--draw");
+        if (verbose) playtest.Started.Options.push_back("--verbose");
         AddFeatures(playtest);
         game.Start();
         playtest.Frame();  // The first scene is in place before the first line.
