@@ -39,8 +39,11 @@ vec2 Drops(vec2 at, float cell, float seed) {
     vec2 d = (fract(grid) - centre) / radius;
     d.x *= 1.0 + 0.25 * d.y;
     float r = length(d);
+    // Mostly clear: a darker rim where the drop bends the light, and a fleck where it catches it.
     float body = 1.0 - smoothstep(0.75, 1.0, r);
+    float rim = body * smoothstep(0.35, 0.9, r);
     float shine = (1.0 - smoothstep(0.0, 0.45, length(d - vec2(-0.3, 0.35)))) * body;
+    body = mix(body * 0.35, 1.0, rim) * body;
     return vec2(body, shine);
 }
 
@@ -67,9 +70,9 @@ void main() {
     vec2 large = Drops(v_glass + vec2(0.013, 0.021), 0.047, 11.0) * _Drops2;
     float body = max(small.x, large.x) * back;
     float shine = max(small.y, large.y) * back;
-    // A drop shows the sky behind it darkened and bent, with a bright fleck where it catches the light.
+    // A drop shows the sky behind it darkened and bent, with a bright fleck that still glints at night.
     vec3 sky = u_ambientSky * 0.9 + u_sunColor * 0.08;
-    vec3 color = mix(sky * 0.6, sky * 1.6 + vec3(0.05), shine);
+    vec3 color = mix(sky * 0.5, max(sky * 1.6 + vec3(0.05), vec3(0.3)), shine);
     float film = 0.05 * max(_Drops1, _Drops2) * back;
     fragColor = vec4(LinearToSrgb(color), clamp(body * 0.5 + shine * 0.35 + film, 0.0, 0.85));
 }

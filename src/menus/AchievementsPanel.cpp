@@ -4,6 +4,7 @@
 
 #include "data/Achievement.h"
 #include "data/AchievementManager.h"
+#include "menus/NameTables.h"
 #include "platform/host/GameServices.h"
 #include "platform/scene/Schema.h"
 #include "platform/ui/UILabel.h"
@@ -40,7 +41,7 @@ void AchievementsPanel::ShowList() {
         done += unlocked ? 1 : 0;
         std::string& text = texts[i / perColumn];
         text += unlocked ? "[27AE60]★ " : "[8A94A6]☆ ";
-        text += kind.Name;
+        text += NameTables::Achievement(kind.Name);
         text += unlocked ? "  已完成[-]\n" : "  未完成[-]\n";
     }
     for (size_t i = 0; i < Columns.size(); ++i)

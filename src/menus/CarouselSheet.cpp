@@ -140,22 +140,18 @@ void CarouselSheet::UpdateBuySellInfo(const ShopItem& item) {
             buttonLabel->Text = "购买";
             buttonLabel->Tint = BuyGreen;
         }
-        if (ItemPrice) ItemPrice->Text = item.Price() > 0 ? "$" + std::to_string(item.Price()) : "";
+        ShowPrice(item);
         const int unlock = item.Vehicle ? item.Vehicle->UnlockValue() : 0;
         if (item.Vehicle && _local->Patients < unlock)
             SetLockCaption(std::to_string(unlock - _local->Patients) + " 开火, $" + std::to_string(item.Price()));
         else if (_local->Funds() < item.Price())
-            SetLockCaption("$" + std::to_string(item.Price() - _local->Funds()) + " 需要");
-        else if (!(item.Price() < 0 && !item.IAPId().empty()))
+            SetLockCaption(ShortOfFunds(item, " 需要"));
+        else if (!SoldInStore(item))
             SetLockCaption("");
     }
-    if (BuyIAP) BuyIAP->SetActive(!item.IAPId().empty() && !owned);
     if (Locked && LockFollowsBlock()) Locked->SetActive(blocked && !owned);
     AfterInfo(item);
-    if (BuySellBtn) {
-        BuySellBtn->SetInteractable(CanBuy(item, blocked));
-        BuySellBtn->Refresh();
-    }
+    FinishInfo(item, CanBuy(item, blocked));
 }
 
 void CarouselSheet::OnBuySellButton() {

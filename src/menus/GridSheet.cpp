@@ -131,24 +131,20 @@ void GridSheet::UpdateBuySellInfo(const ShopItem& item) {
     } else {
         if (label) label->Text = BuyText();
         colour(BuyGreen);
-        if (ItemPrice) ItemPrice->Text = item.Price() > 0 ? "$" + std::to_string(item.Price()) : "";
+        ShowPrice(item);
         UILabel* caption = Locked ? Locked->GetInChildren<UILabel>(true) : nullptr;
         const ShopItem needed = prerequisite ? ShopItem{} : Find(item.DependsOn());
         if (caption) {
             if (!prerequisite && CaptionNamesPrerequisite())
                 caption->Text = "要求 '" + (needed ? needed.Name() : std::string()) + "'";
             else if (_local->Funds() < item.Price())
-                caption->Text = "$" + std::to_string(item.Price() - _local->Funds()) + NeededText();
-            else if (!(item.Price() < 0 && !item.IAPId().empty()))
+                caption->Text = ShortOfFunds(item, NeededText());
+            else if (!SoldInStore(item))
                 caption->Text.clear();
         }
     }
-    if (BuyIAP) BuyIAP->SetActive(!item.IAPId().empty() && !owned);
     if (Locked) Locked->SetActive(blocked && !owned);
-    if (BuySellBtn) {
-        BuySellBtn->SetInteractable(!owned && !blocked);
-        BuySellBtn->Refresh();
-    }
+    FinishInfo(item, !owned && !blocked);
     ShowStats(item);
 }
 

@@ -60,6 +60,22 @@ void ItemSheet::BuyItemCallback(APIResponse& r) {
     AfterPurchase();
 }
 
+void ItemSheet::ShowPrice(const ShopItem& item) {
+    if (ItemPrice) ItemPrice->Text = item.Price() > 0 ? "$" + std::to_string(item.Price()) : "";
+}
+
+std::string ItemSheet::ShortOfFunds(const ShopItem& item, const char* needed) const {
+    return "$" + std::to_string(item.Price() - _local->Funds()) + needed;
+}
+
+void ItemSheet::FinishInfo(const ShopItem& item, bool canBuy) {
+    if (BuyIAP) BuyIAP->SetActive(!item.IAPId().empty() && !item.Owned());
+    if (BuySellBtn) {
+        BuySellBtn->SetInteractable(canBuy);
+        BuySellBtn->Refresh();
+    }
+}
+
 void ItemSheet::SaveIfCatalogue() {
     if (_local && _data) _local->Save(_data);
 }

@@ -49,6 +49,15 @@ protected:
     void SendPurchase();
     void SaveIfCatalogue();
 
+    /// The price label of an item on sale: its price, or nothing for a free one.
+    void ShowPrice(const ShopItem& item);
+    /// The lock caption while the funds fall short of the price: "$", what is missing, then `needed`.
+    std::string ShortOfFunds(const ShopItem& item, const char* needed) const;
+    /// Whether an empty price means "sold in the store", whose caption is left to the store's answer.
+    static bool SoldInStore(const ShopItem& item) { return item.Price() < 0 && !item.IAPId().empty(); }
+    /// Ends an info refresh: the store line for unowned store items, and the buy button as `canBuy` says.
+    void FinishInfo(const ShopItem& item, bool canBuy);
+
     ShopItem _current;
 };
 

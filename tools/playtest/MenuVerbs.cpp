@@ -77,6 +77,8 @@ void AddMenuVerbs(Playtest& playtest) {
         return active ? Json(active->Type().Name()) : Json();
     });
     playtest.AddKey("quality", [] { return Json(static_cast<int>(LocalPlayer::Instance().GameQuality)); });
+    // Whether the player has answered the rate dialog, either way.
+    playtest.AddKey("rated", [] { return Json(LocalPlayer::Instance().Rated); });
 }
 
 }  // namespace bly

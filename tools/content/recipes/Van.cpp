@@ -527,7 +527,7 @@ Model MakeVan(Params& p, const Palette& palette) {
         // points to the low end of its scale, and the game knows how far it sweeps.
         MeshBuilder hood;
         k.Paint(hood, "Dashboard");
-        const Vec3 hoodAt{driverX, ys + 0.14f, zs - 0.3f};
+        const Vec3 hoodAt{driverX, ys + 0.19f, zs - 0.3f};
         Plate(hood, hoodAt, {0.42f, 0.2f, 0.1f}, 0.03f);
         Plate(hood, hoodAt + Vec3(0, 0.11f, -0.05f), {0.44f, 0.025f, 0.16f}, 0.01f);
         Plate(hood, {driverX, (ys + hoodAt.y) * 0.5f - 0.02f, hoodAt.z + 0.02f}, {0.3f, hoodAt.y - ys, 0.08f}, 0.02f);

@@ -40,20 +40,10 @@ public:
 
     LaneGraph Build() {
         MakeSides();
-        switch (LayoutOf(_design)) {
-            case Layout::Junction:
-                Junction();
-                break;
-            case Layout::Roundabout:
-                Roundabout();
-                break;
-            case Layout::Overpass:
-                Overpass();
-                break;
-            case Layout::TwoSided:
-                TwoSided();
-                break;
-        }
+        // One maker a layout, in the order of `Layout`.
+        constexpr std::array<void (Builder::*)(), 4> makers{&Builder::Junction, &Builder::Roundabout,
+                                                            &Builder::Overpass, &Builder::TwoSided};
+        (this->*makers[static_cast<size_t>(LayoutOf(_design))])();
         for (Side s : AllSides)
             for (int i = 0; i < _design.LanesOn(s) && i < static_cast<int>(_g.Exits[Index(s)].size()); ++i) {
                 LaneNode* in = _g.Find(EntryName(s, i));

@@ -47,20 +47,10 @@ public:
 
     void Build() {
         Ground();
-        switch (LayoutOf(_design)) {
-            case Layout::Junction:
-                Junction();
-                break;
-            case Layout::Roundabout:
-                Roundabout();
-                break;
-            case Layout::Overpass:
-                Overpass();
-                break;
-            case Layout::TwoSided:
-                TwoSided();
-                break;
-        }
+        // One maker a layout, in the order of `Layout`.
+        constexpr std::array<void (Shaper::*)(), 4> makers{&Shaper::Junction, &Shaper::Roundabout, &Shaper::Overpass,
+                                                           &Shaper::TwoSided};
+        (this->*makers[static_cast<size_t>(LayoutOf(_design))])();
         Walls();
         if (_design.Type == Kind::Tunnel) Tunnel();
         if (_design.Type == Kind::Toll) TollCanopy();
