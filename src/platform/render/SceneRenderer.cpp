@@ -126,6 +126,8 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
         if (!item.Geometry || !item.Surface) continue;
         if (!(view.CullingMask & MaskOf(item.Layer))) continue;
         if (!item.NeverCull && !InFrustum(frame.ViewProj, item.WorldBounds)) continue;
+        // Added light with no strength adds nothing: a lamp's pool by day costs no pixels.
+        if (item.Surface->Blend == BlendMode::Additive && item.Surface->GetColor("_Color").A <= 0) continue;
         if (visible && item.Owner < visible->size()) (*visible)[item.Owner] = 1;
         distance[i] = Dot(item.WorldBounds.Centre() - view.Position, view.Forward);
         (item.Surface->IsBlended() ? blended : opaque).push_back(i);
