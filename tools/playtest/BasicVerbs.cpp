@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <numeric>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -151,12 +152,15 @@ void AddBasicVerbs(Playtest& playtest) {
     });
     playtest.AddVerb("frames", [frames, &playtest](const Arguments&) {
         const auto& ms = frames->Milliseconds;
-        Json line = {{"count", ms.size()},
-                     {"p50_ms", RoundTo(Percentile(ms, .5), 2)},
-                     {"p99_ms", RoundTo(Percentile(ms, .99), 2)},
-                     {"max_ms", RoundTo(ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), 2)},
-                     {"triangles", nullptr},
-                     {"rss_mb", RoundTo(ResidentMegabytes(), 1)}};
+        Json line = {
+            {"count", ms.size()},
+            {"mean_ms",
+             RoundTo(ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.) / static_cast<double>(ms.size()), 2)},
+            {"p50_ms", RoundTo(Percentile(ms, .5), 2)},
+            {"p99_ms", RoundTo(Percentile(ms, .99), 2)},
+            {"max_ms", RoundTo(ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), 2)},
+            {"triangles", nullptr},
+            {"rss_mb", RoundTo(ResidentMegabytes(), 1)}};
         if (playtest.DrawnTriangles && !ms.empty()) line["triangles"] = std::round(frames->Triangles / ms.size());
         std::puts(WriteJson(line).c_str());
         *frames = {};
