@@ -171,14 +171,13 @@ def kills(game, work, short, seeds=None):
     known = 0  # jobs in the last save known complete
     during_save = ended = 0
     for number in range(rounds):
-        # The player is saved on leaving a drive: a job a drive, and a state line after each return to the menu, so
-        # that the last line read before the kill tells a save on disk.
-        script = (NO_TRAFFIC if number == 0 else "") + "goto drive\ndeliver 1\ngoto menu\nstate\n" * 20
-        process = game.start(script, number, data)
+        # Rounds of four sorts: jobs or random play, each killed at a random moment or in the middle of a save. The
+        # player is saved on leaving a drive: a job a drive, and a state line after each return to the menu, so that
+        # the last line read before the kill tells a save on disk. Random play saves whatever it buys or sets.
+        jobs, at_save = number % 4 < 2, number % 2 == 1
+        play = "goto drive\ndeliver 1\ngoto menu\nstate\n" * 20 if jobs else "monkey 36000\n"
+        process = game.start((NO_TRAFFIC if number == 0 else "") + play, number, data)
         os.set_blocking(process.stdout.fileno(), False)
-        # Every other round the kill waits for the save to be written: it comes as soon as a half-written save
-        # shows in the folder.
-        at_save = number % 2 == 1
         deadline = time.monotonic() + (90 if at_save else rng.uniform(3, 35))
         printed = []
         while time.monotonic() < deadline and process.poll() is None:
@@ -213,8 +212,9 @@ def kills(game, work, short, seeds=None):
         if aside:
             raise Failed(f"kills: round {number}: a save was set aside: {aside}")
         known = after
-    say("kills", f"{rounds - ended} kills ({ended} runs ended by themselves first), {during_save} of them in the middle of writing the save; every next start "
-        f"loaded the last complete save ({known} jobs at the end), with no error line")
+    say("kills", f"{rounds - ended} kills ({ended} runs ended by themselves first), {during_save} of them in the "
+        f"middle of writing the save; every next start loaded the last complete save ({known} jobs at the end), "
+        "with no error line")
 
 
 def mounted_full_disk(folder):
