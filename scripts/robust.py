@@ -12,8 +12,9 @@ Kinds (all by default):
   fulldisk     a data folder on a full disk: the game goes on, and once there is room the last complete save loads
   determinism  the same seed and script twice: the same state lines
 
---short is the run CI keeps: one short run of each kind. Without it the runs are long (about an hour in all with the
-release build; the sanitizer build is several times slower).
+--short is the run CI keeps: one short run of each kind, about two minutes. Without it the runs are long: six hours of
+random play, 100 jobs over ten seeds, 40 kills; about 15 minutes with the release build, several times that with
+--build build/sanitize.
 """
 
 import argparse
@@ -236,8 +237,8 @@ def fulldisk(game, work, short, seeds=None):
     if mounted_full_disk(disk):
         how = "a full 24 MB tmpfs"
     else:
-        # No mount here: a file-size limit as small as the save makes every larger write fail.
-        limit = max(p.stat().st_size for p in data.iterdir() if p.is_file())
+        # No mount here: a file-size limit of half the save makes every write of it fail part-way.
+        limit = (data / "prefs.json").stat().st_size // 2
         how = f"a file-size limit of {limit} bytes"
     try:
         folder = disk / "data"
@@ -252,8 +253,8 @@ def fulldisk(game, work, short, seeds=None):
         prefix = [] if limit is None else ["prlimit", f"--fsize={limit}"]
         began = time.monotonic()
         process = subprocess.run([*prefix, game.program, "--size", "1280x720", "--seed", "3", "--data-dir",
-                                  str(folder), "-"], cwd=PLAY, env=ENV, input="goto drive\ndeliver 2\ngoto menu\nstate\nquit\n",
-                                 capture_output=True, text=True, timeout=900)
+                                  str(folder), "-"], cwd=PLAY, env=ENV, capture_output=True, text=True, timeout=900,
+                                 input="goto drive\ndeliver 2\ngoto menu\nstate\nquit\n")
         if SANITIZER.search(process.stderr):
             raise Failed(f"fulldisk: sanitizer report\n{tail(process.stderr, 60)}")
         failed_writes = process.stderr.count("cannot write")
@@ -262,7 +263,7 @@ def fulldisk(game, work, short, seeds=None):
         say("fulldisk", f"on {how}: exit status {process.returncode} after {time.monotonic() - began:.0f} s, "
             f"{failed_writes} failed writes logged, "
             f"{'jobs ' + str(on_full['patients']) if on_full else 'no state line'}")
-        if process.returncode != 0 and not (limit is not None and process.returncode == -signal.SIGXFSZ):
+        if process.returncode != 0:
             raise Failed(f"fulldisk: the game failed on the full disk\n{tail(process.stderr)}")
         if (disk / "filler").exists():
             (disk / "filler").unlink()
