@@ -12,8 +12,9 @@ Kinds (all by default):
   fulldisk     a data folder on a full disk: the game goes on, and once there is room the last complete save loads
   determinism  the same seed and script twice: the same state lines
 
---short is the run CI keeps: one short run of each kind. Without it the runs are long (about an hour in all with the
-release build; the sanitizer build is several times slower).
+--short is the run CI keeps: one short run of each kind, about two minutes. Without it the runs are long: six hours of
+random play, 100 jobs over ten seeds, 40 kills; about 15 minutes with the release build, several times that with
+--build build/sanitize.
 """
 
 import argparse
@@ -171,14 +172,13 @@ def kills(game, work, short, seeds=None):
     known = 0  # jobs in the last save known complete
     during_save = ended = 0
     for number in range(rounds):
-        # The player is saved on leaving a drive: a job a drive, and a state line after each return to the menu, so
-        # that the last line read before the kill tells a save on disk.
-        script = (NO_TRAFFIC if number == 0 else "") + "goto drive\ndeliver 1\ngoto menu\nstate\n" * 20
-        process = game.start(script, number, data)
+        # Rounds of four sorts: jobs or random play, each killed at a random moment or in the middle of a save. The
+        # player is saved on leaving a drive: a job a drive, and a state line after each return to the menu, so that
+        # the last line read before the kill tells a save on disk. Random play saves whatever it buys or sets.
+        jobs, at_save = number % 4 < 2, number % 2 == 1
+        play = "goto drive\ndeliver 1\ngoto menu\nstate\n" * 20 if jobs else "monkey 36000\n"
+        process = game.start((NO_TRAFFIC if number == 0 else "") + play, number, data)
         os.set_blocking(process.stdout.fileno(), False)
-        # Every other round the kill waits for the save to be written: it comes as soon as a half-written save
-        # shows in the folder.
-        at_save = number % 2 == 1
         deadline = time.monotonic() + (90 if at_save else rng.uniform(3, 35))
         printed = []
         while time.monotonic() < deadline and process.poll() is None:
@@ -213,8 +213,9 @@ def kills(game, work, short, seeds=None):
         if aside:
             raise Failed(f"kills: round {number}: a save was set aside: {aside}")
         known = after
-    say("kills", f"{rounds - ended} kills ({ended} runs ended by themselves first), {during_save} of them in the middle of writing the save; every next start "
-        f"loaded the last complete save ({known} jobs at the end), with no error line")
+    say("kills", f"{rounds - ended} kills ({ended} runs ended by themselves first), {during_save} of them in the "
+        f"middle of writing the save; every next start loaded the last complete save ({known} jobs at the end), "
+        "with no error line")
 
 
 def mounted_full_disk(folder):
@@ -236,8 +237,8 @@ def fulldisk(game, work, short, seeds=None):
     if mounted_full_disk(disk):
         how = "a full 24 MB tmpfs"
     else:
-        # No mount here: a file-size limit as small as the save makes every larger write fail.
-        limit = max(p.stat().st_size for p in data.iterdir() if p.is_file())
+        # No mount here: a file-size limit of half the save makes every write of it fail part-way.
+        limit = (data / "prefs.json").stat().st_size // 2
         how = f"a file-size limit of {limit} bytes"
     try:
         folder = disk / "data"
@@ -252,8 +253,8 @@ def fulldisk(game, work, short, seeds=None):
         prefix = [] if limit is None else ["prlimit", f"--fsize={limit}"]
         began = time.monotonic()
         process = subprocess.run([*prefix, game.program, "--size", "1280x720", "--seed", "3", "--data-dir",
-                                  str(folder), "-"], cwd=PLAY, env=ENV, input="goto drive\ndeliver 2\ngoto menu\nstate\nquit\n",
-                                 capture_output=True, text=True, timeout=900)
+                                  str(folder), "-"], cwd=PLAY, env=ENV, capture_output=True, text=True, timeout=900,
+                                 input="goto drive\ndeliver 2\ngoto menu\nstate\nquit\n")
         if SANITIZER.search(process.stderr):
             raise Failed(f"fulldisk: sanitizer report\n{tail(process.stderr, 60)}")
         failed_writes = process.stderr.count("cannot write")
@@ -262,7 +263,7 @@ def fulldisk(game, work, short, seeds=None):
         say("fulldisk", f"on {how}: exit status {process.returncode} after {time.monotonic() - began:.0f} s, "
             f"{failed_writes} failed writes logged, "
             f"{'jobs ' + str(on_full['patients']) if on_full else 'no state line'}")
-        if process.returncode != 0 and not (limit is not None and process.returncode == -signal.SIGXFSZ):
+        if process.returncode != 0:
             raise Failed(f"fulldisk: the game failed on the full disk\n{tail(process.stderr)}")
         if (disk / "filler").exists():
             (disk / "filler").unlink()

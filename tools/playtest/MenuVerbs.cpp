@@ -46,13 +46,27 @@ void AddMenuVerbs(Playtest& playtest) {
     Shared<UrlLauncher>().Launch = [](const std::string&) { return true; };
 
     playtest.AddVerb("goto menu", [&playtest](const Arguments&) {
-        // Out of a drive as a player leaves it: the exit button, then the confirmation's yes.
+        // Before the first drive the controls sheet has no way back, only on into the drive.
+        if (MenuSheetManager* sheets = Sheets(); sheets && !sheets->IsSwitching() && sheets->ActiveSheet() &&
+                                                 sheets->ActiveSheet()->Type().Name() == "ControlsSheet" &&
+                                                 Reachable("GoBtn")) {
+            playtest.Run("tap GoBtn");
+            playtest.WaitFor([] { return Shared<Scene>().Name() == "Zo_World"; });
+        }
+        // Out of a drive as a player leaves it: an open panel or message closed, the exit button, then the
+        // confirmation's yes.
         if (Shared<Scene>().Name() == "Zo_World") {
-            if (!playtest.WaitFor([] { return Reachable("ExitButton"); }, 30))
-                throw ScriptFailure("the drive's exit button is not on show");
-            playtest.Run("tap ExitButton");
-            if (!playtest.WaitFor([] { return Reachable("QuitYes"); }, 10))
-                throw ScriptFailure("the drive's quit confirmation did not open");
+            const bool asked = playtest.WaitFor([&playtest] {
+                if (Reachable("QuitYes")) return true;
+                if (Reachable("ExitButton"))
+                    playtest.Run("tap ExitButton");
+                else if (Reachable("Cancel"))
+                    playtest.Run("tap Cancel");
+                else if (Reachable("Ok"))
+                    playtest.Run("tap Ok");
+                return false;
+            });
+            if (!asked) throw ScriptFailure("the drive's quit confirmation did not open");
             playtest.Run("tap QuitYes");
         }
         const auto settled = [] { return Sheets() && Sheets()->ActiveSheet() && !Sheets()->IsSwitching(); };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -154,6 +155,8 @@ std::optional<std::string> AssetFolder::ReadText(std::string_view name) const {
 }
 
 DataFolder::DataFolder(const fs::path& root) : Folder(root) {
+    // A write past the process's file-size limit fails and is logged, as on a full disk, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::error_code error;
     fs::create_directories(root, error);
     if (error) throw std::runtime_error("cannot create the data folder " + root.string() + ": " + error.message());
