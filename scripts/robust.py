@@ -7,7 +7,7 @@ Kinds (all by default):
   monkey       random taps, drags, keys and tilt over the menus and a drive, for several seeds: no sanitizer report,
                no hang, no screen without a way out
   deliveries   rounds of jobs with returns to the menu, for several seeds: no error line, no roadside rescue, and
-               neither the object count nor resident memory on the welcome sheet grows once the pools are warm
+               neither the object count nor the heap in use on the welcome sheet grows once the pools are warm
   kills        SIGKILL at random moments of drives and saves: the next start finds the last complete save
   fulldisk     a data folder on a full disk: the game goes on, and once there is room the last complete save loads
   determinism  the same seed and script twice: the same state lines
@@ -137,9 +137,12 @@ def deliveries(game, work, short, seeds=None):
                                                      timeout=300 + rounds * jobs * 200)
         objects = [s["objects"] for s in states]
         memory = [f["rss_mb"] for f in frames]
+        # What the heap holds in use: resident memory also keeps what the allocator holds back after a peak.
+        heap = [f["heap_mb"] for f in frames]
         last = states[-1] if states else {"patients": 0, "errors": 0, "rescues": 0}
         say("deliveries", f"seed {seed}: {last['patients']} jobs in {wall:.0f} s; on the welcome sheet after each "
-            f"round objects {objects}, resident MB {memory}; {last['errors']} error lines, {last['rescues']} rescues")
+            f"round objects {objects}, heap in use MB {heap}, resident MB {memory}; {last['errors']} error lines, "
+            f"{last['rescues']} rescues")
         check_clean(f"deliveries seed {seed}", status, err)
         if last["patients"] != rounds * jobs:
             raise Failed(f"deliveries seed {seed}: {last['patients']} jobs counted, not {rounds * jobs}")
@@ -148,8 +151,8 @@ def deliveries(game, work, short, seeds=None):
         # The first round warms the pools; after it nothing may grow.
         if max(objects[1:]) > objects[1]:
             raise Failed(f"deliveries seed {seed}: the object count grows: {objects}")
-        if max(memory[1:]) > memory[1] + (16 if short else 24):
-            raise Failed(f"deliveries seed {seed}: resident memory grows: {memory}")
+        if max(heap[1:]) > heap[1] + (16 if short else 24):
+            raise Failed(f"deliveries seed {seed}: the heap in use grows: {heap}")
         return last["patients"]
 
     say("deliveries", f"{sum(in_parallel(one, seeds))} jobs in all")

@@ -1,5 +1,6 @@
 // The verbs and keys that every scene has: time, checks, state and frame times.
 
+#include <malloc.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "playtest/Features.h"
@@ -97,6 +99,12 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+/// What the program's heap holds in use, apart from what the allocator keeps back for later: a leak shows here.
+double HeapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 struct FrameLog {
     std::vector<double> Milliseconds;
     double Triangles = 0;
@@ -160,7 +168,8 @@ void AddBasicVerbs(Playtest& playtest) {
             {"p99_ms", RoundTo(Percentile(ms, .99), 2)},
             {"max_ms", RoundTo(ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), 2)},
             {"triangles", nullptr},
-            {"rss_mb", RoundTo(ResidentMegabytes(), 1)}};
+            {"rss_mb", RoundTo(ResidentMegabytes(), 1)},
+            {"heap_mb", RoundTo(HeapMegabytes(), 1)}};
         if (playtest.DrawnTriangles && !ms.empty()) line["triangles"] = std::round(frames->Triangles / ms.size());
         std::puts(WriteJson(line).c_str());
         *frames = {};
@@ -168,6 +177,7 @@ void AddBasicVerbs(Playtest& playtest) {
 
     playtest.AddKey("scene", [] { return Json(Shared<Scene>().Name()); });
     playtest.AddKey("objects", [] { return Json(Shared<Scene>().ObjectCount()); });
+    playtest.AddKey("assets", [] { return Json(Shared<AssetCache>().Count()); });
     playtest.AddKey("errors", [] { return Json(Log::ErrorCount()); });
 }
 

@@ -32,6 +32,8 @@ public:
 
     std::shared_ptr<void> Get(std::type_index type, const std::string& name, Loader load);
     void Clear();
+    /// Assets loaded and kept, of every type.
+    size_t Count() const { return _loaded.size(); }
 
 private:
     using Key = std::pair<std::type_index, std::string>;
