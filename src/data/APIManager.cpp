@@ -125,7 +125,9 @@ Routine APIManager::SendRequestNetwork(std::string url, JsonBox request, Respons
     APIRequest kept(url, *request, post);
     const HttpRequest http =
         NetworkTransport::Build(Server, url, request.IsNull() ? nullptr : &*request, post, _transport.ETag());
-    if (Globals::Instance().Beta) Log::Debug("APIManager: {}, send size={}", http.Url, http.Url.size());
+    // The address carries the whole request, session key and token included: the log names the endpoint only.
+    if (Globals::Instance().Beta)
+        Log::Debug("APIManager: {}, send size={}", Server + NetworkTransport::EscapePath(url), http.Url.size());
     HttpClient& client = Shared<HttpClient>();
     const HttpTransfer transfer = client.Start(http);
     while (!transfer.IsDone()) {

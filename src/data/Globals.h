@@ -10,7 +10,8 @@ namespace bly {
 struct Globals {
     static constexpr int LowMemoryMb = 512;  ///< At most this much system memory takes the low-memory path.
 
-    std::string API_URL;      ///< Replaces the request client's server address when not empty.
+    /// The game server's API; replaces the request client's server address when not empty.
+    std::string API_URL = "http://localhost:12000/bly";
     std::string PRIVACY_URL;  ///< The privacy-policy page; its button is hidden while this is empty.
     std::string PackageId = "org.bly.ambulance";  ///< The application package; store products extend it.
     std::string NextLevelName = "Menu";

@@ -314,6 +314,10 @@ Vec3 GetProjectileSpeed(const Vec3& target, const Vec3& origin, float angle, flo
     return Normalized(direction) * speed;
 }
 
+Vec3 GetProjectileSpeed(const Vec3& target, const Vec3& origin, float angle) {
+    return GetProjectileSpeed(target, origin, angle, Length(Shared<Physics>().Gravity()));
+}
+
 float ElevationAngle(const Vec3& target, const Vec3& origin) {
     const Vec3 toTarget = target - origin;
     float angle = Angle(toTarget, Flat(toTarget));

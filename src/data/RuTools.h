@@ -115,7 +115,9 @@ constexpr float cDistanceSq(float x0, float y0, float x1, float y1) {
 Vec3 GetQuadradicBezierArc(const Vec3& p0, const Vec3& p1, const Vec3& c, float t);
 inline constexpr float StandardGravity = 9.81f;  ///< m/s², the physics' default pull.
 /// The launch velocity that reaches `target` from `origin` when thrown `angle` degrees up; `gravity` in m/s².
-Vec3 GetProjectileSpeed(const Vec3& target, const Vec3& origin, float angle, float gravity = StandardGravity);
+Vec3 GetProjectileSpeed(const Vec3& target, const Vec3& origin, float angle, float gravity);
+/// The same under the physics' own pull.
+Vec3 GetProjectileSpeed(const Vec3& target, const Vec3& origin, float angle);
 /// Degrees above the ground plane, negative when the target lies below.
 float ElevationAngle(const Vec3& target, const Vec3& origin);
 

@@ -111,7 +111,8 @@ void ZoDepot::UpdateVehicleState() {
     if (_vehicleInside && !_doorOpen) {
         HideCell();
         if (climate) {
-            _prevClimateTime = climate->TimeOfDay;
+            // Only the time of the way in: a repeat of this step while the day is held would save noon itself.
+            if (_prevClimateTime >= NoSavedTime - 1) _prevClimateTime = climate->TimeOfDay;
             climate->Pause();
             climate->SetTime(Noon);
         }

@@ -2,9 +2,11 @@
 
 #include <httplib.h>
 
+#include <optional>
 #include <thread>
 
 #include "data/DataFixture.h"
+#include "data/Globals.h"
 #include "data/RuTools.h"
 #include "data/SaveSecrets.h"
 #include "platform/core/Log.h"
@@ -125,7 +127,15 @@ TEST_F(APIManagerTest, NetworkTransportSignsAndTakesTheSessionKey) {
         }
         return answer;
     };
+    // A beta build logs each send, but not the request that the address carries (its Base64 starts "eyJ").
+    Globals::Instance().Beta = true;
+    Log::SetVerbose(true);
+    std::optional<Log::Capture> capture(std::in_place);
     const std::optional<APIResponse> first = request("/introduce/", false);
+    Globals::Instance().Beta = false;
+    Log::SetVerbose(false);
+    const std::vector<std::string> sendLines = capture->DebugLines;
+    capture.reset();
     const std::optional<APIResponse> second = request("/introduce/", false);
     const std::optional<APIResponse> posted = request("/stats/", true);
     Api().Server = "http://127.0.0.1:" + std::to_string(port) + "/nowhere";
@@ -134,6 +144,8 @@ TEST_F(APIManagerTest, NetworkTransportSignsAndTakesTheSessionKey) {
     thread.join();
 
     ASSERT_TRUE(first && second && posted && lost);
+    ASSERT_FALSE(sendLines.empty());
+    for (const std::string& line : sendLines) EXPECT_EQ(line.find("eyJ"), std::string::npos) << line;
     EXPECT_TRUE(first->IsResponseSuccess());
     EXPECT_TRUE(posted->IsResponseSuccess());
     EXPECT_EQ(etags, (std::vector<std::string>{"", "e1"}));

@@ -1,6 +1,9 @@
-// The helpers that reach into a running scene: materials, collision pairs, collider bounds and the effects volume.
+// The helpers that reach into a running scene: materials, collision pairs, collider bounds, the pull of a throw and
+// the effects volume.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "../platform/audio/Tone.h"
 #include "data/LocalPlayer.h"
@@ -103,6 +106,12 @@ TEST_F(RuToolsSceneTest, CalculateBoundsGrowsFromTheObjectToItsBoxColliders) {
     const Bounds point = RuTools::CalculateBounds(bare);
     EXPECT_EQ(point.Min, (Vec3{3, 4, 5}));
     EXPECT_EQ(point.Max, (Vec3{3, 4, 5}));
+}
+
+TEST_F(RuToolsSceneTest, AThrowIsAimedUnderThePhysicsOwnPull) {
+    // At 45 degrees over flat ground v^2 = g d: a weaker pull needs a softer throw.
+    Shared<Physics>().SetGravity({0, -4, 0});
+    EXPECT_NEAR(Length(RuTools::GetProjectileSpeed({10, 0, 0}, {}, 45)), std::sqrt(40.f), 1e-3f);
 }
 
 class RuToolsSoundTest : public RuToolsSceneTest {

@@ -57,9 +57,9 @@ TEST(RuTools, Geometry) {
     const Vec3 mid = RuTools::GetQuadradicBezierArc({0, 0, 0}, {2, 0, 0}, {1, 2, 0}, .5f);
     EXPECT_FLOAT_EQ(mid.y, 1);
     // Thrown at 45 degrees over 10 m of flat ground: v^2 = g d.
-    const Vec3 v = RuTools::GetProjectileSpeed({10, 0, 0}, {}, 45);
+    const Vec3 v = RuTools::GetProjectileSpeed({10, 0, 0}, {}, 45, RuTools::StandardGravity);
     EXPECT_NEAR(Length(v), std::sqrt(RuTools::StandardGravity * 10), 1e-3);
-    EXPECT_FLOAT_EQ(Length(RuTools::GetProjectileSpeed({10, 20, 0}, {}, 45)), 2);
+    EXPECT_FLOAT_EQ(Length(RuTools::GetProjectileSpeed({10, 20, 0}, {}, 45, RuTools::StandardGravity)), 2);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct HttpTransfer::State {
     curl_slist* HeaderList = nullptr;
     char ErrorText[CURL_ERROR_SIZE] = {};
     bool Cancelled = false;
+    bool TooLong = false;
 
     ~State() {
         if (Easy) curl_easy_cleanup(Easy);
@@ -43,7 +44,12 @@ struct HttpTransfer::State {
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<State*>(self)->Response.Body.append(data, size * count);
+        State& state = *static_cast<State*>(self);
+        if (state.Response.Body.size() + size * count > state.Request.MaxBodyBytes) {
+            state.TooLong = true;
+            return 0;  // stops the transfer
+        }
+        state.Response.Body.append(data, size * count);
         return size * count;
     }
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -78,8 +84,12 @@ struct HttpClient::Impl {
         long status = 0;
         curl_easy_getinfo(state.Easy, CURLINFO_RESPONSE_CODE, &status);
         state.Response.Status = static_cast<int>(status);
-        if (result != CURLE_OK)
+        if (state.TooLong) {
+            state.Response.Body.clear();
+            state.Response.Error = "the answer is longer than " + std::to_string(state.Request.MaxBodyBytes) + " bytes";
+        } else if (result != CURLE_OK) {
             state.Response.Error = state.ErrorText[0] ? state.ErrorText : curl_easy_strerror(result);
+        }
         state.Response.Done = true;
     }
 };

@@ -14,6 +14,8 @@ struct HttpRequest {
     std::string Body;  ///< Sent only with a POST.
     std::vector<std::pair<std::string, std::string>> Headers;
     double TimeoutSeconds = 30;
+    /// An answer longer than this is cut off and the transfer fails: a server cannot fill the memory.
+    size_t MaxBodyBytes = 4 << 20;
 };
 
 struct HttpResponse {

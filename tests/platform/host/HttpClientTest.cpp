@@ -100,16 +100,27 @@ TEST(HttpClient, FailuresAndCancelling) {
         std::this_thread::sleep_for(300ms);
         response.set_content("late", "text/plain");
     });
+    loopback.Server.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(3000, 'x'), "text/plain");
+    });
     loopback.Start();
     const std::string closed = "http://127.0.0.1:" + std::to_string(loopback.Port + 1 == 65536 ? 1 : loopback.Port + 1);
 
     HttpClient client;
     const HttpTransfer refused = client.Start({.Url = closed + "/nothing", .TimeoutSeconds = 2});
     HttpTransfer cancelled = client.Start({.Url = loopback.Url("/slow")});
+    const HttpTransfer tooLong = client.Start({.Url = loopback.Url("/big"), .MaxBodyBytes = 1000});
+    const HttpTransfer longEnough = client.Start({.Url = loopback.Url("/big"), .MaxBodyBytes = 3000});
     client.Poll();
     cancelled.Cancel();
     Finish(client, refused);
     Finish(client, cancelled);
+    Finish(client, tooLong);
+    Finish(client, longEnough);
+    EXPECT_FALSE(tooLong.Response().Succeeded());
+    EXPECT_TRUE(tooLong.Response().Body.empty());
+    EXPECT_NE(tooLong.Response().Error.find("longer"), std::string::npos) << tooLong.Response().Error;
+    EXPECT_EQ(longEnough.Response().Body.size(), 3000u);
     EXPECT_FALSE(refused.Response().Succeeded());
     EXPECT_FALSE(refused.Response().Error.empty());
     EXPECT_EQ(cancelled.Response().Error, "cancelled");

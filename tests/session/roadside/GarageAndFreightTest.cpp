@@ -13,6 +13,7 @@
 #include "session/freight/Job.h"
 #include "session/freight/Popup.h"
 #include "session/ui/GameMenuHelper.h"
+#include "world/ZoClimate.h"
 #include "world/ZoPlayer.h"
 
 namespace bly {
@@ -55,6 +56,28 @@ TEST_F(GarageTest, OnTheGarageFloorTheInsideShowsAndTheDoorBringsTheOutsideBack)
     EXPECT_TRUE(Active(depot, "Shell"));
     depot.OperateDoor(false);
     EXPECT_FALSE(Active(depot, "Inside"));
+}
+
+TEST_F(GarageTest, InsideTheDayHoldsAtNoonAndTheTimeOfTheWayInComesBack) {
+    ZoDepot& depot = MakeDepot();
+    ZoClimate& climate = *Spawn(R"({"name": "Climate", "components": [{"type": "ZoClimate", "DayLength": 100001,
+        "StartTime": 0.3, "DayClimate": [{"name": "day", "time": 0, "SunIntensity": 1}]}]})")
+                              .Get<ZoClimate>();
+    RunFrames(2);
+    const float wayIn = climate.TimeOfDay;
+    Vehicle().Object().GetOrAdd<ZoPlayer>();
+    Vehicle().Object().SetPosition({0, 0.5f, 0});
+    RunSeconds(1.2f);
+    ASSERT_TRUE(depot.VehicleInside());
+    EXPECT_FLOAT_EQ(climate.TimeOfDay, ZoDepot::Noon);
+    depot.UpdateVehicleState();  // the same state again must not save noon as the time to return to
+    RunSeconds(1.2f);
+    EXPECT_FLOAT_EQ(climate.TimeOfDay, ZoDepot::Noon) << "the day is held while inside";
+
+    Vehicle().Object().SetPosition({30, 0.5f, 0});
+    RunSeconds(1.2f);
+    EXPECT_FALSE(depot.VehicleInside());
+    EXPECT_NEAR(climate.TimeOfDay, wayIn, 1e-3f);
 }
 
 TEST_F(GarageTest, TheHomeGaragesExtensionsAreSolidWhileOwnedAndGoneOtherwise) {
