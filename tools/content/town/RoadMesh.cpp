@@ -468,14 +468,19 @@ private:
             const auto shared = [&](const Vec2& p, float h) {
                 return (std::abs(p.x) < deckHalf + 0.1f && h > DeckHeight - 1) || (std::abs(p.y) < deckHalf && h < 1);
             };
-            MeshBuilder& side = Paint(_solid, "Concrete");
+            // A retaining wall of stone blocks up to the road, and a concrete parapet along its top.
             for (size_t i = 0; i + 1 < l.P.size(); ++i)
                 for (float e : {-1.f, 1.f}) {
                     const Vec2 a = l.P[i] + l.Normal(i) * (e * l.W[i]),
                                b = l.P[i + 1] + l.Normal(i + 1) * (e * l.W[i + 1]);
                     if (shared(a, l.H[i]) && shared(b, l.H[i + 1])) continue;
-                    Quad(side, Local(a, -0.1f), Local(b, -0.1f), Local(b, l.H[i + 1] + 0.6f), Local(a, l.H[i] + 0.6f),
-                         Local(l.Normal(i) * e, 0), true);
+                    const Vec3 outward = Local(l.Normal(i) * e, 0);
+                    const float ha = l.H[i], hb = l.H[i + 1];
+                    if (std::max(ha, hb) > 0.05f)
+                        Quad(Paint(_solid, "Quay", 0.5f), Local(a, -0.1f), Local(b, -0.1f), Local(b, hb), Local(a, ha),
+                             outward, true);
+                    Quad(Paint(_solid, "Concrete"), Local(a, ha), Local(b, hb), Local(b, hb + 0.6f),
+                         Local(a, ha + 0.6f), outward, true);
                 }
             slips.push_back(std::move(l));
         }
