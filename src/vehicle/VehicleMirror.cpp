@@ -43,10 +43,12 @@ void VehicleMirror::OnUpdate() {
     }
     const int64_t frame = Time().FrameCount;
     if (!_initialized) {
-        if (frame % std::max(1, CameraStartSeed) != 0) return;
+        // A mirror that has not drawn yet draws at once, so it never shows an empty picture; afterwards it waits for
+        // its turn among the others.
+        const bool drawn = _renders > 0;
+        if (drawn && frame % std::max(1, CameraStartSeed) != 0) return;
         _initialized = true;
-        _nextFrame = frame + UpdateRate;
-        return;
+        _nextFrame = drawn ? frame + UpdateRate : frame;
     }
     if (frame != _nextFrame) return;
     _nextFrame = frame + UpdateRate;

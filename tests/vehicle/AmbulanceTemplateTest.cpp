@@ -173,8 +173,12 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         Shoot(name + "_outside.png", p + root.TransformDirection({5.5f, 2.2f, 6.5f}), p + Vec3{0, 1, 0});
         // From the driver's seat, as the first-person camera shows the cab.
         while (!car.IsFirstPersonCamera()) car.ChangeCamera();
-        if (SceneObject* seat = car.DrivingCameras[0].Get())
+        if (SceneObject* seat = car.DrivingCameras[0].Get()) {
             Shoot(name + "_cab.png", seat->Position(), seat->Position() + root.Forward() * 10.f + Vec3{0, -1.5f, 0});
+            // Turned to the driver's door: its inside and its window.
+            const Vec3 middle = seat->Position() + root.Right() * .6f;
+            Shoot(name + "_cab_door.png", middle, middle + root.Forward() * 2.f - root.Right() * 10.f + Vec3{0, 2, 0});
+        }
         Shoot(name + "_back.png", p + root.TransformDirection({1.2f, 1.8f, -7}),
               p + root.TransformDirection({0, 1.2f, 0}));
         if (name == "arctic") ShootWeather(car, name);

@@ -79,8 +79,9 @@ TEST_F(InstrumentTest, MirrorDrawsEveryFewFramesOnlyFacingTheViewerAndSwitchesOf
     VehicleMirror& mirror = *facing.Get<VehicleMirror>();
     mirror.OnVisibilityChanged(true);
     behind.Get<VehicleMirror>()->OnVisibilityChanged(true);
-    RunFrames(1);  // initialises
+    RunFrames(1);
     const int first = mirror.Renders();
+    EXPECT_EQ(first, 1) << "the first picture comes at once, so the glass is never empty";
     RunFrames(9);
     EXPECT_EQ(mirror.Renders() - first, 3) << "every third frame";
     EXPECT_EQ(behind.Get<VehicleMirror>()->Renders(), 0) << "a mirror facing away never draws";

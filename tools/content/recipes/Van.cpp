@@ -497,6 +497,15 @@ Model MakeVan(Params& p, const Palette& palette) {
         for (float side : {-1.f, 1.f}) {
             Plate(dash, {side * (hw - 0.08f), (s.Clearance + s.BeltHeight) * 0.5f + 0.1f, (pillarZ + zs) * 0.5f},
                   {0.06f, s.BeltHeight - s.Clearance - 0.2f, zs - pillarZ - 0.1f}, 0.02f);
+            // The door's frame round its window, from inside: the shell shows only its outside.
+            const Outline frame = Clip(shell, pillarZ, front, s.BeltHeight, s.CabHeight() - 0.1f);
+            const Outline window = Inset(frame, 0.07f);
+            const float x = side * (hw - 0.075f);
+            for (size_t i = 0; i < frame.size(); ++i) {
+                const size_t j = (i + 1) % frame.size();
+                const auto at = [x](Vec2 q) { return Vec3(x, q.y, q.x); };
+                dash.AddQuadFacing(at(frame[i]), at(frame[j]), at(window[j]), at(window[i]), {-side, 0, 0});
+            }
             const Vec3 pillar[] = {{side * (hw - 0.09f), ys, zs - 0.02f},
                                    {side * (hw - 0.09f), s.CabHeight() - 0.1f, s.ScreenTopZ() - 0.04f}};
             Loft(dash, CutRectangle({0, 0}, {0.08f, 0.06f}, 0.015f), pillar);
@@ -504,7 +513,7 @@ Model MakeVan(Params& p, const Palette& palette) {
         // The roof lining runs from behind the seats to the top of the windscreen.
         const float linerRear = std::min(pillarZ, zs - 1.9f);
         Plate(dash, {0, s.CabHeight() - 0.1f, (linerRear + s.ScreenTopZ()) * 0.5f},
-              {s.Width - 0.2f, 0.05f, s.ScreenTopZ() - linerRear}, 0.02f);
+              {s.Width - 0.14f, 0.05f, s.ScreenTopZ() - linerRear}, 0.02f);
         k.Paint(dash, "Screen");
         Plate(dash, {0.15f, ys - 0.03f, zs - 0.42f}, {0.22f, 0.12f, 0.02f}, 0.005f);
         k.Emit("Dashboard", dash, cab, {0, ys - 0.14f, zs - 0.22f}, {}, {.GroundDark = 0.8f});
