@@ -303,8 +303,9 @@ void ZoGameManager::OnUpdate() {
         const int id = std::exchange(LocalTestVehicle, -1);
         SpawnLocalVehicle(id);
     }
-    // The back button that skips a video is the video's alone.
-    if (Shared<Input>().BackPressed() && !_leaving && !Shared<HostActivity>().Busy()) {
+    // The back button that skips a video is the video's alone. While the town loads, the loading screen covers the
+    // quit confirmation and its pause would hold the loading up, so back does nothing until the vehicle is on the road.
+    if (Shared<Input>().BackPressed() && _vehicleReady && !_leaving && !Shared<HostActivity>().Busy()) {
         if (IsQuitConfirmShown())
             OnQuit_No();
         else
@@ -601,13 +602,14 @@ void ZoGameManager::UpdateWorldOrigin(ZoCell* cell) {
     if (!cell || !_zo) return;
     const Vec3 shift = _zo->SetWorldOrigin(cell->X(), cell->Y());
     if (shift == Vec3(0)) return;
+    // The camera first: the vehicle's shift sets its chase camera behind it afresh, and that pose must stay.
+    if (MainCamera && !MainCamera->Object().Parent())
+        MainCamera->Object().SetPosition(MainCamera->Object().Position() + shift);
     if (SessionVehicle* vehicle = Vehicle()) {
         vehicle->Object().SetPosition(vehicle->Object().Position() + shift);
         vehicle->ResetDistancePosition();
         vehicle->OnMapShift(shift);
     }
-    if (MainCamera && !MainCamera->Object().Parent())
-        MainCamera->Object().SetPosition(MainCamera->Object().Position() + shift);
     if (ZoMinimap* minimap = ZoMinimap::Instance()) minimap->SetMapShift(shift);
 }
 

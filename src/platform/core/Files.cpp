@@ -167,6 +167,24 @@ DataFolder::DataFolder(const fs::path& root) : Folder(root) {
             throw std::runtime_error("another copy of the game is using the data folder " + root.string());
         throw std::runtime_error("cannot lock the data folder " + root.string() + ": " + ErrorText(reason));
     }
+    RemoveStaleTemporaries();
+}
+
+void DataFolder::RemoveStaleTemporaries() const {
+    // A game killed in the middle of a write leaves its temporary file: ".NAME.XXXXXX" beside NAME. With the lock
+    // held no other game writes here, so every such file is debris.
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator at(Root(), error), end; !error && at != end; at.increment(error)) {
+        const std::string leaf = at->path().filename().string();
+        const size_t dot = leaf.rfind('.');
+        if (leaf.size() > 8 && leaf.front() == '.' && dot > 0 && leaf.size() - dot == 7 && at->is_regular_file(error))
+            stale.push_back(at->path());
+    }
+    for (const fs::path& path : stale) {
+        fs::remove(path, error);
+        Log::Debug("removed {}, left by a write that never ended", path.string());
+    }
 }
 
 DataFolder::~DataFolder() {

@@ -56,6 +56,7 @@ TEST_F(PayDialogsTest, ATollIsPaidOnceTheGateOpensAndAFerryGivesATicket) {
     ASSERT_TRUE(Hud().Toll->IsActive());
     EXPECT_EQ(Text(Hud().Toll, "Pay/Label"), "Pay $10");
     EXPECT_EQ(Text(Hud().Toll, "Desc"), TollUI::FerryText);
+    EXPECT_EQ(Text(Hud().Toll, "Title"), TollUI::FerryTitle);
     EXPECT_FALSE(AdEnabled(Hud().Toll));
     TollUI& dialog = *Hud().Toll->Get<TollUI>();
     dialog.OnBuyMoney();
@@ -76,6 +77,7 @@ TEST_F(PayDialogsTest, WithoutFundsTheGateStaysShutAndTheButtonStaysUp) {
     Session().OnTollGate(true, &gate);
     Session().Roadside().OnTollGateBtn();
     EXPECT_EQ(Text(Hud().Toll, "Desc"), TollUI::TollText);
+    EXPECT_EQ(Text(Hud().Toll, "Title"), TollUI::TollTitle);
     Hud().Toll->Get<TollUI>()->OnBuyMoney();
     Settle();
     EXPECT_FALSE(gate.IsOpen());
