@@ -48,9 +48,10 @@ void AddMenuVerbs(Playtest& playtest) {
     playtest.AddVerb("goto menu", [&playtest](const Arguments&) {
         // Out of a drive as a player leaves it: the exit button, then the confirmation's yes.
         if (Shared<Scene>().Name() == "Zo_World") {
-            if (!playtest.WaitFor([] { return Reachable("ExitButton"); }, 30))
+            // The confirmation may be open already (Escape); it is a dialog, so the exit button lies behind it.
+            if (!playtest.WaitFor([] { return Reachable("ExitButton") || Reachable("QuitYes"); }, 30))
                 throw ScriptFailure("the drive's exit button is not on show");
-            playtest.Run("tap ExitButton");
+            if (!Reachable("QuitYes")) playtest.Run("tap ExitButton");
             if (!playtest.WaitFor([] { return Reachable("QuitYes"); }, 10))
                 throw ScriptFailure("the drive's quit confirmation did not open");
             playtest.Run("tap QuitYes");
