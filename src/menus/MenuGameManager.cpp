@@ -14,6 +14,7 @@
 #include "menus/MenuState.h"
 #include "menus/WelcomeSheet.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/car/CarSound.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -140,6 +141,9 @@ void MenuGameManager::OnUpdate() {
         if (VehicleInputManager* vim = Garage->VIM())
             if (AlarmBeacons* beacons = vim->Beacons()) beacons->Activate(true);
     if (MenuAudio && RadioChatter) RadioChatter->Volume = MenuAudio->Volume * .5f;
+    // The van on the stand idles at the effect volume, which the options may change at any time.
+    if (VehicleInputManager* vim = Garage ? Garage->VIM() : nullptr; vim && _local)
+        if (CarSound* sound = vim->Sound()) sound->Volume = _local->SoundFxVolume;
 }
 
 SceneObject* MenuGameManager::OpenDialog() const {

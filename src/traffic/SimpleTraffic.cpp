@@ -1,5 +1,6 @@
 #include "traffic/SimpleTraffic.h"
 
+#include "data/LocalPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/Rigidbody.h"
@@ -94,7 +95,7 @@ void SimpleTraffic::OnStep() {
             if (SceneObject* w = wheel.Get()) w->Rotate({dt * desired / (WheelRadius * 2 * Pi) * 360, 0, 0});
 
     if (desired != entry && _audio) {
-        _audio->Volume = Clamp01(BaseVolume * desired / 10);
+        _audio->Volume = Clamp01(BaseVolume * desired / 10) * LocalPlayer::Instance().SoundFxVolume;
         _audio->Pitch = BasePitch * desired / 10 + .5f;
     }
 

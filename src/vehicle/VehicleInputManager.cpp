@@ -163,6 +163,7 @@ bool VehicleInputManager::NeedFreeRoad() const {
 
 void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, int cam, GearboxType gearbox) {
     _input = input;
+    if (CarSound* sound = Sound()) sound->Volume = LocalPlayer::Instance().SoundFxVolume;
     if (auto* wheel = Object().GetInChildren<SteeringWheel>(true)) wheel->Controller = this;
     if (_signals)
         _signals->SetSignalsCallback([this](const BlinkerPhase& phase) {

@@ -37,7 +37,7 @@ void VehicleMirror::OnVisibilityChanged(bool visible) {
 void VehicleMirror::OnUpdate() {
     if (!_visible) return;
     const LocalPlayer& player = LocalPlayer::Instance();
-    if (player.GameQuality == Quality::eLow || !player.IsMirrors()) {
+    if (!player.IsMirrors()) {  // automatic: off at low quality
         Object().SetActive(false);
         return;
     }

@@ -48,9 +48,16 @@ std::optional<Clock::Instant> ParseNow(const std::string& text) {
 }
 
 int RunScript(Playtest& playtest, std::istream& script) {
-    int number = 0;
+    int number = 0, ended = 0;
     for (std::string line; std::getline(script, line);) {
         ++number;
+        // Once the game has ended, a line still to run would pass unseen: the script fails on it instead.
+        if (ended) {
+            const size_t start = line.find_first_not_of(" \t\r");
+            if (start == std::string::npos || line[start] == '#') continue;
+            std::fprintf(stderr, "line %d: %s\n  the game ended at line %d\nstate: {}\n", number, line.c_str(), ended);
+            return 1;
+        }
         try {
             playtest.Run(line);
         } catch (const std::exception& failure) {
@@ -59,7 +66,7 @@ int RunScript(Playtest& playtest, std::istream& script) {
             return 1;
         }
         std::fflush(stdout);
-        if (playtest.HasQuit()) break;
+        if (playtest.HasQuit()) ended = number;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
-// The menu: the way to the welcome sheet, from start-up or out of a drive, and which sheet and quality are on show.
+// The menu: the way to the welcome sheet, from start-up or out of a drive, which sheet and quality are on show, and
+// what the drive makes of the options: the steering of the scheme in use, the sun's shadows and the mirrors drawn.
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "data/LocalPlayer.h"
@@ -7,12 +9,17 @@
 #include "menus/MenuSheetManager.h"
 #include "menus/WelcomeSheet.h"
 #include "platform/host/UrlLauncher.h"
+#include "platform/render/Light.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIRoot.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/UIWidget.h"
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
+#include "session/GameManager.h"
+#include "vehicle/PlayerInput.h"
+#include "vehicle/VehicleInputManager.h"
+#include "vehicle/VehicleMirror.h"
 
 namespace bly {
 namespace {
@@ -107,6 +114,25 @@ void AddMenuVerbs(Playtest& playtest) {
     playtest.AddKey("quality", [] { return Json(static_cast<int>(LocalPlayer::Instance().GameQuality)); });
     // Whether the player has answered the rate dialog, either way.
     playtest.AddKey("rated", [] { return Json(LocalPlayer::Instance().Rated); });
+
+    // The drive's steering as the player's scheme gives it now, -1 left to 1 right.
+    playtest.AddKey("steer", []() -> Json {
+        auto* vehicle = FindComponent<VehicleInputManager>();
+        PlayerInput* scheme = vehicle ? vehicle->Scheme() : nullptr;
+        return scheme ? Json(std::round(scheme->GetInput().Steer * 100) / 100) : Json();
+    });
+    // Whether the drive's sun casts shadows.
+    playtest.AddKey("shadows", []() -> Json {
+        auto* manager = FindComponent<CarGameManager>();
+        return manager && manager->DirectionalLight ? Json(manager->DirectionalLight->Shadows) : Json();
+    });
+    // How often the vehicle's mirrors have been drawn, all together.
+    playtest.AddKey("mirror_draws", []() -> Json {
+        if (!FindComponent<VehicleInputManager>()) return Json();
+        int draws = 0;
+        for (const VehicleMirror* mirror : FindComponents<VehicleMirror>()) draws += mirror->Renders();
+        return Json(draws);
+    });
 }
 
 }  // namespace bly

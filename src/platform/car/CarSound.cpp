@@ -62,7 +62,6 @@ void CarSound::OnCreate() {
     _squealSource = MakeSource(SquealClip, true);
     _siren = MakeSource(SirenClip, true);
     _effects = MakeSource("", false);
-    _siren->Volume = SirenVolume;
     _grindClip = Find(GrindClip);
     _pressureClip = Find(PressureClip);
 }
@@ -72,7 +71,8 @@ void CarSound::PlayPressure() {
     if (now < _pressureUntil) return;
     ++_pressures;
     _pressureUntil = static_cast<float>(now) + (_pressureClip ? _pressureClip->Length() : 0.f);
-    if (_pressureClip && _effects && _effects->IsRunning()) _effects->PlayOneShot(_pressureClip, PressureVolume);
+    if (_pressureClip && _effects && _effects->IsRunning())
+        _effects->PlayOneShot(_pressureClip, PressureVolume * Volume);
 }
 
 void CarSound::OnUpdate() {
@@ -90,12 +90,12 @@ void CarSound::OnUpdate() {
 
     if (AudioSource* engine = _engine.Get(); engine && engine->Clip && engine->IsRunning()) {
         engine->Pitch = _enginePitch;
-        engine->Volume = _engineVolume;
+        engine->Volume = _engineVolume * Volume;
         if (_engineVolume > 0 && !engine->IsPlaying()) engine->Play();
         if (_engineVolume <= 0 && engine->IsPlaying()) engine->Stop();
     }
     if (AudioSource* squeal = _squealSource.Get(); squeal && squeal->Clip && squeal->IsRunning()) {
-        squeal->Volume = _squeal * SquealVolume;
+        squeal->Volume = _squeal * SquealVolume * Volume;
         squeal->Pitch = Lerp(.9f, 1.1f, _squeal);
         if (_squeal > 0 && !squeal->IsPlaying()) squeal->Play();
         if (_squeal <= 0 && squeal->IsPlaying()) squeal->Stop();
@@ -106,6 +106,7 @@ void CarSound::OnStep() {
     if (const SirenSwitch* beacons = alarm.Get()) {
         const bool on = beacons->IsActive();
         AudioSource* siren = _siren.Get();
+        if (siren) siren->Volume = SirenVolume * Volume;
         const bool audible = siren && siren->Clip && siren->IsRunning();
         if (on && !_sirenOn && audible) siren->Play();
         if (!on && _sirenOn && audible) siren->Stop();
@@ -115,7 +116,7 @@ void CarSound::OnStep() {
     if (Drivetrain* drive = car ? car->GetDrivetrain() : nullptr; drive && drive->grindGears) {
         drive->grindGears = false;
         ++_grinds;
-        if (_grindClip && _effects && _effects->IsRunning()) _effects->PlayOneShot(_grindClip, GrindVolume);
+        if (_grindClip && _effects && _effects->IsRunning()) _effects->PlayOneShot(_grindClip, GrindVolume * Volume);
     }
 }
 
