@@ -108,6 +108,12 @@ TrafficWaypoint* TrafficCar::GetNextWaypoint(const TrafficWaypoint& node) {
     return next;
 }
 
+const TrafficCar* TrafficCar::CarHit() const {
+    if (!_hit || !_lastHit.Collider) return nullptr;
+    const SceneObject* owner = GetRigidbodyGameObject(_lastHit.Collider->Object());
+    return owner ? owner->Get<TrafficCar>() : nullptr;
+}
+
 SceneObject* TrafficCar::GetRigidbodyGameObject(SceneObject& object) {
     for (SceneObject* at = &object;; at = at->Parent())
         if (at->Get<Rigidbody>() || !at->Parent()) return at;
@@ -206,6 +212,7 @@ void TrafficCar::ReturnToPool() {
 void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
     const float dt = Time().Delta;
     float desired = _desiredSpeed;
+    const float entry = desired;
     _speed = desired * 3.6f;
     _trafficCheckDistance = Clamp(_speed * .5f, 5, _tuning.MaxCheckDistance);
 
@@ -234,6 +241,9 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
         const float d = _lastHit.Distance;
         // Something far ahead still leaves the lights and the right of way to obey, so the check runs there too.
         bool check = true;
+        // The lane limit was approached first; slowing for what is ahead starts from the speed the step began with,
+        // or the little gained toward the limit would stay, and a car behind a standing one would inch up to it.
+        if (d < _tuning.FarBand) desired = std::min(desired, entry);
         if (d >= _tuning.FarBand) {
         } else if (d >= _tuning.MidBand)
             desired = MoveTowards(desired, desired / 3, 10 * dt);
@@ -253,9 +263,11 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
         if (_forcedDrive) {
             desired = MoveTowards(desired, CrawlSpeed, dt);
         } else if (IsStanding() && _lastHit.Collider) {
-            const SceneObject* owner = GetRigidbodyGameObject(_lastHit.Collider->Object());
-            const TrafficCar* other = owner ? owner->Get<TrafficCar>() : nullptr;
-            if (other && other != this && other->IsStanding() && (other->Depends(*this) || other->Priority < Priority))
+            // A deadlock is two cars each waiting for the other: the one in front gives way to this one, or the two
+            // see each other and the number decides. A car that merely queues behind a standing one waits.
+            const TrafficCar* other = CarHit();
+            if (other && other != this && other->IsStanding() &&
+                (other->Depends(*this) || (other->Priority < Priority && other->CarHit() == this)))
                 _forcedDrive = true;
         }
     } else {

@@ -66,6 +66,10 @@ public:
     /// Whether the look-ahead sees something, and what.
     bool SeesObstacle() const { return _hit; }
     const RaycastHit& LastHit() const { return _lastHit; }
+    /// Where the look-ahead starts and the distance to the next node is measured from: the car's nose.
+    Vec3 OriginPosition() const;
+    /// The traffic car the look-ahead sees, if what it sees is one.
+    const TrafficCar* CarHit() const;
 
     /// Driven through the vehicle physics: the spawner sets it down on the ground and gives it its first node.
     virtual bool IsPhysical() const { return false; }
@@ -133,7 +137,6 @@ protected:
     void HoldStill();
     /// Brake and turn lamps.
     void UpdateLamps(bool braking);
-    Vec3 OriginPosition() const;
 
     Ref<TrafficWaypoint> _next, _forward, _last;
     Ref<Rigidbody> _body;

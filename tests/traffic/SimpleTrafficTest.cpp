@@ -132,6 +132,26 @@ TEST_F(SimpleTrafficTest, QueuesBehindWhatStandsInTheLane) {
     EXPECT_LT(ForwardSpeed(car), .05f);
 }
 
+TEST_F(SimpleTrafficTest, AStoppedQueueStaysPut) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    Spawn(
+        R"({"name": "Van", "layer": 8, "position": [0, 1, 90], "components": [{"type": "BoxCollider", "Size": [2, 2, 5]}]})");
+    SimpleTraffic& front = Car(_lane[0], "Front");
+    RunSeconds(4);
+    SimpleTraffic& rear = Car(_lane[0], "Rear");
+    // The rear car's number is the higher one: in a standoff it would be the one to crawl on.
+    front.Priority = 1;
+    rear.Priority = 1000;
+    RunSeconds(30);
+    const float frontAt = front.Object().Position().z, rearAt = rear.Object().Position().z;
+    RunSeconds(60);
+    EXPECT_NEAR(front.Object().Position().z, frontAt, .05f) << "the front car does not inch up to the van";
+    EXPECT_NEAR(rear.Object().Position().z, rearAt, .05f) << "nor the rear car up to it";
+    EXPECT_FALSE(rear.IsForcedDrive());
+    EXPECT_GT(front.Object().Position().z - rear.Object().Position().z, 4.5f + .3f) << "no contact";
+}
+
 TEST_F(SimpleTrafficTest, PullsOverAndSignalsForTheBeacons) {
     _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
     Build();

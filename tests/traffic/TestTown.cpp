@@ -77,6 +77,15 @@ TestTown::TestTown() {
     const auto turn = [&](int from, int to, const char* side, const std::vector<std::vector<int>>& yieldTo) {
         std::vector<int> nodes = r.Connect(from, to, TurnSpacing, side);
         for (int id : nodes) r.Nodes[id].Limit = 25;
+        // A car on its wheels slows for a turn only once it heads into it; the last nodes before the turn-off are
+        // slower, so that it is slow enough by then to keep its lane.
+        for (const std::vector<int>* lane : {&Clockwise, &CounterClockwise, &East, &West})
+            if (const auto at = std::find(lane->begin(), lane->end(), from); at != lane->end())
+                for (int back = 0; back < 3; ++back) {
+                    const int n = static_cast<int>(lane->size());
+                    const int k = (static_cast<int>(at - lane->begin()) - back + n) % n;
+                    r.Nodes[(*lane)[k]].Limit = std::min(r.Nodes[(*lane)[k]].Limit, 35.f);
+                }
         for (const std::vector<int>& group : yieldTo)
             for (int id : group) r.Nodes[nodes.front()].Priorities.push_back(id);
         return nodes;
@@ -89,20 +98,31 @@ TestTown::TestTown() {
         for (size_t k = 1; k < left.size(); ++k) r.Nodes[right.front()].Priorities.push_back(left[k]);
     };
 
-    // West junction: the ring has the right of way.
-    merge(turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {}),
-          turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left",
-               {upstream(Clockwise, {-98, 0, 4}, Clear)}));
+    // West junction: the ring has the right of way. The avenue's left turn onto the ring crosses the ring's turns
+    // into the avenue and the avenue's first metres, and waits for the cars there too.
+    const std::vector<int> westIn = turn(nearest(Clockwise, {-98, 0, -14}), East.front(), "Right", {});
+    const std::vector<int> westInLeft =
+        turn(nearest(CounterClockwise, {-102, 0, 14}), East.front(), "Left", {upstream(Clockwise, {-98, 0, 4}, Clear)});
+    merge(westIn, westInLeft);
     turn(West.back(), nearest(Clockwise, {-98, 0, 14}), "Right", {upstream(Clockwise, {-98, 0, 14}, Clear)});
     turn(West.back(), nearest(CounterClockwise, {-102, 0, -14}), "Left",
-         {upstream(Clockwise, {-98, 0, -4}, Clear), upstream(CounterClockwise, {-102, 0, -14}, Clear)});
+         {upstream(Clockwise, {-98, 0, -4}, Clear),
+          upstream(CounterClockwise, {-102, 0, -14}, Clear),
+          westIn,
+          westInLeft,
+          {East[0], East[1]}});
     // East junction, the same turned round.
-    merge(turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {}),
-          turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left",
-               {upstream(Clockwise, {98, 0, -4}, Clear)}));
+    const std::vector<int> eastIn = turn(nearest(Clockwise, {98, 0, 14}), West.front(), "Right", {});
+    const std::vector<int> eastInLeft =
+        turn(nearest(CounterClockwise, {102, 0, -14}), West.front(), "Left", {upstream(Clockwise, {98, 0, -4}, Clear)});
+    merge(eastIn, eastInLeft);
     turn(East.back(), nearest(Clockwise, {98, 0, -14}), "Right", {upstream(Clockwise, {98, 0, -14}, Clear)});
     turn(East.back(), nearest(CounterClockwise, {102, 0, 14}), "Left",
-         {upstream(Clockwise, {98, 0, 4}, Clear), upstream(CounterClockwise, {102, 0, 14}, Clear)});
+         {upstream(Clockwise, {98, 0, 4}, Clear),
+          upstream(CounterClockwise, {102, 0, 14}, Clear),
+          eastIn,
+          eastInLeft,
+          {West[0], West[1]}});
 
     for (int a : Clockwise) {
         const int b = nearest(CounterClockwise, r.Nodes[a].At);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
@@ -27,9 +28,12 @@ protected:
     static constexpr float OffRoad = 1.5f;   ///< m from the nearest lane
     static constexpr float LongStand = 60;   ///< s
     static constexpr float WarmUp = 20;      ///< s before the count of running cars is taken
+    static constexpr float HardBraking = 4;  ///< m/s² a car can be asked to stop with at a light
 
     struct Figures {
         int OffRoad = 0, RedRuns = 0, LongStands = 0, KeptInPool = 0;
+        /// Cars that were too close to stop when their light turned red, and went on: no fault.
+        int LateStops = 0;
         float WorstOffset = 0;
         double MeanRunning = 0;
         std::string Log;  ///< The first few faults, for the failure message.
@@ -41,6 +45,7 @@ protected:
         std::map<const TrafficCar*, float> standing;
         std::map<const TrafficCar*, const TrafficWaypoint*> heading;
         std::vector<bool> redBefore(_town.SignalNodes.size());
+        std::set<const TrafficCar*> committed;  ///< Too near the line when their light turned red.
         Figures f;
         const auto note = [&](int& count, const std::string& what) {
             if (count++ < 4) f.Log += what + "\n";
@@ -64,19 +69,35 @@ protected:
                 const float offset = _town.Road.DistanceToRoad(car.Object().Position());
                 f.WorstOffset = std::max(f.WorstOffset, held ? 0 : offset);
                 if (offset > OffRoad && !held)
-                    note(f.OffRoad, fmt::format("{} {:.1f} m off at {:.1f} s", name, offset, now));
+                    note(f.OffRoad, fmt::format("{} {:.1f} m off at {:.1f} s ({}), heading for {}, sees {}", name,
+                                                offset, now, Describe(car.Object().Position()),
+                                                car.Next() ? car.Next()->Object().Name : "-", Sight(car)));
                 for (size_t i = 0; i < _town.SignalNodes.size(); ++i) {
                     const TrafficWaypoint& signal = Node(_town.SignalNodes[i]);
+                    const float toLine = Distance(car.OriginPosition(), signal.Object().Position());
+                    // The light turns red under a car that is nearer the line than it can stop in: it goes on.
+                    if (car.Next() == &signal && !redBefore[i] && signal.Stop()) {
+                        const float v = Length(Flat(car.Get<Rigidbody>()->Velocity()));
+                        if (toLine < 1 + v * v / (2 * HardBraking)) committed.insert(&car);
+                    }
                     if (heading[&car] == &signal && car.Next() != &signal && redBefore[i] && signal.Stop() &&
-                        Distance(car.Object().Position(), signal.Object().Position()) < 8)
-                        note(f.RedRuns, fmt::format("{} over the red {} at {:.1f} s", name, signal.Object().Name, now));
+                        Distance(car.Object().Position(), signal.Object().Position()) < 8) {
+                        if (committed.count(&car))
+                            ++f.LateStops;
+                        else
+                            note(f.RedRuns,
+                                 fmt::format("{} over the red {} at {:.1f} s", name, signal.Object().Name, now));
+                    }
                 }
+                if (heading[&car] != car.Next()) committed.erase(&car);
                 heading[&car] = car.Next();
                 float& stood = standing[&car];
-                stood = Length(car.Get<Rigidbody>()->Velocity()) < .1f && !held ? stood + 1 / 30.f : 0;
+                // Across the ground: a simple car set on the road each step still falls for a step.
+                stood = Length(Flat(car.Get<Rigidbody>()->Velocity())) < .1f && !held ? stood + 1 / 30.f : 0;
                 if (stood > LongStand) {
-                    note(f.LongStands, fmt::format("{} stood a minute at {:.1f} s by {}", name, now,
-                                                   car.Next() ? car.Next()->Object().Name : "-"));
+                    note(f.LongStands, fmt::format("{} stood a minute at {:.1f} s by {} ({}), braking for {}, sees {}",
+                                                   name, now, car.Next() ? car.Next()->Object().Name : "-",
+                                                   Describe(car.Object().Position()), car.BrakeCause(), Sight(car)));
                     stood = 0;
                 }
             }
@@ -93,6 +114,12 @@ protected:
     }
 
 private:
+    static std::string Describe(const Vec3& p) { return fmt::format("{:.1f}, {:.1f}", p.x, p.z); }
+    static std::string Sight(const TrafficCar& car) {
+        if (!car.SeesObstacle() || !car.LastHit().Collider) return "nothing";
+        return fmt::format("{} at {:.1f} m", car.LastHit().Collider->Object().Name, car.LastHit().Distance);
+    }
+
     void Build(uint64_t seed) {
         Random() = RandomSource(seed);
         _road = &Spawn(_town.Json());
@@ -124,11 +151,24 @@ private:
         return false;
     }
 
-    /// Whether the player holds the car up: it queues behind the player, or behind a car that does.
+    /// Whether the player holds the car up: it queues behind the player, or behind a car that does, or gives way to
+    /// one that does.
     bool IsHeldByPlayer(const TrafficCar& car, int depth) const {
         const Vec3 toPlayer = _player->Position() - car.Object().Position();
         if (Length(toPlayer) < 12 && Dot(toPlayer, car.Object().Forward()) > 0) return true;
-        if (depth > 6 || !car.SeesObstacle() || !car.LastHit().Collider) return false;
+        if (depth > 6) return false;
+        const TrafficWaypoint* givesWayAt = car.BrakeCause() == 2   ? car.Next()
+                                            : car.BrakeCause() == 3 ? car.Forward()
+                                                                    : nullptr;
+        if (givesWayAt)
+            for (const TrafficWaypoint::Link& link : givesWayAt->AdditionalPriorities)
+                if (const TrafficWaypoint* approach = link.Get()) {
+                    for (const Ref<SimpleTraffic>& other : approach->SimpleVehicles())
+                        if (other && other.Get() != &car && IsHeldByPlayer(*other, depth + 1)) return true;
+                    for (const Ref<TrafficLogic>& other : approach->Vehicles())
+                        if (other && other.Get() != &car && IsHeldByPlayer(*other, depth + 1)) return true;
+                }
+        if (!car.SeesObstacle() || !car.LastHit().Collider) return false;
         SceneObject* owner = TrafficCar::GetRigidbodyGameObject(car.LastHit().Collider->Object());
         if (owner == _player) return true;
         const TrafficCar* ahead = owner ? owner->Get<TrafficCar>() : nullptr;
@@ -188,8 +228,9 @@ TEST_P(LongTrafficRun, DISABLED_TwentyMinutesOfMixedTrafficKeepTheRules) {
     EXPECT_EQ(f.LongStands, 0) << f.Log;
     EXPECT_EQ(f.KeptInPool, 0) << f.Log;
     EXPECT_GT(f.MeanRunning, 6);
-    std::printf("seed %llu: %.1f cars running on average, worst %.2f m off the lanes\n",
-                static_cast<unsigned long long>(GetParam()), f.MeanRunning, f.WorstOffset);
+    std::printf(
+        "seed %llu: %.1f cars running on average, worst %.2f m off the lanes, %d went on as the light turned red\n",
+        static_cast<unsigned long long>(GetParam()), f.MeanRunning, f.WorstOffset, f.LateStops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongTrafficRun, testing::Values(1, 2, 3, 4, 5));

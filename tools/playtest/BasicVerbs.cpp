@@ -129,6 +129,21 @@ void AddBasicVerbs(Playtest& playtest) {
     });
     playtest.AddVerb("state", [&playtest](const Arguments&) { std::puts(WriteJson(playtest.State()).c_str()); });
     playtest.AddVerb("quit", [&playtest](const Arguments&) { playtest.Quit(); });
+    // include SCRIPT: plays another script's lines here, in this run, then goes on with the next line.
+    playtest.AddVerb("include", [&playtest](const Arguments& args) {
+        const std::string name = args.Word(0);
+        std::ifstream lines(name);
+        if (!lines) throw ScriptFailure("cannot read " + name);
+        int number = 0;
+        for (std::string line; std::getline(lines, line) && !playtest.HasQuit();) {
+            ++number;
+            try {
+                playtest.Run(line);
+            } catch (const ScriptFailure& failure) {
+                throw ScriptFailure(fmt::format("{} line {}: {}\n  {}", name, number, line, failure.what()));
+            }
+        }
+    });
 
     auto frames = std::make_shared<FrameLog>();
     playtest.AddFrameWatcher([frames, &playtest](double ms) {

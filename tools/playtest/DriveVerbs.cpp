@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,6 +17,8 @@
 #include "platform/core/Files.h"
 #include "platform/core/Shared.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIButton.h"
@@ -31,6 +32,8 @@
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
+#include "traffic/TrafficManager.h"
+#include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWaypoint.h"
 #include "world/ZoAsset.h"
 #include "world/ZoCell.h"
@@ -56,6 +59,16 @@ constexpr int ReplanFrames = 6;
 constexpr float RefuelBelow = .35f;     ///< Of a full tank: below it a job starts at the fuel station.
 constexpr float LevelTolerance = 2.5f;  ///< m between the vehicle and a lane node of its own road.
 constexpr float TollStop = 4.5f;        ///< m before a toll gate's barrier where the vehicle stops.
+// What the autopilot looks out for, as a driver does.
+constexpr LayerMask SeenOnTheWay = (1u << 8) | (1u << 13);  ///< Traffic cars and people.
+constexpr float Nose = 2.6f;                                ///< m from the vehicle's centre to its front.
+constexpr float Gap = 2;                                    ///< m left before what it stops behind.
+constexpr float LineGap = 1;                                ///< m its nose stops short of a stop or give-way line.
+constexpr float SweepRadius = .9f;                          ///< m: the width of the way it sweeps ahead, half of it.
+constexpr float HardBrake = 4.5f;    ///< m/s²: nearer a yellow light than this stops in, it goes on.
+constexpr float GiveWayLook = 40;    ///< m before a give-way line it starts to look for cars coming.
+constexpr float ComingNear = 14;     ///< m from a road's approach where a car counts as coming.
+constexpr float GiveUpWaiting = 12;  ///< s: a car that stands and waits for it too is let be.
 
 ZoGameManager* Session() {
     return Shared<Scene>().Name() == "Zo_World" ? ZoGameManager::Instance() : nullptr;
@@ -126,6 +139,9 @@ private:
     std::optional<Vec3> FinalPoint() const;
     bool Arrived() const;
     void Control(float dt);
+    /// How far along the line the vehicle may still go, m: up to what a driver sees to stop for ahead (a car or a
+    /// person on the way, a red or yellow light, cars coming on a road that has the right of way), or far.
+    float RoomAhead(float speed, float along, size_t seg, float dt);
     void Pedals(bool accel, bool brake);
     void Tilt(float x);
     int CellIndex(const ZoCell* cell) const;
@@ -133,6 +149,7 @@ private:
     std::vector<TrafficWaypoint*> NodesAhead(bool onRoute) const;
     struct LanePlan {
         std::vector<Vec3> Points;
+        std::vector<TrafficWaypoint*> Nodes;  ///< The lane nodes the points were taken from.
         int Cell = -1, Rank = 0;
     };
     LanePlan Search(TrafficWaypoint* start);
@@ -143,6 +160,9 @@ private:
     std::vector<Step> _cells;
     int _cellIdx = 0;
     std::vector<Vec3> _line;
+    std::vector<Ref<TrafficWaypoint>> _lineNodes;  ///< The lane nodes of `_line`'s first points.
+    float _waited = 0;                             ///< s given way at the same place
+    Ref<TrafficWaypoint> _waitedAt;
     int _frames = 0;
     bool _accel = false, _brake = false;
     float _stuck = 0, _backOff = 0, _backSteer = 0;
@@ -342,8 +362,12 @@ Autopilot::LanePlan Autopilot::Search(TrafficWaypoint* start) {
         }
     }
     LanePlan plan;
-    for (TrafficWaypoint* node = best; node; node = from[node]) plan.Points.push_back(node->Object().Position());
+    for (TrafficWaypoint* node = best; node; node = from[node]) {
+        plan.Points.push_back(node->Object().Position());
+        plan.Nodes.push_back(node);
+    }
     std::reverse(plan.Points.begin(), plan.Points.end());
+    std::reverse(plan.Nodes.begin(), plan.Nodes.end());
     plan.Cell = bestCell;
     plan.Rank = bestRank;
     return plan;
@@ -354,6 +378,7 @@ void Autopilot::PlanLanes() {
     if (player)
         if (const int idx = CellIndex(player->Cell()); idx >= 0) _cellIdx = idx;
     _line.clear();
+    _lineNodes.clear();
     // The best lane that leads on along the route; with none ahead, one behind, which means turning round.
     const std::vector<TrafficWaypoint*> nodes = NodesAhead(true);
     const bool last = _cellIdx + 1 >= static_cast<int>(_cells.size());
@@ -369,6 +394,7 @@ void Autopilot::PlanLanes() {
     }
     if (!chosen) return;
     _line = std::move(chosen->Points);
+    for (TrafficWaypoint* node : chosen->Nodes) _lineNodes.emplace_back(node);
 
     // The end of the drive: off the lanes into the zone where a player stops.
     const std::optional<Vec3> final = FinalPoint();
@@ -390,6 +416,7 @@ void Autopilot::PlanLanes() {
             keep = i;
         }
     if (!_line.empty() && keep > 0) _line.resize(keep);
+    if (_lineNodes.size() > _line.size()) _lineNodes.resize(_line.size());
     _line.push_back(mouth);
     _line.push_back(centre + f * 14.f);
     if (_goal == Goal::Garage)
@@ -401,6 +428,99 @@ void Autopilot::PlanLanes() {
             _line.push_back(door + out * 9.f);
         }
     _line.push_back(*final);
+}
+
+float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
+    SessionVehicle* vehicle = Vehicle();
+    if (!vehicle) return 1e9f;
+    const SceneObject& body = vehicle->Object();
+    const float reach = 12 + speed + speed * speed / (2 * Decel);
+    float room = 1e9f;
+
+    // The way ahead, point by point, with each point's distance along it.
+    struct Ahead {
+        float Distance;
+        Vec3 At;
+        size_t Index;
+    };
+    std::vector<Ahead> ahead;
+    float walked = -along;
+    for (size_t i = seg; i + 1 < _line.size() && walked < std::max(reach, GiveWayLook); ++i) {
+        walked += Distance(Flat(_line[i]), Flat(_line[i + 1]));
+        if (walked > 0) ahead.push_back({walked, _line[i + 1], i + 1});
+    }
+
+    // Cars and people on the way: the road swept from the nose along the line, at bonnet height.
+    Physics& physics = Shared<Physics>();
+    const Vec3 up{0, .8f, 0};
+    Vec3 from = body.Position() + Normalized(Flat(body.Forward())) * Nose + Vec3{0, .3f, 0};
+    float at = Nose;
+    for (const Ahead& point : ahead) {
+        if (at > reach) break;
+        const Vec3 to = point.At + up;
+        const Vec3 leg = to - from;
+        const float length = Length(leg);
+        RaycastHit hit;
+        if (length > .1f &&
+            physics.SphereCast({from, leg / length}, SweepRadius, hit, length, SeenOnTheWay, TriggerQuery::Ignore)) {
+            room = std::min(room, at + hit.Distance - Nose - Gap);
+            break;
+        }
+        from = to;
+        at = point.Distance;
+    }
+
+    // Lights and give-way lines at the lane nodes ahead.
+    const TrafficSystem* traffic = TrafficSystem::Instance();
+    bool waiting = false;
+    for (const Ahead& point : ahead) {
+        if (point.Index >= _lineNodes.size()) break;
+        const TrafficWaypoint* node = _lineNodes[point.Index].Get();
+        if (!node) continue;
+        const float line = point.Distance - Nose - LineGap;
+        if (line < 0) continue;  // already over it
+        // A signal head shows this node's stop line red or yellow; yellow stops only who still can.
+        if (point.Distance < reach)
+            if (const ZoCell* cell = node->Object().GetInParents<ZoCell>())
+                for (const TrafficManager* signals : cell->Object().GetAllInChildren<TrafficManager>())
+                    for (const TrafficSet& set : signals->Sets) {
+                        if (std::none_of(set.Waypoints.begin(), set.Waypoints.end(),
+                                         [&](const Ref<TrafficWaypoint>& w) { return w.Get() == node; }))
+                            continue;
+                        const TrafficLight* head = set.Lights.empty() ? nullptr : set.Lights.front().Get();
+                        if (!head) continue;
+                        const bool red = head->RedLight && head->RedLight->IsActiveSelf();
+                        const bool yellow = head->YellowLight && head->YellowLight->IsActiveSelf();
+                        if (red || (yellow && line > speed * speed / (2 * HardBrake))) room = std::min(room, line);
+                    }
+        // A give-way line: cars coming on the roads that go first.
+        if (!traffic || node->AdditionalPriorities.empty() || point.Distance > GiveWayLook) continue;
+        bool coming = false;
+        for (const Ref<SceneObject>& car : traffic->Running()) {
+            if (!car) continue;
+            const Vec3 p = car->Position();
+            const Vec3 heading = Normalized(Flat(car->Forward()));
+            for (const TrafficWaypoint::Link& link : node->AdditionalPriorities) {
+                const TrafficWaypoint* approach = link.Get();
+                if (!approach) continue;
+                const Vec3 toward = Flat(approach->Object().Position() - p);
+                if (Length(toward) < ComingNear && Dot(heading, Normalized(Flat(approach->Object().Forward()))) > .5f &&
+                    Dot(toward, heading) > -3)
+                    coming = true;
+            }
+        }
+        if (!coming) continue;
+        // Two that wait for each other stand for ever; after a while the autopilot goes, as a player would.
+        if (_waitedAt.Get() == node && _waited > GiveUpWaiting) continue;
+        if (_waitedAt.Get() != node) {
+            _waitedAt = const_cast<TrafficWaypoint*>(node);
+            _waited = 0;
+        }
+        waiting = true;
+        room = std::min(room, line);
+    }
+    if (waiting && speed < .5f) _waited += dt;
+    return room;
 }
 
 bool Autopilot::Arrived() const {
@@ -498,6 +618,9 @@ void Autopilot::Control(float dt) {
             std::min(wanted, std::max(ApproachSpeed, std::sqrt(2 * Decel * std::max(0.f, toEnd - ApproachDistance))));
         if (remaining < 2 && _goal != Goal::Patient) wanted = 0;
     }
+    // What is ahead: stop in the room left, braking as planned.
+    const float room = RoomAhead(speed, along, seg, dt);
+    if (room < 1e8f) wanted = std::min(wanted, room < .5f ? 0.f : std::sqrt(2 * Decel * room));
     if (Arrived()) wanted = 0;
 
     // Backing off: stuck against something, or the way lies behind.
@@ -546,6 +669,8 @@ void Autopilot::Drive(Goal goal) {
     _frames = 0;
     _backOff = 0;
     _stuck = 0;
+    // Already standing there: nothing to drive.
+    if (Arrived() && Vehicle()->Velocity() < .3f) return;
     if (!PlanCells(goal)) throw ScriptFailure("no route from here");
     const double end = Shared<Clock>().RealSeconds() + DriveSeconds;
     bool stopped = false;
@@ -682,18 +807,6 @@ bool Close(const Json& a, const Json& b, double tolerance) {
     return a == b;
 }
 
-/// Becomes a new run of this program on the same data folder, playing `script`, as a player starting the game again:
-/// nothing of this run's memory goes over, and the data folder's lock is let go on the way.
-[[noreturn]] void RunAgain(const std::string& script) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string data = Shared<DataFolder>().Root().string();
-    execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), script.c_str(), static_cast<char*>(nullptr));
-    std::fprintf(stderr, "bly-playtest: cannot start %s again\n", self.c_str());
-    std::_Exit(1);
-}
-
 }  // namespace
 
 void AddDriveVerbs(Playtest& playtest) {
@@ -723,13 +836,18 @@ void AddDriveVerbs(Playtest& playtest) {
                 throw ScriptFailure(key + " is " + WriteJson(now) + ", was " + WriteJson(value));
         }
     });
-    // play SCRIPT: closes the game as its window does, then the program starts again on the same data folder and
-    // plays SCRIPT, whose outcome is the outcome. Lines after it are never read.
+    // play SCRIPT [TIME]: closes the game as its window does, then the program starts again on the same data folder,
+    // at TIME on the calendar when given (2026-01-06T09:00:00), and plays SCRIPT, whose outcome is the outcome. Lines
+    // after it are never read.
     playtest.AddVerb("play", [&playtest](const Arguments& args) {
         const std::string script = args.Word(0);
         if (access(script.c_str(), R_OK) != 0) throw ScriptFailure("cannot read " + script);
         playtest.Quit();
-        RunAgain(script);
+        // At TIME on the calendar when given, as a player who comes back another day.
+        std::vector<std::string> again{"--data-dir", Shared<DataFolder>().Root().string()};
+        if (const std::string now = args.From(1); !now.empty()) again.insert(again.end(), {"--now", now});
+        again.push_back(script);
+        Playtest::StartAgain(std::move(again));
     });
 
     auto pilot = std::make_shared<Autopilot>(playtest);

@@ -333,7 +333,9 @@ int SceneRenderer::PickLights(Frame& frame, const DrawItem& item) {
         if (!(light.CullingMask & MaskOf(item.Layer))) continue;
         const float d2 = DistanceSq(light.Position, item.WorldBounds);
         if (d2 >= light.Range * light.Range) continue;
-        const float score = light.Intensity * light.Range * light.Range / (1 + d2);
+        // On a large object (a whole road cell) many lamps touch it alike: the ones near the eye are those seen.
+        const float seen = LengthSq(light.Position - frame.View.Position) / (light.Range * light.Range);
+        const float score = light.Intensity * light.Range * light.Range / ((1 + d2) * (1 + seen));
         if (count < limit) {
             picks[count++] = {&light, score};
         } else {
