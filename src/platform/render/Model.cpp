@@ -229,6 +229,9 @@ private:
                 AddPrimitive(*mesh, primitive);
                 entry.Materials.push_back(MaterialFor(primitive.material));
             }
+            // The model keeps its geometry for as long as it is cached: no room is left over from growing it.
+            mesh->Vertices.shrink_to_fit();
+            mesh->Indices.shrink_to_fit();
             mesh->Changed();
             entry.Geometry = std::move(mesh);
             _model.Meshes.push_back(std::move(entry));
@@ -263,6 +266,7 @@ private:
             _read.Fail(mesh.Name + ": attributes of different lengths");
 
         const auto first = static_cast<uint32_t>(mesh.Vertices.size());
+        mesh.Vertices.reserve(first + count);
         for (size_t i = 0; i < count; ++i) {
             Vertex v;
             v.Position = gltf::ToOurSpace(Vec3{positions[i * 3], positions[i * 3 + 1], positions[i * 3 + 2]});
@@ -310,6 +314,7 @@ private:
         indices.resize(indices.size() / 3 * 3);
 
         Submesh range{static_cast<uint32_t>(mesh.Indices.size()), static_cast<uint32_t>(indices.size())};
+        mesh.Indices.reserve(mesh.Indices.size() + indices.size());
         for (uint32_t index : indices) mesh.Indices.push_back(first + index);
         mesh.Submeshes.push_back(range);
     }
