@@ -18,8 +18,6 @@ void CheckScenes(AssetCheck& check);
 void AddRenderVerbs(Playtest& playtest);
 /// `time_of_day` and `weather`, both verbs and keys.
 void AddClimateVerbs(Playtest& playtest);
-/// `weather`, for the benchmarks' night and rain.
-void AddBenchVerbs(Playtest& playtest);
 /// `goto menu`; `sheet`, `quality`.
 void AddMenuVerbs(Playtest& playtest);
 /// `traffic` and `pedestrians`.
@@ -42,7 +40,6 @@ inline void AddFeatures(Playtest& playtest) {
     AddInputVerbs(playtest);
     AddRenderVerbs(playtest);
     AddClimateVerbs(playtest);
-    AddBenchVerbs(playtest);
     AddUiVerbs(playtest);
     AddMenuVerbs(playtest);
     AddTrafficVerbs(playtest);
