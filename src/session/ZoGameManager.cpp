@@ -327,7 +327,9 @@ void ZoGameManager::OnUpdate() {
         if (MessageManager* messages = MessageManager::Instance())
             messages->AddMessage("你没有燃料了，打电话求救!", "Info", WhileAlive(*this, [this] { OnHelp(); }));
     }
-    if (_vehicleReady && _spawnNavigate) {
+    // The first job's countdown starts once the town is ready and the loading screen lifts, not while the player
+    // still waits behind it.
+    if (_vehicleReady && _zoready && _spawnNavigate) {
         _spawnNavigate = false;
         _mission.FirstNavigation();
     }
