@@ -39,6 +39,7 @@
 #include "session/ui/OverlayManager.h"
 #include "session/ui/ProgressScroller.h"
 #include "session/ui/RewardUI.h"
+#include "traffic/TrafficSystem.h"
 #include "vehicle/InputSchemes.h"
 #include "vehicle/VehicleInputManager.h"
 #include "world/ZoCell.h"
@@ -599,6 +600,8 @@ void ZoGameManager::UpdateWorldOrigin(ZoCell* cell) {
     if (!cell || !_zo) return;
     const Vec3 shift = _zo->SetWorldOrigin(cell->X(), cell->Y());
     if (shift == Vec3(0)) return;
+    // The cars' lane nodes moved with their cells; the spawner sets new ones down around the vehicle.
+    if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Clear();
     if (SessionVehicle* vehicle = Vehicle()) {
         vehicle->Object().SetPosition(vehicle->Object().Position() + shift);
         vehicle->ResetDistancePosition();

@@ -1,5 +1,6 @@
 #include "traffic/TrafficCar.h"
 
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Clock.h"
@@ -209,7 +210,20 @@ void TrafficCar::ReturnToPool() {
         Reset();
 }
 
+void TrafficCar::PassBeside() {
+    // Pushed aside, a car can pass its node without touching the trigger; it would turn round to reach it and stand
+    // across the lane. Once it is past the node along the lane, near it, the node counts as passed.
+    const TrafficWaypoint* next = _next.Get();
+    if (!next) return;
+    const Vec3 offset = Flat(next->Object().Position() - Object().Position());
+    if (Dot(offset, Flat(next->Object().Forward())) < 0 && LengthSq(offset) < PassedBesideReach * PassedBesideReach &&
+        std::abs(Dot(offset, Flat(next->Object().Right()))) >= _tuning.PassedBesideOffset)
+        EnterNode(*_next);
+}
+
 void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
+    PassBeside();
+    if (!_next) return;  // that was the end of the loaded road
     const float dt = Time().Delta;
     float desired = _desiredSpeed;
     const float entry = desired;

@@ -32,6 +32,8 @@ public:
     static constexpr float TurnBlinkInterval = .4f;  ///< s
     /// Look-ahead re-test while something is ahead and while the road is clear, s.
     static constexpr float HitRetest = .04f, ClearRetest = .08f;
+    /// A node this near that the car is already past counts as passed, trigger or not, m.
+    static constexpr float PassedBesideReach = 8;
 
     // Authored.
     float GroundOffset = 1;          ///< m from the ground to the car's origin.
@@ -103,6 +105,8 @@ public:
         float FreeRoadShift;      ///< m to the right of the node while pulling over
         bool AdoptsFirstNode;     ///< A car without a next node takes the first it enters
         bool BlendsLimitForward;  ///< The free-road limit blends toward the look-ahead node's
+        /// m beside a node it is past that the car must be for the node to count as passed without its trigger
+        float PassedBesideOffset;
     };
 
     /// The node entry: `node` is the trigger just entered.
@@ -164,6 +168,7 @@ protected:
 
 private:
     void Advance(TrafficWaypoint& node);
+    void PassBeside();
     /// Why the road ahead is not free at an approach list, or −1.
     float GiveWay(const TrafficWaypoint& node, float brakeTime, int cause);
 
