@@ -15,6 +15,9 @@ constexpr float TownSpeed = 50;   ///< km/h
 constexpr float WideSpeed = 60;
 constexpr float TurnSpeed = 25;
 constexpr float BendSpeed = 35;
+/// Nodes inside a junction's turn: a car on its wheels steers for the next node, and a node every few metres
+/// keeps it on the curve instead of cutting across to a far one.
+constexpr int TurnNodes = 4;
 
 std::string EntryName(Side s, int lane) {
     return std::string("E_") + Letter(s) + std::to_string(lane);
@@ -246,10 +249,10 @@ private:
                 if (x == Opposite(e)) {
                     for (int i = 0; i < nIn; ++i) Link(MouthName(e, i), LeaveName(x, std::min(i, nOut - 1)));
                 } else if (x == RightOf(e)) {
-                    Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1), 2, Turn::Right, TurnSpeed);
+                    Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1), TurnNodes, Turn::Right, TurnSpeed);
                 } else {
                     const std::vector<std::string> inner =
-                        Path(MouthName(e, 0), LeaveName(x, 0), 2, Turn::Left, TurnSpeed);
+                        Path(MouthName(e, 0), LeaveName(x, 0), TurnNodes, Turn::Left, TurnSpeed);
                     // Turning left crosses the oncoming traffic, which goes first.
                     const Side oncoming = Opposite(e);
                     for (int i = 0; i < _design.LanesOn(oncoming); ++i)
