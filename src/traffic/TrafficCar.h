@@ -131,6 +131,8 @@ protected:
     void OnStart() override;
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void OnDisable() override;
 
     /// The shared part of a step: the aim point and the desired speed. `limitFirst` approaches the lane limit before
     /// the look-ahead (simple car) instead of only while the road is clear (physics car).
@@ -143,6 +145,9 @@ protected:
     void UpdateLamps(bool braking);
 
     Ref<TrafficWaypoint> _next, _forward, _last;
+    /// Node triggers the car is inside now. Nodes closer together than a car's length overlap it at once, and the
+    /// entry of the later one comes before it is the next: the car takes it when it becomes the next.
+    std::vector<Ref<TrafficWaypoint>> _inside;
     Ref<Rigidbody> _body;
     Vec3 _aim{0};
     float _totalDistance = 0;
