@@ -60,10 +60,12 @@ constexpr float Nose = 2.6f;                                ///< m from the vehi
 constexpr float Gap = 2;                                    ///< m left before what it stops behind.
 constexpr float LineGap = 1;                                ///< m its nose stops short of a stop or give-way line.
 constexpr float SweepRadius = .9f;                          ///< m: the width of the way it sweeps ahead, half of it.
-constexpr float HardBrake = 4.5f;    ///< m/s²: nearer a yellow light than this stops in, it goes on.
-constexpr float GiveWayLook = 40;    ///< m before a give-way line it starts to look for cars coming.
-constexpr float ComingNear = 14;     ///< m from a road's approach where a car counts as coming.
-constexpr float GiveUpWaiting = 12;  ///< s: a car that stands and waits for it too is let be.
+constexpr float HardBrake = 4.5f;      ///< m/s²: nearer a yellow light than this stops in, it goes on.
+constexpr float GiveWayLook = 40;      ///< m before a give-way line it starts to look for cars coming.
+constexpr float ComingNear = 14;       ///< m from a road's approach where a car counts as coming.
+constexpr float StrandedSeconds = 90;  ///< s without getting further: a player would call for roadside help.
+constexpr float StrandedMetres = 5;    ///< m that count as getting further.
+constexpr float GiveUpWaiting = 12;    ///< s: a car that stands and waits for it too is let be.
 
 /// The signed angle from one flat direction to another, degrees; positive turns right.
 float SignedAngle(const Vec3& from, const Vec3& to) {
@@ -553,7 +555,6 @@ void Autopilot::Control(float dt) {
     const float room = RoomAhead(speed, along, seg, dt);
     if (room < 1e8f) wanted = std::min(wanted, room < .5f ? 0.f : std::sqrt(2 * Decel * room));
     if (Arrived()) wanted = 0;
-
     // Backing off: stuck against something, or the way lies behind.
     if (_backOff > 0) {
         _backOff -= dt;
@@ -600,6 +601,8 @@ void Autopilot::Drive(Goal goal) {
     _frames = 0;
     _backOff = 0;
     _stuck = 0;
+    _progressSince = Time().Now;
+    if (SessionVehicle* vehicle = DriveVehicle()) _progressFrom = vehicle->Object().Position();
     // Already standing there: nothing to drive.
     if (Arrived() && DriveVehicle()->Velocity() < .3f) return;
     if (!PlanCells(goal)) throw ScriptFailure("no route from here");
@@ -623,9 +626,30 @@ void Autopilot::Drive(Goal goal) {
             throw ScriptFailure("the vehicle is gone");
         }
         stopped = Arrived() && vehicle->Velocity() < .3f;
+        // Stranded, on its roof or wedged somewhere, a player taps the help button.
+        const Vec3 at = vehicle->Object().Position();
+        if (stopped || Distance(at, _progressFrom) > StrandedMetres) {
+            _progressFrom = at;
+            _progressSince = Time().Now;
+        } else if (Time().Now - _progressSince > StrandedSeconds) {
+            CallHelp();
+            _progressSince = Time().Now;
+        }
     }
     Release();
     _pt.Frame();
+}
+
+void Autopilot::CallHelp() {
+    Release();
+    _pt.Run("tap HelpButton");
+    _pt.Run("until buttons has Pay");
+    _pt.Run("tap Pay");
+    _pt.Run("until buttons has HelpButton");
+    ++Rescues;
+    _frames = 0;
+    _backOff = 0;
+    _stuck = 0;
 }
 
 void Autopilot::DriveTo(Goal goal, const std::string& cell) {

@@ -30,6 +30,7 @@ class Autopilot {
 public:
     explicit Autopilot(Playtest& playtest) : _pt(playtest) {}
 
+    /// Times it called for roadside help, stranded.
     int Rescues = 0;
 
     void Drive(Goal goal);
@@ -54,6 +55,8 @@ private:
     std::optional<Vec3> FinalPoint() const;
     bool Arrived() const;
     void Control(float dt);
+    /// The help button and its free help, as a stranded player asks for it.
+    void CallHelp();
     /// How far along the line the vehicle may still go, m: up to what a driver sees to stop for ahead (a car or a
     /// person on the way, a red or yellow light, cars coming on a road that has the right of way), or far.
     float RoomAhead(float speed, float along, size_t seg, float dt);
@@ -81,6 +84,8 @@ private:
     int _frames = 0;
     bool _accel = false, _brake = false;
     float _stuck = 0, _backOff = 0, _backSteer = 0;
+    Vec3 _progressFrom{0};  ///< Where the vehicle last got further from.
+    double _progressSince = 0;
     Vec3 _stuckFrom{0};
     Vec3 _lastPos{0};
 };
