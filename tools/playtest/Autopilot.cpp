@@ -551,10 +551,13 @@ void Autopilot::Control(float dt) {
             std::min(wanted, std::max(ApproachSpeed, std::sqrt(2 * Decel * std::max(0.f, toEnd - ApproachDistance))));
         if (remaining < 2 && _goal != Goal::Patient) wanted = 0;
     }
-    // What is ahead: stop in the room left, braking as planned.
+    // What is ahead: stop in the room left, braking as planned. Where the way lies behind, what stands in front
+    // does not keep the vehicle from turning round.
+    const bool goingOn = wanted > 0 && !Arrived();
     const float room = RoomAhead(speed, along, seg, dt);
     if (room < 1e8f) wanted = std::min(wanted, room < .5f ? 0.f : std::sqrt(2 * Decel * room));
     if (Arrived()) wanted = 0;
+
     // Backing off: stuck against something, or the way lies behind.
     if (_backOff > 0) {
         _backOff -= dt;
@@ -562,7 +565,7 @@ void Autopilot::Control(float dt) {
         Tilt(_backSteer);
         return;
     }
-    if (std::abs(alpha) > 110 && speed < 2 && wanted > 0) {
+    if (std::abs(alpha) > 110 && speed < 2 && goingOn) {
         _backOff = BackOffSeconds;
         _backSteer = alpha > 0 ? -1.f : 1.f;
         return;
