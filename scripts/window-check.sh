@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Starts the shipped game in a real X window (Xvfb), clicks through the intro to the menu's start panel, presses its
-# start button with the mouse and the daily claim with a key, and checks after each step that the game still runs
-# and that the window shows a picture, not a blank. Skips, with exit status 0, where Xvfb, xdotool or ImageMagick
+# start button with the mouse and the daily claim with a key, then plays a new player's first job by keyboard alone,
+# and checks after each step that the game still runs and that the window shows a picture, not a blank. Skips, with exit status 0, where Xvfb, xdotool or ImageMagick
 # is missing.
-#   scripts/window-check.sh [BUILD_DIR]     the pictures stay in $BLY_WINDOW_SHOTS (default: a new temporary folder)
+#   scripts/window-check.sh [BUILD_DIR]     the pictures stay in $BLY_WINDOW_SHOTS (default: a new temporary folder);
+#                                           BLY_WINDOW_VERBOSE=1 puts the game's debug lines in their bly.log
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -103,7 +104,7 @@ start_panel_shows() {
 }
 
 say "starting $game on $display"
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --size "${width}x${height}" >"$log" 2>&1 &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --size "${width}x${height}" ${BLY_WINDOW_VERBOSE:+--verbose} >"$log" 2>&1 &
 game_pid=$!
 
 window=
@@ -141,5 +142,135 @@ xdotool key --window "$window" Return
 wait_change "$shots/clicked.png" "$shots/after-key.png" 0.01 || fail "the Return key did not take the daily claim"
 alive "the daily claim"
 not_blank "$shots/after-key.png"
+say "the game answers the mouse and the keyboard"
+
+# A new player's first job by keyboard alone, with the traffic switched off in the options (by mouse) as the play
+# scripts do: patient 146 lies on the road south of the home hospital, where the van starts facing it, and the way
+# back is straight behind. The pictures tell where things stand, as they tell a player.
+claim_close=(1028 150)     # the daily claim's close button
+traffic_toggle=(438 453)   # the options sheet's "no traffic" box
+options_back=(120 662)     # its back button
+exit_ring=6x4+47+15        # the top of the drive's exit button: white once the HUD shows
+gps_ring=6x4+1227+15       # the top of the GPS button, which the patient's loading hides
+patient_button=(8x6+964+398 8x6+1140+346 8x8+1128+394)  # parts of the green pick-up button clear of its label
+reward_header=(100x15+400+118 60x12+820+112)            # parts of the reward dialog's green header
+
+# "R G B" of a patch of the last picture, 0..255.
+colour() {
+    convert "$shots/probe.png" -crop "$1" -resize '1x1!' -depth 8 \
+        -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+# Every patch shows the buttons' green.
+green() {
+    local r g b patch
+    for patch in "$@"; do
+        read -r r g b <<<"$(colour "$patch")" || return 1
+        ((r < 80 && g > 150 && g < 200 && b > 70 && b < 130)) || return 1
+    done
+}
+hud_shows() {
+    local r g b
+    shot "$shots/probe.png"
+    read -r r g b <<<"$(colour "$exit_ring")" || return 1
+    ((r > 220 && g > 220 && b > 220))
+}
+gps_shows() {
+    local r g b
+    shot "$shots/probe.png"
+    read -r r g b <<<"$(colour "$gps_ring")" || return 1
+    ((r > 220 && g > 220 && b > 220))
+}
+dark() {
+    shot "$shots/probe.png"
+    awk -v m="$(convert "$shots/probe.png" -format '%[fx:mean]' info:)" 'BEGIN { exit !(m < 0.12) }'
+}
+patient_button_shows() { shot "$shots/probe.png" && green "${patient_button[@]}"; }
+reward_shows() { shot "$shots/probe.png" && green "${reward_header[@]}"; }
+hold() { xdotool keydown --window "$window" "$1"; sleep "$2"; xdotool keyup --window "$window" "$1"; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+click "${claim_close[@]}"
+sleep 2
+xdotool key --window "$window" o  # the welcome sheet's options button
+sleep 2
+click "${traffic_toggle[@]}"
+sleep 1
+click "${options_back[@]}"
+sleep 2
+xdotool key --window "$window" Return  # the welcome sheet's drive button
+sleep 3
+xdotool key --window "$window" Return  # the controls sheet's go button
+deadline=$((SECONDS + patience * 2))
+until hud_shows; do
+    alive "the way into the drive"
+    ((SECONDS < deadline)) || fail "the drive did not start in $((patience * 2))s (last picture: $shots/probe.png)"
+    sleep 1
+done
+sleep 2
+shot "$shots/drive.png"
+not_blank "$shots/drive.png"
+say "the drive shows ($shots/drive.png)"
+
+# To the site at a crawl: a touch of the accelerator, the cruise control (O), and the brake once the pick-up button
+# shows; then E.
+hold w 2
+xdotool key --window "$window" o
+deadline=$((SECONDS + 90))
+until patient_button_shows; do
+    alive "the way to the patient"
+    ((SECONDS < deadline)) || fail "the pick-up button did not show in 90s (last picture: $shots/probe.png)"
+    sleep 0.3
+done
+shot "$shots/at-site.png"
+hold s 1
+sleep 0.5
+picked=
+for _ in $(seq 8); do
+    alive "the pick-up"
+    xdotool key --window "$window" e
+    # The loading hides the driving HUD for a few seconds, the GPS button with it.
+    for _ in $(seq 6); do
+        sleep 0.5
+        if ! gps_shows; then
+            picked=1
+            break 2
+        fi
+    done
+    hold s 0.3
+done
+[[ -n $picked ]] || fail "E did not pick the patient up (last picture: $shots/probe.png)"
+say "the patient is picked up"
+deadline=$((SECONDS + 20))
+until hud_shows && ! dark; do
+    alive "the loading"
+    ((SECONDS < deadline)) || fail "the drive did not come back after the loading (last picture: $shots/probe.png)"
+    sleep 1
+done
+sleep 3
+shot "$shots/on-board.png"
+
+# Back to the hospital in reverse, a few metres at a time: S to reverse, W to stop. Standing in the arrival zone, the
+# van hands the patient in, and the reward dialog opens.
+deadline=$((SECONDS + 180))
+until reward_shows; do
+    alive "the way to the hospital"
+    ((SECONDS < deadline)) || fail "no reward within 180s of the pick-up (last picture: $shots/probe.png)"
+    if dark; then  # the hand-in's fade
+        sleep 1
+        continue
+    fi
+    hold s 2
+    sleep 1
+    hold w 0.5
+    sleep 1
+done
+sleep 2
+shot "$shots/reward.png"
+not_blank "$shots/reward.png"
+say "the patient is handed in ($shots/reward.png)"
+xdotool key --window "$window" Return
+sleep 2
+reward_shows && fail "Return did not close the reward dialog"
+alive "the reward"
 rm -f "$shots/probe.png"
-say "passed: the game runs in a real window and answers the mouse and the keyboard (pictures in $shots)"
+say "passed: the game runs in a real window, answers the mouse and the keyboard, and plays the first job by keyboard (pictures in $shots)"

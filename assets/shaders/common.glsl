@@ -9,9 +9,14 @@ vec3 SrgbToLinear(vec3 c) {
     return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
 }
 
+// Within 2.5/255 of the exact curve, like the power law it replaced, but three square roots cost far less than the
+// three logarithms and exponentials of a pow when shaders run on the CPU.
 vec3 LinearToSrgb(vec3 c) {
     c = max(c, vec3(0.0));
-    return max(1.055 * pow(c, vec3(0.416666667)) - 0.055, vec3(0.0));
+    vec3 s1 = sqrt(c);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return max(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, vec3(0.0));
 }
 
 // How much of the surface still shows through the fog, 0..1.

@@ -3,6 +3,7 @@
 uniform vec4 _Color;
 uniform sampler2D _BaseTex;
 uniform float _Intensity; // = 1
+// 1 fogged, 0 never; 2 for added light, which fades out in the fog instead of turning the fog's colour.
 uniform float _Fogged; // = 1
 
 in vec3 v_world;
@@ -14,6 +15,10 @@ out vec4 fragColor;
 void main() {
     vec4 base = _Color * texture(_BaseTex, v_uv) * v_color;
     vec3 color = base.rgb * _Intensity;
-    if (_Fogged > 0.5) color = ApplyFog(color, distance(v_world, u_cameraPos));
+    if (_Fogged > 1.5) {
+        color *= FogVisibility(distance(v_world, u_cameraPos));
+    } else if (_Fogged > 0.5) {
+        color = ApplyFog(color, distance(v_world, u_cameraPos));
+    }
     fragColor = vec4(LinearToSrgb(color), base.a);
 }

@@ -45,9 +45,10 @@ Game::Game(GameOptions options) : Runtime(std::move(options.Runtime)) {
     Shared<WindowOptions>() = {options.Mode, options.Size, options.Fullscreen};
     Shared<Window>();  // Early, so that assets can reach the GPU while they load.
     Shared<Input>();
-    // Without a window the game is heard by no one: it keeps time in silence.
-    SharedStore::Install(
-        std::make_unique<AudioSystem>(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None));
+    // Without a window the game is heard by no one, unless a test listens: it keeps time in silence.
+    const AudioOutput audio =
+        options.Audio.value_or(options.Mode == DisplayMode::Window ? AudioOutput::Speakers : AudioOutput::None);
+    SharedStore::Install(std::make_unique<AudioSystem>(audio));
     Shared<Renderer>();
     RegisterComponents(Shared<ComponentRegistry>());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Math.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Runtime.h"
@@ -11,6 +14,8 @@ struct GameOptions {
     DisplayMode Mode = DisplayMode::Window;  ///< Without a window there are no sound or input devices either.
     IVec2 Size{1280, 720};                   ///< Pixels.
     bool Fullscreen = false;
+    /// Where the sound goes; unset, the speakers with a window and nowhere without one.
+    std::optional<AudioOutput> Audio;
 };
 
 /// The runtime with every component registered and every service wired. Its scene is empty until one is loaded.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Settings.h"
 #include "platform/core/Shared.h"
+#include "platform/host/GameServices.h"
 
 namespace bly {
 
@@ -27,7 +28,7 @@ std::string Globals::VERSION() const {
 }
 
 bool Globals::IsLowMemory() const {
-    const int memory = Shared<DeviceInfo>().SystemMemoryMb;
+    const int memory = Shared<DeviceFacts>().SystemMemoryMb;
     return Force512MB || (memory > 0 && memory <= LowMemoryMb);
 }
 

@@ -4,13 +4,6 @@
 
 namespace bly {
 
-/// What the host tells of the device. The app fills it at start-up: `Shared<DeviceInfo>()`.
-struct DeviceInfo {
-    std::string Model;
-    std::string GraphicsDevice;
-    int SystemMemoryMb = 0;  ///< 0 when the host does not say.
-};
-
 /// The game's build settings and scene flow: `Globals::Instance()`, one a game. The build settings come from the
 /// settings ("apiUrl", "privacyUrl", "packageId", "worldId", "billerReady", "showFps", "googlePlay", "force512MB",
 /// "beta").

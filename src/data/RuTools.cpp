@@ -13,6 +13,7 @@
 #include "platform/core/Crypto.h"
 #include "platform/core/Log.h"
 #include "platform/core/Shared.h"
+#include "platform/host/GameServices.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PrimitiveColliders.h"
 #include "platform/render/Material.h"
@@ -190,7 +191,7 @@ std::string GetHexString(std::string_view bytes) {
 }
 
 std::string GetDeviceDescription() {
-    const DeviceInfo& device = Shared<DeviceInfo>();
+    const DeviceFacts& device = Shared<DeviceFacts>();
     return device.Model + ", " + device.GraphicsDevice;
 }
 

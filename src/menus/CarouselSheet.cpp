@@ -45,17 +45,11 @@ bool ByPrice(const ShopItem& a, const ShopItem& b) {
 }  // namespace
 
 void CarouselSheet::Describe(Schema& s) {
-    RuMenuSheet::Describe(s);
+    ItemSheet::Describe(s);
     s.Field("MenuItemPrefab", &CarouselSheet::MenuItemPrefab)
         .Field("Grid", &CarouselSheet::Grid)
         .Field("CoC", &CarouselSheet::CoC)
-        .Field("ItemPrice", &CarouselSheet::ItemPrice)
-        .Field("BuySellBtn", &CarouselSheet::BuySellBtn)
-        .Field("CenteredColor", &CarouselSheet::CenteredColor)
-        .Field("DefaultColor", &CarouselSheet::DefaultColor)
-        .Field("Garage", &CarouselSheet::Garage)
-        .Method("OnBuySellButton", &CarouselSheet::OnBuySellButton)
-        .Method("OnBuyIAP", &CarouselSheet::OnBuyIAP);
+        .Field("CenteredColor", &CarouselSheet::CenteredColor);
 }
 
 void CarouselSheet::OnCreate() {
@@ -146,59 +140,38 @@ void CarouselSheet::UpdateBuySellInfo(const ShopItem& item) {
             buttonLabel->Text = "购买";
             buttonLabel->Tint = BuyGreen;
         }
-        if (ItemPrice) ItemPrice->Text = item.Price() > 0 ? "$" + std::to_string(item.Price()) : "";
+        ShowPrice(item);
         const int unlock = item.Vehicle ? item.Vehicle->UnlockValue() : 0;
         if (item.Vehicle && _local->Patients < unlock)
             SetLockCaption(std::to_string(unlock - _local->Patients) + " 开火, $" + std::to_string(item.Price()));
         else if (_local->Funds() < item.Price())
-            SetLockCaption("$" + std::to_string(item.Price() - _local->Funds()) + " 需要");
-        else if (!(item.Price() < 0 && !item.IAPId().empty()))
+            SetLockCaption(ShortOfFunds(item, " 需要"));
+        else if (!SoldInStore(item))
             SetLockCaption("");
     }
-    if (BuyIAP) BuyIAP->SetActive(!item.IAPId().empty() && !owned);
     if (Locked && LockFollowsBlock()) Locked->SetActive(blocked && !owned);
     AfterInfo(item);
-    if (BuySellBtn) {
-        BuySellBtn->SetInteractable(CanBuy(item, blocked));
-        BuySellBtn->Refresh();
-    }
+    FinishInfo(item, CanBuy(item, blocked));
 }
 
 void CarouselSheet::OnBuySellButton() {
     if (!_current || !_api || !_local) return;
-    Json request = Json::object();
-    request["itemid"] = _current.ID();
-    request["id"] = _local->ActiveProfile().ID();
     if (_current.Vehicle && _current.Owned()) {
+        Json request = Json::object();
+        request["itemid"] = _current.ID();
+        request["id"] = _local->ActiveProfile().ID();
         auto* vehicles = dynamic_cast<VehiclesSheet*>(this);
         _api->SendRequest("/sellvehicle/", request, *this, [vehicles](APIResponse& r) {
             if (vehicles) vehicles->SellVehicleCallback(r);
         });
         return;
     }
-    if (BuySellBtn) BuySellBtn->SetInteractable(false);
-    _api->SendRequest(BuyUrl(), request, *this, [this](APIResponse& r) { BuyItemCallback(r); });
+    ItemSheet::OnBuySellButton();
 }
 
-void CarouselSheet::BuyItemCallback(APIResponse& r) {
-    RuNotification* note = Notes();
-    if (!r.IsResponseSuccess()) {
-        if (note) note->Add(r.Error() == "errNoFunds" ? NoFundsText() : FailureText(), false);
-        return;
-    }
-    // An answer for something owned already carries neither funds nor an item: it changes nothing.
-    const Json& d = r.Dict();
-    if (d.contains("funds")) _local->SetFunds(RuTools::GetDictLong("funds", d));
-    if (d.contains("itemid")) {
-        const ShopItem item = Find(RuTools::GetDictInt("itemid", d));
-        if (item) {
-            item.SetOwned(true);
-            AfterBought(item);
-            if (item == _current) BoughtCurrent(item);
-            if (note) note->Add(BoughtPrefix() + item.Name() + "'", true);
-        }
-    }
-    UpdateFunds();
+void CarouselSheet::AfterBought(const ShopItem& item, bool current) {
+    AfterItemBought(item);
+    if (current) BoughtCurrent(item);
 }
 
 void CarouselSheet::BoughtCurrent(const ShopItem& item) {
@@ -207,26 +180,13 @@ void CarouselSheet::BoughtCurrent(const ShopItem& item) {
     UpdateBuySellInfo(item);
 }
 
-void CarouselSheet::SaveIfCatalogue() {
-    if (_local && _data) _local->Save(_data);
-}
-
 void CarouselSheet::DeactivateSheet() {
     RuMenuSheet::DeactivateSheet();
     SaveIfCatalogue();
 }
 
-std::string CarouselSheet::GetActiveIAPItem() {
-    if (_current && !_current.IAPId().empty()) return _current.IAPId();
-    return RuMenuSheet::GetActiveIAPItem();
-}
-
 void CarouselSheet::OnBuyIAPCompleted(APIResponse& r) {
     if (r.IsResponseSuccess() && _current) UpdateBuySellInfo(_current);
-}
-
-void CarouselSheet::OnBuyIAP() {
-    if (_current) DoBuyIAP(_current.IAPId());
 }
 
 // Vehicles.
@@ -281,7 +241,7 @@ void VehiclesSheet::AfterInfo(const ShopItem& item) {
         if (UILabel* caption = Price->GetInChildren<UILabel>(true)) caption->Text = "观看视频解锁";
 }
 
-void VehiclesSheet::AfterBought(const ShopItem& item) {
+void VehiclesSheet::AfterItemBought(const ShopItem& item) {
     item.Vehicle->SetFuel(item.Vehicle->Tank);
 }
 
@@ -302,11 +262,7 @@ void VehiclesSheet::OnBtnCarVideo() {
 }
 
 void VehiclesSheet::VideoCar_CallBack() {
-    if (!_current || !_api || !_local) return;
-    Json request = Json::object();
-    request["itemid"] = _current.ID();
-    request["id"] = _local->ActiveProfile().ID();
-    _api->SendRequest(BuyUrl(), request, *this, [this](APIResponse& r) { BuyItemCallback(r); });
+    SendPurchase();
 }
 
 void VehiclesSheet::SellVehicleCallback(APIResponse& r) {
@@ -442,7 +398,7 @@ void PaintsSheet::OnCustomPaint_Blue() {
     OnSlider(2);
 }
 
-void PaintsSheet::AfterBought(const ShopItem& item) {
+void PaintsSheet::AfterItemBought(const ShopItem& item) {
     if (_vehicle && item.As<PaintProperties>()->Custom) _vehicle->SetCustomColor(_customNewColor);
 }
 

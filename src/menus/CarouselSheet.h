@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/MenuSheet.h"
-#include "menus/ShopItem.h"
+#include "menus/ItemSheet.h"
 #include "platform/core/Color.h"
 #include "vehicle/VehicleInputManager.h"
 
@@ -24,30 +23,24 @@ class VehicleInputManager;
 /// is previewed on the stand, the info panel tells whether it is owned, what it costs and why it cannot be bought,
 /// and the buy button asks the game server for it. An owned item that is centred is put in use at once; leaving the
 /// sheet saves. The members differ only in the hooks below (see each class).
-class CarouselSheet : public RuMenuSheet {
+class CarouselSheet : public ItemSheet {
 public:
     Ref<SceneObject> MenuItemPrefab;  ///< One entry: a label below it and a `Tag` on it.
     Ref<UIGrid> Grid;
     Ref<UICenterOnChild> CoC;
-    Ref<UILabel> ItemPrice;
-    Ref<UIButton> BuySellBtn;
-    Color CenteredColor = Color::White, DefaultColor = Color::White;
-    Ref<GarageSheet> Garage;
+    Color CenteredColor = Color::White;
 
     static void Describe(Schema& s);
 
     void DeactivateSheet() override;
     void OnFadeInStarted() override;
-    std::string GetActiveIAPItem() override;
     void OnBuyIAPCompleted(APIResponse& response) override;
+    /// An owned vehicle's button sells it.
+    void OnBuySellButton() override;
 
     void OnCenterFinished();
     void UpdateBuySellInfo(const ShopItem& item);
-    void OnBuySellButton();
-    void BuyItemCallback(APIResponse& response);
-    void OnBuyIAP();
 
-    const ShopItem& Current() const { return _current; }
     void SetVIM(VehicleInputManager* vim);
     VehicleInputManager* VIM() const { return _vim.Get(); }
 
@@ -62,8 +55,6 @@ protected:
     virtual std::string DisplayName(const ShopItem& item) const = 0;
     /// Puts an owned item in use.
     virtual void MakeInUse(const ShopItem& item) = 0;
-    /// The item of a bought id, or none.
-    virtual ShopItem Find(int id) = 0;
     virtual bool IsBlocked(const ShopItem& item) const;
     /// Shown as owned: the custom paint never is.
     virtual bool ShowsOwned(const ShopItem& item) const { return item.Owned(); }
@@ -71,21 +62,16 @@ protected:
     virtual void BeforeInfo(const ShopItem& /*item*/) {}
     virtual void AfterInfo(const ShopItem& /*item*/) {}
     virtual void AfterCentred(const ShopItem& /*previous*/, const ShopItem& /*item*/) {}
-    virtual void AfterBought(const ShopItem& /*item*/) {}
+    virtual void AfterItemBought(const ShopItem& /*item*/) {}
     virtual void AfterBuild() {}
-    virtual const char* BuyUrl() const { return "/buyitem/"; }
-    virtual const char* BoughtPrefix() const { return "你买了 '"; }
-    virtual const char* NoFundsText() const { return "资金不足!"; }
-    virtual const char* FailureText() const { return "交易失败，请稍后再试!"; }
     /// Whether the lock panel follows the block (the vehicle sheet shows it only for its video vehicles).
     virtual bool LockFollowsBlock() const { return true; }
     /// Saves and refreshes after a purchase of the centred item, in the member's order.
     virtual void BoughtCurrent(const ShopItem& item);
 
-    void SaveIfCatalogue();
+    void AfterBought(const ShopItem& item, bool current) final;
     void SetLockCaption(const std::string& text);
 
-    ShopItem _current;
     Ref<VehicleInputManager> _vim;
     bool _init = false;
     Ref<SceneObject> _initialCenterOn;
@@ -114,7 +100,7 @@ protected:
     bool IsBlocked(const ShopItem& item) const override;
     void BeforeInfo(const ShopItem& item) override;
     void AfterInfo(const ShopItem& item) override;
-    void AfterBought(const ShopItem& item) override;
+    void AfterItemBought(const ShopItem& item) override;
     void BoughtCurrent(const ShopItem& item) override;
     bool LockFollowsBlock() const override { return false; }
     const char* BuyUrl() const override { return "/buyvehicle/"; }
@@ -146,7 +132,7 @@ protected:
     bool CanBuy(const ShopItem& item, bool blocked) const override;
     void AfterInfo(const ShopItem& item) override;
     void AfterCentred(const ShopItem& previous, const ShopItem& item) override;
-    void AfterBought(const ShopItem& item) override;
+    void AfterItemBought(const ShopItem& item) override;
     void BoughtCurrent(const ShopItem& item) override;
     const char* BoughtPrefix() const override { return "你买的 '"; }
 

@@ -35,14 +35,8 @@ std::string Resolve(const std::string& sprite, const std::string& fallback) {
 }  // namespace
 
 void GridSheet::Describe(Schema& s) {
-    RuMenuSheet::Describe(s);
-    s.Field("ItemPrice", &GridSheet::ItemPrice)
-        .Field("BuySellBtn", &GridSheet::BuySellBtn)
-        .Field("DefaultColor", &GridSheet::DefaultColor)
-        .Field("OwnedColor", &GridSheet::OwnedColor)
-        .Field("Garage", &GridSheet::Garage)
-        .Method("OnBuySellButton", &GridSheet::OnBuySellButton)
-        .Method("OnBuyIAP", &GridSheet::OnBuyIAP);
+    ItemSheet::Describe(s);
+    s.Field("OwnedColor", &GridSheet::OwnedColor);
 }
 
 void GridSheet::ActivateSheet() {
@@ -137,55 +131,21 @@ void GridSheet::UpdateBuySellInfo(const ShopItem& item) {
     } else {
         if (label) label->Text = BuyText();
         colour(BuyGreen);
-        if (ItemPrice) ItemPrice->Text = item.Price() > 0 ? "$" + std::to_string(item.Price()) : "";
+        ShowPrice(item);
         UILabel* caption = Locked ? Locked->GetInChildren<UILabel>(true) : nullptr;
         const ShopItem needed = prerequisite ? ShopItem{} : Find(item.DependsOn());
         if (caption) {
             if (!prerequisite && CaptionNamesPrerequisite())
                 caption->Text = "要求 '" + (needed ? needed.Name() : std::string()) + "'";
             else if (_local->Funds() < item.Price())
-                caption->Text = "$" + std::to_string(item.Price() - _local->Funds()) + NeededText();
-            else if (!(item.Price() < 0 && !item.IAPId().empty()))
+                caption->Text = ShortOfFunds(item, NeededText());
+            else if (!SoldInStore(item))
                 caption->Text.clear();
         }
     }
-    if (BuyIAP) BuyIAP->SetActive(!item.IAPId().empty() && !owned);
     if (Locked) Locked->SetActive(blocked && !owned);
-    if (BuySellBtn) {
-        BuySellBtn->SetInteractable(!owned && !blocked);
-        BuySellBtn->Refresh();
-    }
+    FinishInfo(item, !owned && !blocked);
     ShowStats(item);
-}
-
-void GridSheet::OnBuySellButton() {
-    if (!_current || !_api || !_local) return;
-    if (BuySellBtn) BuySellBtn->SetInteractable(false);
-    Json request = Json::object();
-    request["itemid"] = _current.ID();
-    request["id"] = _local->ActiveProfile().ID();
-    _api->SendRequest("/buyitem/", request, *this, [this](APIResponse& r) { BuyItemCallback(r); });
-}
-
-void GridSheet::BuyItemCallback(APIResponse& r) {
-    RuNotification* note = Notes();
-    if (!r.IsResponseSuccess()) {
-        if (note) note->Add(r.Error() == "errNoFunds" ? NoFundsText() : FailureText(), false);
-        return;
-    }
-    // An answer for something owned already carries neither funds nor an item: it changes nothing.
-    const Json& d = r.Dict();
-    if (d.contains("funds")) _local->SetFunds(RuTools::GetDictLong("funds", d));
-    if (d.contains("itemid")) {
-        const ShopItem item = Find(RuTools::GetDictInt("itemid", d));
-        if (item) {
-            item.SetOwned(true);
-            AfterBought(item, item == _current);
-            if (note) note->Add(BoughtPrefix() + item.Name() + "'", true);
-        }
-    }
-    UpdateFunds();
-    UpdateUpgradeButtons();
 }
 
 bool GridSheet::AllOwned(bool upgradesToo) const {
@@ -198,21 +158,8 @@ bool GridSheet::AllOwned(bool upgradesToo) const {
     return true;
 }
 
-void GridSheet::SaveIfCatalogue() {
-    if (_local && _data) _local->Save(_data);
-}
-
-std::string GridSheet::GetActiveIAPItem() {
-    if (_current && !_current.IAPId().empty()) return _current.IAPId();
-    return RuMenuSheet::GetActiveIAPItem();
-}
-
 void GridSheet::OnBuyIAPCompleted(APIResponse& /*response*/) {
     if (_current) UpdateBuySellInfo(_current);
-}
-
-void GridSheet::OnBuyIAP() {
-    if (_current) DoBuyIAP(_current.IAPId());
 }
 
 // Upgrades.

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/MenuSheet.h"
-#include "menus/ShopItem.h"
+#include "menus/ItemSheet.h"
 #include "platform/core/Color.h"
 
 namespace bly {
@@ -21,19 +20,14 @@ class UIToggle;
 /// a padlock while the item's prerequisite is missing. Selecting a button fills the info panel and the stat panel;
 /// the buy button asks the game server. Everything owned counts, so nothing is put in use. The members differ only
 /// in the hooks below.
-class GridSheet : public RuMenuSheet {
+class GridSheet : public ItemSheet {
 public:
     std::vector<Ref<UIToggle>> Toggles;  ///< Authored under each member's own name.
-    Ref<UILabel> ItemPrice;
-    Ref<UIButton> BuySellBtn;
-    Color DefaultColor = Color::White;
     Color OwnedColor = Color::White;
-    Ref<GarageSheet> Garage;
 
     static void Describe(Schema& s);
 
     void ActivateSheet() override;
-    std::string GetActiveIAPItem() override;
     void OnBuyIAPCompleted(APIResponse& response) override;
 
     /// Bound to every toggle's change.
@@ -41,16 +35,10 @@ public:
     void UpdateBuySellInfo(const ShopItem& item);
     void UpdateButtonSprite(SceneObject& button, const ShopItem& item);
     void UpdateUpgradeButtons();
-    void OnBuySellButton();
-    void BuyItemCallback(APIResponse& response);
-    void OnBuyIAP();
-
-    const ShopItem& Current() const { return _current; }
 
 protected:
     /// The item of button `index`, or none.
     virtual ShopItem ItemFor(int index, const UIToggle& toggle) = 0;
-    virtual ShopItem Find(int id) = 0;
     virtual Color OwnedTint(const UIToggle& toggle) const;
     virtual std::string LockSprite() const { return "Padlock"; }
     virtual const char* OwnedText() const { return "拥有"; }
@@ -61,17 +49,12 @@ protected:
     /// The upgrade sheet colours the button, the others its label.
     virtual bool TintsButton() const { return false; }
     virtual void ShowStats(const ShopItem& /*item*/) {}
-    virtual void AfterBought(const ShopItem& item, bool current) = 0;
-    virtual const char* BoughtPrefix() const { return "你买了 '"; }
-    virtual const char* NoFundsText() const { return "资金不足!"; }
-    virtual const char* FailureText() const { return "交易失败，请稍后再试!"; }
+    void AfterPurchase() override { UpdateUpgradeButtons(); }
     virtual bool PrerequisiteOwned(const ShopItem& item) const;
 
     /// Every upgrade and piece of equipment of the vehicle is owned.
     bool AllOwned(bool upgradesToo) const;
-    void SaveIfCatalogue();
 
-    ShopItem _current;
     VehicleProperties* _vehicle = nullptr;
     bool _bindsVehicle = true;
 };

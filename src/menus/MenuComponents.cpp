@@ -2,6 +2,7 @@
 
 #include "menus/AchievementsPanel.h"
 #include "menus/CarouselSheet.h"
+#include "menus/DepotSign.h"
 #include "menus/GarageSheet.h"
 #include "menus/GridSheet.h"
 #include "menus/HostHooks.h"
@@ -27,7 +28,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
     registry.Add<WelcomeSheet, OptionsSheet, AdvOptionsSheet, ControlsSheet, SignScript, BtnClick>();
     registry.Add<testMoney, Show, PolicyManager, MoreGameManager, EmailManager, DesktopHost>();
     registry.Add<ShopSheet, OfferUI, RateUI, AddFundsUI, AchievementsPanel>();
-    registry.Add<GarageSheet, LCDVehicle, LCDUpgrade, LCDLifeSupport, DepotConfigurator>();
+    registry.Add<GarageSheet, LCDVehicle, LCDUpgrade, LCDLifeSupport, DepotConfigurator, DepotSign>();
     registry.Add<VehiclesSheet, PaintsSheet, WheelsSheet, AccessorySheet, AccessoriesSheet>();
     registry.Add<UpgradeSheet, LifeSupportSheet, DepotSheet>();
 }

@@ -11,13 +11,8 @@ namespace bly {
 void ConnectDesktopServices() {
     UrlOpener& opener = Shared<UrlOpener>();
     if (!opener.Open) opener.Open = [](const std::string& url) { Shared<UrlLauncher>().Open(url); };
-    DeviceInfo& device = Shared<DeviceInfo>();
-    if (device.Model.empty()) {
-        const DeviceFacts facts = DeviceFacts::Read();
-        device.Model = facts.Model;
-        device.GraphicsDevice = facts.GraphicsDevice;
-        device.SystemMemoryMb = facts.SystemMemoryMb;
-    }
+    // What the host tells of the device: `Shared<DeviceFacts>()`, read once.
+    if (DeviceFacts& device = Shared<DeviceFacts>(); device.Model.empty()) device = DeviceFacts::Read();
 }
 
 }  // namespace bly

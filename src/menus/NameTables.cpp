@@ -127,6 +127,19 @@ const Table& Equipment() {
     return table;
 }
 
+const Table& Achievements() {
+    static const Table table{{"LifeSaver", "救死扶伤"},     {"Beginner", "初出茅庐"},     {"MedicalSchool", "医学院"},
+                             {"Residency", "住院医师"},     {"RealDoctor", "真正的医生"}, {"SaveTheWorld", "拯救世界"},
+                             {"Rundrex", "长途奔袭"},       {"TobelCrash", "碰撞大王"},   {"YesBooster", "如虎添翼"},
+                             {"LifeSupport", "生命守护者"}, {"MaxedOut", "满级改装"},     {"NotEnoughTime", "分秒必争"},
+                             {"BabySteps", "蹒跚学步"},     {"YouGotIt", "得心应手"},     {"SeenItAll", "见多识广"},
+                             {"LittleThirsty", "有点口渴"}, {"GasGuzzlers", "油老虎"},    {"StingySpender", "精打细算"},
+                             {"BigSpender", "挥金如土"},    {"MyColor", "我的颜色"},      {"ChristmasTree", "圣诞树"},
+                             {"RoyalFlush", "同花顺"},      {"Paycheck", "发薪日"},       {"NeedMoreMoney", "多多益善"},
+                             {"Polished", "焕然一新"}};
+    return table;
+}
+
 }  // namespace
 
 std::string Vehicle(const std::string& english) {
@@ -146,6 +159,10 @@ std::string UpgradeTitle(const std::string& english) {
 }
 std::string EquipmentTitle(const std::string& english) {
     return Look(Equipment(), english, english);
+}
+
+std::string Achievement(const std::string& name) {
+    return Look(Achievements(), name, name);
 }
 
 }  // namespace bly::NameTables

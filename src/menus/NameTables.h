@@ -14,5 +14,7 @@ std::string Accessory(const std::string& english);
 /// Empty for a name not in the table.
 std::string UpgradeTitle(const std::string& english);
 std::string EquipmentTitle(const std::string& english);
+/// An achievement's title on the achievements screen, by the name it is registered under ("BabySteps").
+std::string Achievement(const std::string& name);
 
 }  // namespace bly::NameTables

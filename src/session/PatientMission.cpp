@@ -20,6 +20,7 @@
 #include "session/ZoGameManager.h"
 #include "session/ZoPatient.h"
 #include "session/ui/GameMenuHelper.h"
+#include "session/ui/MessageManager.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/PatientUI.h"
 #include "session/ui/RewardUI.h"
@@ -192,7 +193,7 @@ void PatientMission::ShowHospitalButton(bool show) {
 void PatientMission::OnPatientCompleted() {
     SessionVehicle* vehicle = _session.Vehicle();
     if (!_emergency || !vehicle || !vehicle->IsPatient()) return;
-    if (vehicle->DisplayedSpeed() > SlowDownSpeed) _session.Toast("请放慢速度!");
+    if (vehicle->DisplayedSpeed() > SlowDownSpeed) _session.Toast(SlowDownText);
     _canunload = true;
 }
 
@@ -264,6 +265,8 @@ void PatientMission::Tick() {
     // A fade in progress would swallow the reward's fade: the hand-in waits for it.
     if (OverlayManager* fader = OverlayManager::Instance(); fader && fader->IsBusy()) return;
     _canunload = false;
+    // The van has slowed down: the warning no longer holds, and must not show over the reward.
+    if (_session.Notification) _session.Notification->Withdraw(SlowDownText);
     ActivatePatientInHospital();
 }
 

@@ -19,11 +19,12 @@ class ZoPatient;
 /// dialog that offers the next emergency.
 class PatientMission {
 public:
-    static constexpr int NewPlayerPatient = 146;       ///< A new player's first job, in sight of the hospital.
-    static constexpr int NewPlayerSeconds = 40;        ///< Its life support.
-    static constexpr int ChoiceDraws = 100;            ///< Draws before a busy category gives up.
-    static constexpr float StopSpeed = 1;              ///< m/s: slower counts as standing.
-    static constexpr float SlowDownSpeed = 5;          ///< Displayed speed above which the hospital asks to slow down.
+    static constexpr int NewPlayerPatient = 146;  ///< A new player's first job, in sight of the hospital.
+    static constexpr int NewPlayerSeconds = 40;   ///< Its life support.
+    static constexpr int ChoiceDraws = 100;       ///< Draws before a busy category gives up.
+    static constexpr float StopSpeed = 1;         ///< m/s: slower counts as standing.
+    static constexpr float SlowDownSpeed = 5;     ///< Displayed speed above which the hospital asks to slow down.
+    static constexpr const char* SlowDownText = "请放慢速度!";
     static constexpr float SafeSpawnDistanceSq = 225;  ///< m²: no traffic appears within 15 m of a shown site.
 
     explicit PatientMission(ZoGameManager& session);

@@ -101,21 +101,27 @@ void RoadsideHelp::OnHelpPay() {
     SendFreePay(&RoadsideHelp::OnHelpPayCompleted);
 }
 
-void RoadsideHelp::OnHelpPayCompleted(APIResponse& response) {
+void RoadsideHelp::RewardFreePay(APIResponse& response, std::function<void(SessionVehicle&)> reward) {
     RoadsideServices& roadside = _session.Roadside();
     if (roadside.Failed(response)) return;
-    if (auto token = RuTools::GetDictString("token", response.Dict())) _session.Local().Token = *token;
+    roadside.TakeToken(response);
     const int64_t funds = RuTools::GetDictLong("funds", response.Dict());
     roadside.Cycle(
-        [this] {
-            // A dry tank where the vehicle stands fine needs only fuel; on its roof, wedged or fallen, it needs the
-            // road as well.
-            if (_session.CheckFuel() || !VehicleStands()) HelpResetVehicle();
-            if (SessionVehicle* vehicle = _session.Vehicle()) vehicle->AddFuel(HelpFuel);
+        [this, reward = std::move(reward)] {
+            if (SessionVehicle* vehicle = _session.Vehicle()) reward(*vehicle);
             _session.SetCheckFuel(true);
             _session.OnQuit_No();
         },
         [this, funds] { _session.UpdateFunds(static_cast<int>(funds - _session.Local().Funds())); });
+}
+
+void RoadsideHelp::OnHelpPayCompleted(APIResponse& response) {
+    RewardFreePay(response, [this](SessionVehicle& vehicle) {
+        // A dry tank where the vehicle stands fine needs only fuel; on its roof, wedged or fallen, it needs the road
+        // as well.
+        if (_session.CheckFuel() || !VehicleStands()) HelpResetVehicle();
+        vehicle.AddFuel(HelpFuel);
+    });
 }
 
 TrafficWaypoint* RoadsideHelp::SkipNoTruckSpawn(TrafficWaypoint* node) {
@@ -177,6 +183,8 @@ void RoadsideHelp::ResetVehiclePosition(const SceneObject& location) {
         body->SetAngularVelocity(Vec3{0});
     }
     vehicle->ResetDistancePosition();
+    // A jump as after a shift of the map: the chase camera takes its place behind the vehicle at once.
+    vehicle->OnMapShift(Vec3{0});
 }
 
 // The rewarded videos
@@ -201,17 +209,7 @@ void RoadsideHelp::FuelVideo_CallBack() {
 }
 
 void RoadsideHelp::OnVideoFuel(APIResponse& response) {
-    RoadsideServices& roadside = _session.Roadside();
-    if (roadside.Failed(response)) return;
-    if (auto token = RuTools::GetDictString("token", response.Dict())) _session.Local().Token = *token;
-    const int64_t funds = RuTools::GetDictLong("funds", response.Dict());
-    roadside.Cycle(
-        [this] {
-            if (SessionVehicle* vehicle = _session.Vehicle()) vehicle->AddFuel(vehicle->TankCapacity());
-            _session.SetCheckFuel(true);
-            _session.OnQuit_No();
-        },
-        [this, funds] { _session.UpdateFunds(static_cast<int>(funds - _session.Local().Funds())); });
+    RewardFreePay(response, [](SessionVehicle& vehicle) { vehicle.AddFuel(vehicle.TankCapacity()); });
 }
 
 void RoadsideHelp::OnHelpAdCompleted(APIResponse& response) {
@@ -219,7 +217,7 @@ void RoadsideHelp::OnHelpAdCompleted(APIResponse& response) {
         _session.HandleResponseError(response);
         return;
     }
-    if (auto token = RuTools::GetDictString("token", response.Dict())) _session.Local().Token = *token;
+    _session.Roadside().TakeToken(response);
     _session.Roadside().Cycle([this] {
         if (_session.CheckFuel()) {
             HelpResetVehicle();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Math.h"
 
 namespace bly {
 
 class APIResponse;
 class SceneObject;
+class SessionVehicle;
 class TrafficWaypoint;
 class ZoGameManager;
 
@@ -54,6 +57,9 @@ public:
 
 private:
     void SendFreePay(void (RoadsideHelp::*answer)(APIResponse&));
+    /// The answer to a free "/pay/": behind a fade the vehicle gets its reward and the out-of-fuel watch is armed
+    /// again; then the funds follow the answer's.
+    void RewardFreePay(APIResponse& response, std::function<void(SessionVehicle&)> reward);
     void CallHost(const char* method);
 
     ZoGameManager& _session;

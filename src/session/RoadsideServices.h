@@ -71,11 +71,12 @@ public:
     bool Failed(APIResponse& response);
     /// The funds change that the answer's "funds" makes to the client's copy.
     void ApplyFunds(APIResponse& response);
+    /// The session token of a successful answer.
+    void TakeToken(APIResponse& response);
 
 private:
     /// Refuses with a toast while the vehicle moves.
     bool Moving();
-    void TakeToken(APIResponse& response);
     void OpenGate();
     void WashVehicle();
 

@@ -43,7 +43,9 @@ void ZoDepot::OnUpdate() {
     const ZoPlayer* player = ZoPlayer::Instance();
     if (!player) return;
     bool inside = false;
-    for (const RaycastHit& hit : Shared<Physics>().RaycastAll(Ray{player->Object().Position(), -Axis::Up}))
+    // From above the vehicle's origin: a ray that starts inside the floor would not see it.
+    const Vec3 from = player->Object().Position() + Axis::Up * RayLift;
+    for (const RaycastHit& hit : Shared<Physics>().RaycastAll(Ray{from, -Axis::Up}))
         if (hit.Collider && hit.Collider->Object().Tag == FloorTag) {
             inside = true;
             break;

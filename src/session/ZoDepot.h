@@ -23,6 +23,7 @@ public:
     static constexpr float TestEvery = 1;       ///< s of game time between inside tests.
     static constexpr float NoSavedTime = 1001;  ///< A saved time of day of 1000 or more is none.
     static constexpr float Noon = .5f;
+    static constexpr float RayLift = 1;  ///< m above the vehicle's origin where the inside test's ray starts.
 
     Ref<Animator> Door;                              ///< Its bool "Open" opens it.
     std::vector<Ref<SceneObject>> InternalObjects;   ///< Shown while the vehicle is inside or the door is open.

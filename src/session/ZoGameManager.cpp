@@ -304,8 +304,9 @@ void ZoGameManager::OnUpdate() {
         const int id = std::exchange(LocalTestVehicle, -1);
         SpawnLocalVehicle(id);
     }
-    // The back button that skips a video is the video's alone.
-    if (Shared<Input>().BackPressed() && !_leaving && !Shared<HostActivity>().Busy()) {
+    // The back button that skips a video is the video's alone. While the town loads, the loading screen covers the
+    // quit confirmation and its pause would hold the loading up, so back does nothing until the vehicle is on the road.
+    if (Shared<Input>().BackPressed() && _vehicleReady && !_leaving && !Shared<HostActivity>().Busy()) {
         if (IsQuitConfirmShown())
             OnQuit_No();
         else
@@ -408,7 +409,9 @@ SceneObject* ZoGameManager::GetSpawnPoint(int vehicleid) {
     if (entry) {
         inDepot = entry->InDepot();
         if (!inDepot) {
-            if (entry->SpawnCell().empty()) entry->SetSpawnCell(Local().Spawn);
+            // A vehicle that has crossed no side since it left the depot stands in the home cell, by no known side.
+            if (entry->SpawnCell().empty())
+                if (std::optional<SpawnText> home = SpawnText::Parse(Local().Spawn)) entry->SetSpawnCell(home->Cell);
             text = entry->SpawnCell();
         }
     }
@@ -602,13 +605,14 @@ void ZoGameManager::UpdateWorldOrigin(ZoCell* cell) {
     if (shift == Vec3(0)) return;
     // The cars' lane nodes moved with their cells; the spawner sets new ones down around the vehicle.
     if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Clear();
+    // The camera first: the vehicle's shift sets its chase camera behind it afresh, and that pose must stay.
+    if (MainCamera && !MainCamera->Object().Parent())
+        MainCamera->Object().SetPosition(MainCamera->Object().Position() + shift);
     if (SessionVehicle* vehicle = Vehicle()) {
         vehicle->Object().SetPosition(vehicle->Object().Position() + shift);
         vehicle->ResetDistancePosition();
         vehicle->OnMapShift(shift);
     }
-    if (MainCamera && !MainCamera->Object().Parent())
-        MainCamera->Object().SetPosition(MainCamera->Object().Position() + shift);
     if (ZoMinimap* minimap = ZoMinimap::Instance()) minimap->SetMapShift(shift);
 }
 
@@ -757,8 +761,8 @@ void ZoGameManager::SaveDrive() {
             ZoCell* cell = hit.Collider ? hit.Collider->Object().GetInParents<ZoCell>() : nullptr;
             UpdateWorldOrigin(cell);
             entry->SetState(vehicle->SerializeState());
-            if (cell && !entry->SpawnCell().empty() && !SpawnText::NamesCell(entry->SpawnCell(), cell->GetKey()))
-                entry->SetSpawnCell(cell->GetKey());
+            // The text names the cell under the vehicle; an empty one (no side crossed yet) gets its key too.
+            if (cell && !SpawnText::NamesCell(entry->SpawnCell(), cell->GetKey())) entry->SetSpawnCell(cell->GetKey());
         }
         local.DriveCam = vehicle->ActiveCamera();
         if (ZoClimate* climate = ZoClimate::Instance()) entry->SetClimate(climate->Snow(), climate->Outside());

@@ -122,16 +122,17 @@ void CameraSmoothFollow::Follow(float dt) {
     Vec3 probe = targetPos - forward * Distance;
     probe.y = targetPos.y + Height;
 
-    // Whatever stands between the vehicle and the wanted place pulls the camera in over the next frames.
-    const Vec3 toProbe = probe - targetPos;
+    // Whatever stands between the vehicle and the wanted place pulls the camera in over the next frames. The ray
+    // starts from the point looked at, not from the vehicle's origin, which sits on the road and would hit it.
+    const Vec3 from = targetPos + Axis::Up * (Height * TargetHeightRatio);
+    const Vec3 toProbe = probe - from;
     const float probeLength = Length(toProbe);
     RaycastHit hit;
     if (probeLength > 1e-4f &&
-        Shared<Physics>().Raycast({targetPos, toProbe / probeLength}, hit, probeLength, CollisionLayers)) {
+        Shared<Physics>().Raycast({from, toProbe / probeLength}, hit, probeLength, CollisionLayers)) {
         if (!hit.Collider->IsTrigger()) {
             _wantedHeight = hit.Point.y;
-            const float rise = hit.Point.y - targetPos.y;
-            _wantedDistance = std::sqrt(std::max(hit.Distance * hit.Distance - rise * rise, 0.f));
+            _wantedDistance = Length(Flat(hit.Point - targetPos));
         }
     } else {
         _wantedDistance = Distance;

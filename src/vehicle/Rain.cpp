@@ -1,7 +1,6 @@
 #include "vehicle/Rain.h"
 
 #include "data/LocalPlayer.h"
-#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
@@ -26,7 +25,8 @@ void Write(Material* material, const char* name, float value) {
 void Rain::Describe(Schema& s) {
     s.Field("Windscreen", &Rain::Windscreen)
         .Field("Mat", &Rain::Mat)
-        .Field("WipersAnim", &Rain::WipersAnim)
+        .Field("Wipers", &Rain::Wipers)
+        .Field("WiperSweep", &Rain::WiperSweep)
         .Field("RainInCar", &Rain::RainInCar)
         .Field("RainOutside", &Rain::RainOutside)
         .Field("FogStart", &Rain::FogStart)
@@ -54,6 +54,20 @@ void Rain::OnStart() {
     }
     if (Windscreen) Windscreen->SetActive(false);
     ResetMaterial();
+    for (const Ref<SceneObject>& blade : Wipers) _wiperRest.push_back(blade ? blade->LocalEulerAngles() : Vec3{0});
+}
+
+void Rain::TurnBlades() {
+    // The windscreen's sheet clears the arc the blades pass, whatever the layers are doing.
+    Write(Mat.get(), "_Blade", _wiper);
+    Write(Mat.get(), "_BladeDir", _wiperStep >= 0 ? 1.f : 0.f);
+    for (size_t i = 0; i < Wipers.size() && i < _wiperRest.size(); ++i) {
+        SceneObject* blade = Wipers[i].Get();
+        if (!blade) continue;
+        const float toward = blade->LocalPosition().x < 0 ? 1.f : -1.f;
+        const Vec3 rest = _wiperRest[i];
+        blade->SetLocalEulerAngles({rest.x, rest.y, rest.z + toward * WiperSweep * _wiper});
+    }
 }
 
 AudioSource* Rain::Wanted(bool incar, float& target) const {
@@ -141,8 +155,7 @@ void Rain::MoveWiper(double now, float dt) {
         _wiper = HeldLow;
         _wiperPause = now + rest;
     }
-    if (_wiper != 0)
-        if (Animator* wipers = WipersAnim.Get()) wipers->Play("Anim", _wiper);
+    TurnBlades();
 }
 
 void Rain::FadeSound(double now) {

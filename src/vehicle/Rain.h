@@ -1,18 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
 namespace bly {
 
-class Animator;
 class AudioSource;
 class Material;
 
 /// Rain on the windscreen: two layers of drops fade in one after the other, the wipers sweep them off through the
-/// windscreen material's wiper values and the wiper model's animation, and the rain is heard from inside or outside
-/// the cab as the camera is. The weather switches it, the HUD's wiper button cycles off, normal and fast.
+/// windscreen material's wiper values, and the blades turn (their place goes to the material as "_Blade" and
+/// "_BladeDir" every frame), and the rain is heard from inside or outside the cab as the camera is. The weather
+/// switches it, the HUD's wiper button cycles off, normal and fast.
 class Rain : public Component {
 public:
     static constexpr float TransitionSeconds = 4;             ///< Of a sound fade.
@@ -25,7 +27,10 @@ public:
 
     Ref<SceneObject> Windscreen;
     std::shared_ptr<Material> Mat;
-    Ref<Animator> WipersAnim;
+    /// Blades that turn about their own z from where they rest, up through `WiperSweep`; one left of the middle
+    /// turns the other way from one right of it.
+    std::vector<Ref<SceneObject>> Wipers;
+    float WiperSweep = 95;  ///< Degrees from parked to the top.
     Ref<AudioSource> RainInCar, RainOutside;
     float FogStart = 0, FogEnd = 50, CameraPlane = 60;  ///< Kept for the windscreen's authors.
 
@@ -58,6 +63,7 @@ private:
     void WriteLayer();
     void Hide();
     AudioSource* Wanted(bool incar, float& target) const;
+    void TurnBlades();
 
     int _set = 0;
     float _alpha = 0;
@@ -72,6 +78,7 @@ private:
     float _defRainInCarVolume = 0, _defRainOutsideVolume = 0;
     Ref<AudioSource> _rainAudio;
     float _rainAudioVolume = 0;
+    std::vector<Vec3> _wiperRest;  ///< Local Euler angles of each blade, parked.
 };
 
 }  // namespace bly

@@ -5,18 +5,25 @@
 #include "platform/car/SteeringWheel.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LensFlare.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Schema.h"
 #include "vehicle/AlarmBeacons.h"
 #include "vehicle/AmbulanceVehicle.h"
 #include "vehicle/DoorHinge.h"
+#include "vehicle/Rain.h"
 #include "vehicle/TurnSignals.h"
+#include "vehicle/VehicleDashboard.h"
+#include "vehicle/VehicleMirror.h"
 
 namespace bly {
 
@@ -29,6 +36,18 @@ constexpr float LowBeamRange = 35, HighBeamRange = 70;  // m
 constexpr float LowBeamAngle = 60, HighBeamAngle = 40;  // degrees, the whole cone
 constexpr float BeaconRange = 14;                       // m
 constexpr uint32_t CabLayer = 11;
+constexpr float LowFlare = .12f, HighFlare = .2f;  // of the screen's height, a headlamp's glow
+
+// The cockpit's gauges: full deflection, and how far the needles sweep there (clockwise, as the driver sees them).
+constexpr float SpeedoFullScale = 140;              // km/h
+constexpr float TachFullScale = 6000;               // rpm
+constexpr float DialSweep = -240, FuelSweep = -90;  // degrees about each needle's own z
+
+// A mirror's glass and the picture on it.
+constexpr Vec2 MirrorGlass{.18f, .28f};  // m
+constexpr int MirrorPixelsPerMetre = 400;
+constexpr float MirrorFieldOfView = 30, MirrorOutward = 8;  // degrees; the view turns this far away from the van
+constexpr int MirrorUpdateRate = 4;                         // frames between pictures
 
 /// The one material of a renderer's slot, copied for this vehicle so that a lamp lights here alone.
 std::shared_ptr<Material> Own(MeshRenderer* renderer, size_t slot = 0) {
@@ -95,6 +114,9 @@ void VehicleRig::OnCreate() {
     Doors();
     Equipment();
     Fittings();
+    Instruments();
+    Mirrors();
+    Windscreen();
 }
 
 void VehicleRig::Wheels() {
@@ -198,6 +220,15 @@ void VehicleRig::Lamps() {
             light.Object().SetRotation(Object().Rotation() * FromEuler({beam.Pitch, 0, 0}));
             light.Intensity = 3;
         }
+        // Each lamp glares at an eye in its beam, the main beam more: a glow on the lamp and two faint ghosts.
+        for (Light* spot : holder.GetAllInChildren<Light>(true)) {
+            auto& flare = spot->Object().Add<LensFlare>();
+            flare.Source = spot;
+            const float glow = beam.Range > LowBeamRange ? HighFlare : LowFlare;
+            flare.Sprites = {{nullptr, 0, glow, HexColor("#FFF1D6").WithAlpha(.9f)},
+                             {nullptr, .45f, glow * .25f, HexColor("#FFE2B0").WithAlpha(.25f)},
+                             {nullptr, 1.35f, glow * .4f, HexColor("#BFD8FF").WithAlpha(.18f)}};
+        }
         holder.SetActive(false);
         vehicle->Headlamps.push_back(&holder);
     }
@@ -287,6 +318,95 @@ void VehicleRig::Fittings() {
             beacons.Initialize();
         }
         item.SetActive(false);
+    }
+}
+
+void VehicleRig::Instruments() {
+    auto* vehicle = Get<VehicleInputManager>();
+    SceneObject* hood = Node("InstrumentHood");
+    if (!vehicle || !hood) return;
+    auto& dashboard = hood->GetOrAdd<VehicleDashboard>();
+    dashboard.SpeedoNeedle = Node("NeedleSpeedo");
+    dashboard.TachNeedle = Node("NeedleTach");
+    dashboard.FuelNeedle = Node("NeedleFuel");
+    dashboard.SpeedoMax = SpeedoFullScale;
+    dashboard.TachMax = TachFullScale;
+    dashboard.SpeedoMaxRot = dashboard.TachMaxRot = DialSweep;
+    dashboard.FuelMaxRot = FuelSweep;
+    vehicle->Dashboard = &dashboard;
+}
+
+void VehicleRig::Mirrors() {
+    for (const char* name : {"MirrorGlassL", "MirrorGlassR"}) {
+        SceneObject* glass = Node(name);
+        if (!glass) continue;
+        const float side = Object().InverseTransformPoint(glass->Position()).x < 0 ? -1.f : 1.f;
+        // The glass faces the driver, and its up faces the driver too: that is how a mirror knows it is seen.
+        SceneObject& view = CreateObject("MirrorView", glass);
+        view.SetPose(glass->Position(), Object().Rotation() * FromEuler({-90, 0, 0}));
+        auto mesh = std::make_shared<Mesh>();
+        mesh->Name = "MirrorGlass";
+        const Vec2 h = MirrorGlass * .5f;
+        MeshBuilder(*mesh).Face({-h.x, 0, -h.y}, {h.x, 0, -h.y}, {h.x, 0, h.y}, {-h.x, 0, h.y}, {0, 1, 0},
+                                Color::White);
+        // Left and right change places in a mirror.
+        for (Vertex& corner : mesh->Vertices)
+            corner.Uv = {.5f - corner.Position.x / MirrorGlass.x, .5f + corner.Position.z / MirrorGlass.y};
+        mesh->Changed();
+        auto& surface = view.Add<MeshRenderer>();
+        surface.Geometry = mesh;
+        surface.CastShadows = false;
+        auto material = Material::Make("unlit");
+        material->Cull = CullMode::None;
+        material->SetFloat("_Fogged", 0);
+        surface.Materials = {material};
+
+        SceneObject& eye = CreateObject("Camera", &view);
+        eye.SetPose(glass->Position(), Object().Rotation() * FromEuler({0, 180 - side * MirrorOutward, 0}));
+        auto& camera = eye.Add<Camera>();
+        camera.OnDemand = true;
+        camera.FieldOfView = MirrorFieldOfView;
+        camera.Near = .2f;
+        camera.Far = 150;
+        camera.Shadows = false;
+        camera.CullingMask = ~(1u << CabLayer);
+        camera.SetTarget(std::make_shared<RenderTarget>(RoundToInt(MirrorGlass.x * MirrorPixelsPerMetre),
+                                                        RoundToInt(MirrorGlass.y * MirrorPixelsPerMetre)));
+        auto& mirror = view.Add<VehicleMirror>();
+        mirror.UpdateRate = MirrorUpdateRate;
+        mirror.CameraStartSeed = side < 0 ? 2 : 3;
+        mirror.Surface = &surface;
+    }
+}
+
+void VehicleRig::Windscreen() {
+    Rain* rain = Object().GetInChildren<Rain>(true);
+    SceneObject* sheet = Node("RainGlass");
+    if (!rain || !sheet) return;
+    MeshRenderer* renderer = sheet->Get<MeshRenderer>();
+    rain->Windscreen = sheet;
+    rain->Mat = Own(renderer);
+    rain->Wipers.clear();
+    float reach = 0;
+    Vec4 pivots{-.5f, 0, .5f, 0};
+    for (const char* name : {"WiperL", "WiperR"})
+        if (SceneObject* blade = Node(name)) {
+            rain->Wipers.push_back(blade);
+            // Where the blade turns, on the sheet: the shader clears the arc it sweeps.
+            const Vec3 at = sheet->InverseTransformPoint(blade->Position());
+            if (at.x < 0)
+                pivots.x = at.x, pivots.y = at.y;
+            else
+                pivots.z = at.x, pivots.w = at.y;
+            if (MeshRenderer* r = blade->Get<MeshRenderer>(); r && r->Geometry) {
+                const Bounds& b = r->Geometry->LocalBounds();
+                reach = std::max({reach, std::abs(b.Min.x), std::abs(b.Max.x)});
+            }
+        }
+    if (Material* m = rain->Mat.get()) {
+        m->SetVector("_WiperPivots", pivots);
+        m->SetFloat("_WiperReach", reach + .05f);
+        m->SetFloat("_WiperSweep", rain->WiperSweep);
     }
 }
 

@@ -26,8 +26,9 @@ struct RigAccessory {
 
 /// Puts an ambulance model to work. It stands after the `ModelInstance` on the vehicle's root and before the vehicle's
 /// own components: from the node names that every ambulance model shares, it fits the wheels to the hubs, tags the
-/// camera points, hangs the rear doors, gives each lamp its own material and light, sorts the equipment into the
-/// order the catalogue fits it in, and names the accessories.
+/// camera points, hangs the rear doors, gives each lamp its own material, light and flare, sorts the equipment into
+/// the order the catalogue fits it in, names the accessories, and sets the cockpit going: needles, mirrors, and the
+/// rain and wipers on the windscreen.
 class VehicleRig : public Component {
 public:
     std::string WheelModel = "wheel_0";  ///< The stock wheel.
@@ -49,6 +50,9 @@ private:
     void Doors();
     void Equipment();
     void Fittings();
+    void Instruments();
+    void Mirrors();
+    void Windscreen();
     SceneObject* Node(std::string_view name) const;
 };
 

@@ -1,6 +1,7 @@
 #include "world/RouteSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -103,11 +104,9 @@ void RouteSearch::SeedAllSides(const ZoCell& c, int fixedDistance) {
 void RouteSearch::Expand(const PathNode& parent, int hops) {
     const ZoCell* cell = _templates.Find(parent->cd->prefabid);
     if (!cell) return;
-    const ZoCell::Lanes& entries = cell->TrafficEntries(parent->entry);
     for (ZoDirection s : SideOrder) {
         if (!cell->IsExit(s) || s == parent->entry) continue;
-        if (parent->entry != ZoDirection::None &&
-            !_lanes.IsExitAvailable(entries, cell->TrafficExits(s), cell->Object()))
+        if (parent->entry != ZoDirection::None && !TemplateExitAvailable(parent->cd->prefabid, *cell, parent->entry, s))
             continue;
         const Grid::Coord n = Grid::Neighbour({parent->X, parent->Y}, s);
         const ZoDirection e = Opposite(s);
@@ -116,6 +115,19 @@ void RouteSearch::Expand(const PathNode& parent, int hops) {
         if (n.X == _targetX && n.Y == _targetY && !Shares(_targetEntry, e)) continue;
         AddNeighbour(parent, {parent->X, parent->Y}, s, hops);
     }
+}
+
+bool RouteSearch::TemplateExitAvailable(int id, const ZoCell& cell, ZoDirection entry, ZoDirection exit) {
+    TemplateExits& known = _templateExits[id];
+    if (known.Cell != &cell) known = {&cell, 0, 0};
+    const auto index = [](ZoDirection side) { return std::countr_zero(static_cast<unsigned>(side)) & 3; };
+    const auto bit = static_cast<uint16_t>(1u << (index(entry) * 4 + index(exit)));
+    if (!(known.Known & bit)) {
+        known.Known |= bit;
+        if (_lanes.IsExitAvailable(cell.TrafficEntries(entry), cell.TrafficExits(exit), cell.Object()))
+            known.Open |= bit;
+    }
+    return known.Open & bit;
 }
 
 Path RouteSearch::Chain(const PathNode& last) {

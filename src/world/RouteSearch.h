@@ -76,12 +76,22 @@ private:
     void Expand(const PathNode& parent, int hops = -1);
     /// Copies the chain that ends in `last` into a path, first node first, each exit set towards its successor.
     static Path Chain(const PathNode& last);
+    /// Whether the lanes that enter the template `cell` by `entry` lead out by `exit`. Templates do not change, so
+    /// each pair is walked once.
+    bool TemplateExitAvailable(int id, const ZoCell& cell, ZoDirection entry, ZoDirection exit);
+
+    /// Per template id, the entry and exit pairs walked so far and those found open, a bit each.
+    struct TemplateExits {
+        const ZoCell* Cell = nullptr;
+        uint16_t Known = 0, Open = 0;
+    };
 
     const WorldMap& _map;
     const CellTemplates& _templates;
     LaneWalk _lanes;
     std::vector<Open> _pathPool;                         ///< A heap.
     std::unordered_map<uint64_t, uint8_t> _pathVisited;  ///< Per cell, the entry sides reached.
+    std::unordered_map<int, TemplateExits> _templateExits;
     uint64_t _order = 0;
     int _targetX = 0, _targetY = 0;
     std::string _targetKey;

@@ -203,11 +203,20 @@ Routine ZoMinimap::Generate() {
     const FogMode fog = settings ? settings->Fog : FogMode::None;
     const Color ambient = settings ? settings->Ambient : Color::Grey;
     const Color sunColor = SunLight ? SunLight->Tint : Color::White;
+    const float sunIntensity = SunLight ? SunLight->Intensity : 1;
+    const Quat sunRotation = SunLight ? SunLight->Object().Rotation() : Quat{1, 0, 0, 0};
     if (settings) {
         settings->Fog = FogMode::None;
         settings->Ambient = Color::Grey;
     }
-    if (SunLight) SunLight->Tint = Color::White;
+    // The map is the same whatever the hour the drive starts at: a high white sun lights the roofs, and the sides
+    // that face it a little.
+    const auto mapSun = [this] {
+        if (!SunLight) return;
+        SunLight->Tint = Color::White;
+        SunLight->Intensity = 1;
+        SunLight->Object().SetRotation(FromEuler(MapSunAngle));
+    };
     if (_zo) {
         _base = FileBase(_zo->SavePath);
         _version = MapVersion(*_zo);
@@ -242,6 +251,7 @@ Routine ZoMinimap::Generate() {
                 camera.SetLocalPosition({0, CameraHeight, 0});
                 co_await Wait::EndOfFrame;
                 if (!Cam || !_zo || !cell) break;
+                mapSun();  // the climate may have moved it since the last cell
                 Cam->Render();
                 const IVec2 offset = OffsetOf(c.X, c.Y);
                 RenderMapCell(working, offset.x / Size, offset.y / Size);
@@ -262,7 +272,11 @@ Routine ZoMinimap::Generate() {
         settings->Fog = fog;
         settings->Ambient = ambient;
     }
-    if (SunLight) SunLight->Tint = sunColor;
+    if (SunLight) {
+        SunLight->Tint = sunColor;
+        SunLight->Intensity = sunIntensity;
+        SunLight->Object().SetRotation(sunRotation);
+    }
     if (Cam) Cam->SetEnabled(false);
     app.TargetFrameRate = _savedFrameRate;
     _done = true;

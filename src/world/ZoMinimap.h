@@ -51,6 +51,7 @@ class ZoMinimap : public Component {
 public:
     static constexpr Color Background = Color::FromRgb(0x71825D);  ///< (113, 130, 93): grass where nothing is drawn.
     static constexpr float CameraHeight = 100;                     ///< Metres above a cell.
+    static constexpr Vec3 MapSunAngle{65, 150, 0};                 ///< Degrees: the sun the tiles are drawn under.
 
     // Authored.
     Ref<Camera> Cam;                     ///< Looks down; draws `Size` x `Size` pixels a cell into its target.

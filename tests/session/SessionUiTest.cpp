@@ -21,7 +21,8 @@ protected:
         SceneObject& object = Spawn(R"({"name": "Fader", "components": [{"type": "OverlayManager", "Overlay": "Black"}],
             "children": [{"name": "Black", "active": false, "components": [
                 {"type": "UISprite", "CatchAllTouches": true}, {"type": "TweenAlpha", "From": 1, "To": 0, "Duration": 0.5}],
-              "children": [{"name": "Caption", "components": [{"type": "UILabel"}]}]}]})");
+              "children": [{"name": "Progress", "components": [{"type": "UILabel"}]},
+                           {"name": "Caption", "components": [{"type": "UILabel"}]}]}]})");
         return *object.Get<OverlayManager>();
     }
     UILabel& Caption(OverlayManager& fader) { return *fader.Object().Find("Black/Caption")->Get<UILabel>(); }
@@ -94,6 +95,15 @@ TEST_F(SessionUiTest, CaptionsFollowThePatientsTrip) {
     }
     fader.ClearCaption();
     RunFrames(1);
+    EXPECT_EQ(Caption(fader).Text, "");
+}
+
+TEST_F(SessionUiTest, TheLoadingProgressHasALabelThatTheCaptionLeavesAlone) {
+    OverlayManager& fader = MakeFader();
+    fader.SetBlack();
+    fader.SetText("准备中...40%");
+    RunFrames(3);
+    EXPECT_EQ(fader.Object().Find("Black/Progress")->Get<UILabel>()->Text, "准备中...40%");
     EXPECT_EQ(Caption(fader).Text, "");
 }
 

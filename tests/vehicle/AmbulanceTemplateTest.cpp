@@ -12,10 +12,12 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -23,6 +25,7 @@
 #include "vehicle/AmbulanceVehicle.h"
 #include "vehicle/DoorHinge.h"
 #include "vehicle/InputSchemes.h"
+#include "vehicle/Rain.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace bly {
@@ -65,6 +68,55 @@ protected:
         camera.Render();
         camera.Target()->ReadPixels().SavePng((std::filesystem::path(folder) / file).string());
         Destroy(&eye);
+    }
+
+    /// From the cab in the rain with the wipers going, then at night with the headlamps on, from the cab and ahead.
+    void ShootWeather(AmbulanceVehicle& car, const std::string& name) {
+        if (!std::getenv("BLY_SHOTS")) return;
+        SceneObject& root = car.Object();
+        SceneObject& seat = *car.DrivingCameras[0];
+        const auto cab = [&](const std::string& file) {
+            Shoot(file, seat.Position(), seat.Position() + root.Forward() * 10.f + Vec3{0, -1.2f, 0});
+        };
+        car.StartRain(true);
+        RunSeconds(4);
+        cab(name + "_cab_rain.png");
+        car.OnWipers();
+        RunSeconds(.6f);
+        cab(name + "_cab_wiping.png");
+        car.OnWipers();
+        car.OnWipers();
+        car.StartRain(false);
+        SceneObject& night = Spawn(R"({"name": "Night", "components": [{"type": "RenderSettings",
+            "Ambient": "#141A2A", "AmbientGround": "#0A0A0E", "SkyTop": "#03060F", "SkyHorizon": "#101A30",
+            "FogColor": "#101A30", "Stars": 1}]})");
+        SceneObject& sun = *FindObject("Sun");
+        sun.SetActive(false);
+        car.ChangeHeadlights();
+        RunFrames(2);
+        cab(name + "_cab_night.png");
+        // Ahead of the van through a camera that draws every frame, as the game's does: the lamps' flares show.
+        const Vec3 p = root.Position();
+        SceneObject& eye = Spawn(R"({"name": "Ahead", "tag": "MainCamera", "components": [{"type": "Camera",
+            "FieldOfView": 55, "Near": 0.1}]})");
+        eye.SetPosition(p + root.TransformDirection({-2.5f, 1.4f, 14}));
+        eye.LookAt(p + Vec3{0, 1, 0});
+        const auto screen = [&](const std::string& file) {
+            for (int frame = 0; frame < 8; ++frame) {
+                Shared<Renderer>().RequestScreenshot([&, frame](const Image& image) {
+                    if (frame == 7) image.SavePng((std::filesystem::path(std::getenv("BLY_SHOTS")) / file).string());
+                });
+                RunFrames(1);
+            }
+        };
+        screen(name + "_night_front.png");
+        car.ChangeBeam();
+        screen(name + "_night_high.png");
+        Destroy(&eye);
+        car.ChangeHeadlights();
+        sun.SetActive(true);
+        Destroy(&night);
+        RunFrames(2);
     }
 
     const Log::Capture _noPatients;  // this test's game data has the catalogue alone
@@ -123,6 +175,9 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         while (!car.IsFirstPersonCamera()) car.ChangeCamera();
         if (SceneObject* seat = car.DrivingCameras[0].Get())
             Shoot(name + "_cab.png", seat->Position(), seat->Position() + root.Forward() * 10.f + Vec3{0, -1.5f, 0});
+        Shoot(name + "_back.png", p + root.TransformDirection({1.2f, 1.8f, -7}),
+              p + root.TransformDirection({0, 1.2f, 0}));
+        if (name == "arctic") ShootWeather(car, name);
         while (car.GetActiveCamera() != 2) car.ChangeCamera();
         car.OpenDoors();
         car.ShowPatient(true);

@@ -65,6 +65,22 @@ TEST_F(ChaseCameraTest, CreepingDoesNotTurnIt) {
     EXPECT_NEAR(behind.z, -6, .1) << "0.8 m/s is below the follow threshold";
 }
 
+TEST_F(ChaseCameraTest, TheRoadUnderTheCarLeavesItBackAndAWallBehindPullsItIn) {
+    // The car's origin sits on the road's surface, a little into it as a vehicle's may on a cell's mesh.
+    WriteAsset("collision/road.json", R"({"Vertices": [[-100, 0, -100], [-100, 0, 100], [100, 0, 100], [100, 0, -100]],
+        "Indices": [0, 1, 2, 0, 2, 3]})");
+    Spawn(R"({"name": "Road", "layer": 12, "components": [{"type": "MeshCollider", "Mesh": "collision/road.json"}]})");
+    _follow.CollisionLayers = 1u << 12;
+    _car.SetPosition({0, -.02f, 0});
+    RunFrames(60);
+    EXPECT_NEAR(_camera.Position().z, -6, .1);
+    Spawn(R"({"name": "Wall", "layer": 12, "position": [0, 2, -3.5],
+        "components": [{"type": "BoxCollider", "Size": [10, 4, 1]}]})");
+    RunFrames(60);
+    EXPECT_GT(_camera.Position().z, -3.2) << "in front of the wall";
+    EXPECT_LT(_camera.Position().z, -1) << "yet behind the car";
+}
+
 TEST_F(ChaseCameraTest, OrbitStaysInReverseAndReturnsOtherwise) {
     Input& input = Shared<Input>();
     auto orbit = [&] {

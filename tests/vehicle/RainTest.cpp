@@ -18,6 +18,8 @@ protected:
     RainTest() {
         SceneObject& car = Spawn(R"({"name": "Car", "children": [
             {"name": "Screen"},
+            {"name": "BladeL", "position": [-0.5, 1, 2], "rotation": [-30, 0, 0]},
+            {"name": "BladeR", "position": [0.5, 1, 2], "rotation": [-30, 0, 0]},
             {"name": "In", "components": [{"type": "AudioSource", "Volume": 0.8, "PlayOnAwake": false}]},
             {"name": "Out", "components": [{"type": "AudioSource", "Volume": 0.5, "PlayOnAwake": false}]}]})");
         LocalPlayer::Instance().SoundFxVolume = 1;
@@ -26,9 +28,15 @@ protected:
         _rain->RainInCar = car.Find("In")->Get<AudioSource>();
         _rain->RainOutside = car.Find("Out")->Get<AudioSource>();
         _rain->Mat = _mat;
+        _rain->Wipers = {car.Find("BladeL"), car.Find("BladeR")};
         RunFrames(1);
     }
     float Get(const char* name) const { return _mat->GetFloat(name, -1); }
+    /// A blade's turn about its own z from where it rests, degrees.
+    float Blade(const char* name) const {
+        const SceneObject& blade = *_rain->Object().Find(name);
+        return DeltaAngle(0, blade.LocalEulerAngles().z);
+    }
     AudioSource& In() const { return *_rain->RainInCar; }
     AudioSource& Out() const { return *_rain->RainOutside; }
 
@@ -99,8 +107,12 @@ TEST_F(RainTest, WipersSweepRestAndParkWhenSwitchedOff) {
     EXPECT_NEAR(_rain->WiperPosition(), .5f, .05);
     EXPECT_FLOAT_EQ(Get("_WiperDir"), 1);
     EXPECT_NEAR(Get("_WiperAlpha"), .5f, .05);
+    EXPECT_NEAR(Blade("BladeL"), _rain->WiperSweep * .5f, 5) << "the blades turn with the sweep";
+    EXPECT_NEAR(Blade("BladeR"), -_rain->WiperSweep * .5f, 5) << "the right one the other way";
+    EXPECT_NEAR(Get("_Blade"), .5f, .05) << "the glass is wiped where the blades are";
     RunSeconds(.7f);
     EXPECT_FLOAT_EQ(_rain->WiperPosition(), 1) << "resting at the top";
+    EXPECT_NEAR(Blade("BladeL"), _rain->WiperSweep, 1);
     RunSeconds(.6f);
     EXPECT_LT(_rain->WiperPosition(), .9f);
     EXPECT_FLOAT_EQ(Get("_WiperDir"), 0) << "on its way down";
@@ -117,6 +129,8 @@ TEST_F(RainTest, WipersSweepRestAndParkWhenSwitchedOff) {
         parked = _rain->WiperPosition() == 0;
     }
     ASSERT_TRUE(parked) << "an off wiper finishes its sweep and parks";
+    EXPECT_NEAR(Blade("BladeL"), 0, .5) << "lying where it rests";
+    EXPECT_NEAR(_rain->Object().Find("BladeL")->LocalEulerAngles().x, 330, .5) << "on the glass's slope";
     // The counter is cleared; with rain still falling, the full layer under the wiper counts again at once.
     EXPECT_LE(_rain->Layers(), 1) << "parking clears the layers";
     RunSeconds(1);

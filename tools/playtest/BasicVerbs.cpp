@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <numeric>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
@@ -128,6 +129,21 @@ void AddBasicVerbs(Playtest& playtest) {
     });
     playtest.AddVerb("state", [&playtest](const Arguments&) { std::puts(WriteJson(playtest.State()).c_str()); });
     playtest.AddVerb("quit", [&playtest](const Arguments&) { playtest.Quit(); });
+    // include SCRIPT: plays another script's lines here, in this run, then goes on with the next line.
+    playtest.AddVerb("include", [&playtest](const Arguments& args) {
+        const std::string name = args.Word(0);
+        std::ifstream lines(name);
+        if (!lines) throw ScriptFailure("cannot read " + name);
+        int number = 0;
+        for (std::string line; std::getline(lines, line) && !playtest.HasQuit();) {
+            ++number;
+            try {
+                playtest.Run(line);
+            } catch (const ScriptFailure& failure) {
+                throw ScriptFailure(fmt::format("{} line {}: {}\n  {}", name, number, line, failure.what()));
+            }
+        }
+    });
 
     auto frames = std::make_shared<FrameLog>();
     playtest.AddFrameWatcher([frames, &playtest](double ms) {
@@ -136,12 +152,15 @@ void AddBasicVerbs(Playtest& playtest) {
     });
     playtest.AddVerb("frames", [frames, &playtest](const Arguments&) {
         const auto& ms = frames->Milliseconds;
-        Json line = {{"count", ms.size()},
-                     {"p50_ms", RoundTo(Percentile(ms, .5), 2)},
-                     {"p99_ms", RoundTo(Percentile(ms, .99), 2)},
-                     {"max_ms", RoundTo(ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), 2)},
-                     {"triangles", nullptr},
-                     {"rss_mb", RoundTo(ResidentMegabytes(), 1)}};
+        Json line = {
+            {"count", ms.size()},
+            {"mean_ms",
+             RoundTo(ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.) / static_cast<double>(ms.size()), 2)},
+            {"p50_ms", RoundTo(Percentile(ms, .5), 2)},
+            {"p99_ms", RoundTo(Percentile(ms, .99), 2)},
+            {"max_ms", RoundTo(ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), 2)},
+            {"triangles", nullptr},
+            {"rss_mb", RoundTo(ResidentMegabytes(), 1)}};
         if (playtest.DrawnTriangles && !ms.empty()) line["triangles"] = std::round(frames->Triangles / ms.size());
         std::puts(WriteJson(line).c_str());
         *frames = {};

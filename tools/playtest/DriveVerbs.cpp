@@ -4,7 +4,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -61,18 +60,6 @@ bool Close(const Json& a, const Json& b, double tolerance) {
     return a == b;
 }
 
-/// Becomes a new run of this program on the same data folder, playing `script`, as a player starting the game again:
-/// nothing of this run's memory goes over, and the data folder's lock is let go on the way.
-[[noreturn]] void RunAgain(const std::string& script) {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string data = Shared<DataFolder>().Root().string();
-    execl(self.c_str(), self.c_str(), "--data-dir", data.c_str(), script.c_str(), static_cast<char*>(nullptr));
-    std::fprintf(stderr, "bly-playtest: cannot start %s again\n", self.c_str());
-    std::_Exit(1);
-}
-
 }  // namespace
 
 void AddDriveVerbs(Playtest& playtest) {
@@ -102,13 +89,18 @@ void AddDriveVerbs(Playtest& playtest) {
                 throw ScriptFailure(key + " is " + WriteJson(now) + ", was " + WriteJson(value));
         }
     });
-    // play SCRIPT: closes the game as its window does, then the program starts again on the same data folder and
-    // plays SCRIPT, whose outcome is the outcome. Lines after it are never read.
+    // play SCRIPT [TIME]: closes the game as its window does, then the program starts again on the same data folder,
+    // at TIME on the calendar when given (2026-01-06T09:00:00), and plays SCRIPT, whose outcome is the outcome. Lines
+    // after it are never read.
     playtest.AddVerb("play", [&playtest](const Arguments& args) {
         const std::string script = args.Word(0);
         if (access(script.c_str(), R_OK) != 0) throw ScriptFailure("cannot read " + script);
         playtest.Quit();
-        RunAgain(script);
+        // At TIME on the calendar when given, as a player who comes back another day.
+        std::vector<std::string> again{"--data-dir", Shared<DataFolder>().Root().string()};
+        if (const std::string now = args.From(1); !now.empty()) again.insert(again.end(), {"--now", now});
+        again.push_back(script);
+        Playtest::StartAgain(std::move(again));
     });
 
     auto pilot = std::make_shared<Autopilot>(playtest);

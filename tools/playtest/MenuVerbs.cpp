@@ -46,30 +46,58 @@ void AddMenuVerbs(Playtest& playtest) {
     Shared<UrlLauncher>().Launch = [](const std::string&) { return true; };
 
     playtest.AddVerb("goto menu", [&playtest](const Arguments&) {
-        // Out of a drive as a player leaves it: the exit button, then the confirmation's yes.
+        // Before the first drive the controls sheet has no way back, only on into the drive.
+        if (MenuSheetManager* sheets = Sheets(); sheets && !sheets->IsSwitching() && sheets->ActiveSheet() &&
+                                                 sheets->ActiveSheet()->Type().Name() == "ControlsSheet" &&
+                                                 Reachable("GoBtn")) {
+            playtest.Run("tap GoBtn");
+            playtest.WaitFor([] { return Shared<Scene>().Name() == "Zo_World"; });
+        }
+        // Out of a drive as a player leaves it: an open panel or message closed, the exit button, then the
+        // confirmation's yes.
         if (Shared<Scene>().Name() == "Zo_World") {
-            if (!playtest.WaitFor([] { return Reachable("ExitButton"); }, 30))
-                throw ScriptFailure("the drive's exit button is not on show");
-            playtest.Run("tap ExitButton");
-            if (!playtest.WaitFor([] { return Reachable("QuitYes"); }, 10))
-                throw ScriptFailure("the drive's quit confirmation did not open");
+            const bool asked = playtest.WaitFor([&playtest] {
+                if (Reachable("QuitYes")) return true;
+                if (Reachable("ExitButton"))
+                    playtest.Run("tap ExitButton");
+                else if (Reachable("Cancel"))
+                    playtest.Run("tap Cancel");
+                else if (Reachable("Ok"))
+                    playtest.Run("tap Ok");
+                return false;
+            });
+            if (!asked) throw ScriptFailure("the drive's quit confirmation did not open");
             playtest.Run("tap QuitYes");
         }
-        if (!playtest.WaitFor([] { return OnWelcome(); })) throw ScriptFailure("the welcome sheet did not open");
-        // The start panel leads to the sign-in panel the first time in a run; it is closed without a claim.
-        if (Reachable("StartBtn")) {
-            playtest.Run("tap StartBtn");
-            if (!playtest.WaitFor([] { return Reachable("CloseBtn"); }, 10))
-                throw ScriptFailure("the sign-in panel has no close button");
-            playtest.Run("tap CloseBtn");
-        }
+        const auto settled = [] { return Sheets() && Sheets()->ActiveSheet() && !Sheets()->IsSwitching(); };
+        if (!playtest.WaitFor(settled)) throw ScriptFailure("the menu did not open");
         // From any other sheet, back until the welcome sheet.
         for (int i = 0; i < 10 && !OnWelcome(); ++i) {
             playtest.Run("key Escape");
-            playtest.WaitFor([] { return Sheets() && !Sheets()->IsSwitching(); }, 10);
+            playtest.WaitFor(settled, 10);
         }
-        if (!playtest.WaitFor([] { return OnWelcome() && Reachable("StartGameBtn"); }, 10))
-            throw ScriptFailure("the welcome sheet's buttons are not on show");
+        if (!playtest.WaitFor([] { return OnWelcome(); }, 10)) throw ScriptFailure("the welcome sheet did not open");
+        // What lies over the welcome sheet is closed unanswered: the start panel, by way of its sign-in panel and
+        // without a claim; the sign-in panel itself; a rating request; the achievements.
+        const bool reached = playtest.WaitFor(
+            [&playtest] {
+                if (Reachable("StartGameBtn")) return true;
+                if (Reachable("StartBtn")) {
+                    playtest.Run("tap StartBtn");
+                    if (!playtest.WaitFor([] { return Reachable("CloseBtn"); }, 10))
+                        throw ScriptFailure("the sign-in panel has no close button");
+                    playtest.Run("tap CloseBtn");
+                } else if (Reachable("CloseBtn")) {
+                    playtest.Run("tap CloseBtn");
+                } else if (Reachable("Cancel")) {
+                    playtest.Run("tap Cancel");
+                } else if (Reachable("Close")) {
+                    playtest.Run("tap Close");
+                }
+                return false;
+            },
+            20);
+        if (!reached || !OnWelcome()) throw ScriptFailure("the welcome sheet's buttons are not on show");
     });
     playtest.AddKey("sheet", [] {
         MenuSheetManager* sheets = Sheets();
@@ -77,6 +105,8 @@ void AddMenuVerbs(Playtest& playtest) {
         return active ? Json(active->Type().Name()) : Json();
     });
     playtest.AddKey("quality", [] { return Json(static_cast<int>(LocalPlayer::Instance().GameQuality)); });
+    // Whether the player has answered the rate dialog, either way.
+    playtest.AddKey("rated", [] { return Json(LocalPlayer::Instance().Rated); });
 }
 
 }  // namespace bly

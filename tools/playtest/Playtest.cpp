@@ -1,6 +1,10 @@
 #include "playtest/Playtest.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -94,6 +98,18 @@ void Playtest::Quit() {
     if (_hasQuit) return;
     _hasQuit = true;
     _game.Shutdown();
+}
+
+void Playtest::StartAgain(std::vector<std::string> arguments) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv{const_cast<char*>(self.c_str())};
+    for (std::string& word : arguments) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(self.c_str(), argv.data());
+    std::fprintf(stderr, "bly-playtest: cannot start %s again\n", self.c_str());
+    std::_Exit(1);
 }
 
 Json Playtest::Value(const std::string& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,15 @@ public:
     /// Triangles drawn in the last frame, for `frames`; unset until something draws.
     std::function<double()> DrawnTriangles;
 
+    /// How this run began, for a verb that starts the program again and goes on with the script.
+    struct Start {
+        std::vector<std::string> Options;  ///< Those that carry over to a new run: size, assets, drawing, debug lines.
+        uint64_t Seed = 0;
+        int Width = 1280, Height = 720;
+        std::istream* Script = nullptr;  ///< Its lines not yet read.
+    };
+    Start Started;
+
     /// Throws `ScriptFailure`. Verbs may run other lines.
     void Run(const std::string& line);
     void Frame();
@@ -58,6 +68,9 @@ public:
     bool WaitFor(const std::function<bool()>& condition, float seconds = UntilSeconds);
     /// Ends the game as closing the window does.
     void Quit();
+    /// Becomes a new run of this program with those arguments, as a player starting the game again: nothing of this
+    /// run's memory goes over, and the data folder's lock is let go on the way. Open files without close-on-exec stay.
+    [[noreturn]] static void StartAgain(std::vector<std::string> arguments);
     bool HasQuit() const { return _hasQuit; }
 
     Json Value(const std::string& key) const;

@@ -16,10 +16,11 @@
 namespace bly {
 namespace {
 
-constexpr float RestSpeed = .5f;           // m/s at or below which the car counts as at rest for reverse
-constexpr float RestBeforeReverse = 1;     // s the car stands with a pedal held before reverse can be chosen
-constexpr float PressureHissAfter = 1.5f;  // s of braking before the air hisses out on release
-constexpr float LimiterBand = 200;         // rpm below the limit over which the throttle fades
+constexpr float RestSpeed = .5f;             // m/s at or below which the car counts as at rest for reverse
+constexpr float RestBeforeReverse = 1;       // s the car stands with a pedal held before reverse can be chosen
+constexpr float PressureHissAfter = 1.5f;    // s of braking before the air hisses out on release
+constexpr float LimiterBand = 200;           // rpm below the limit over which the throttle fades
+constexpr float ReverseGovernorBand = 1.5f;  // m/s below the reverse cap over which the throttle fades
 
 /// Moves `value` towards `target` at full scale per `rampTime` when pushed away from 0, per `releaseTime` back.
 float Ease(float value, float target, float rampTime, float releaseTime, float dt) {
@@ -43,6 +44,7 @@ void CarController::Describe(Schema& s) {
         .Field("SteerRampTimePerSpeed", &CarController::SteerRampTimePerSpeed)
         .Field("SteerReleaseTimePerSpeed", &CarController::SteerReleaseTimePerSpeed)
         .Field("MaxThrottleInReverse", &CarController::MaxThrottleInReverse)
+        .Field("MaxReverseSpeed", &CarController::MaxReverseSpeed)
         .Field("MaxThrottle", &CarController::MaxThrottle)
         .Field("MaxSteering", &CarController::MaxSteering)
         .Field("SteeringAssistance", &CarController::SteeringAssistance)
@@ -141,7 +143,8 @@ void CarController::OnUpdate() {
 void CarController::EaseControls(float dt) {
     const Drivetrain* drive = _drivetrain.Get();
     const bool inReverse = drive && drive->Gear() < drive->Neutral();
-    const float throttle = Clamp01(_input.Throttle) * (inReverse ? MaxThrottleInReverse : MaxThrottle);
+    float throttle = Clamp01(_input.Throttle) * (inReverse ? MaxThrottleInReverse : MaxThrottle);
+    if (inReverse) throttle *= Clamp01((MaxReverseSpeed - Speed()) / ReverseGovernorBand);
     const float brake = Clamp01(_input.Brake);
     const float steer = Clamp(_input.Steer, -1, 1) * MaxSteering;
     if (!InputSmoothing) {

@@ -19,7 +19,7 @@ class Rigidbody;
 /// Rules of the frame: the gear asked for is engaged; with an automatic gearbox and automatic reverse, a car at rest
 /// takes reverse when the brake is pressed (the brake then drives it backwards and the accelerator brakes) and first
 /// gear with the accelerator; the brake's air hiss follows a press of more than 1.5 s; with `AutoLimitThrottle` the
-/// throttle fades out within 200 rpm of the limit in top gear.
+/// throttle fades out within 200 rpm of the limit in top gear; in reverse it fades out below `MaxReverseSpeed`.
 ///
 /// Aids: steering assistance narrows the lock with speed to what the front tyres can use; traction control eases the
 /// throttle when a driven wheel spins; anti-lock brakes hold each wheel's brake to what its tyre can take; stability
@@ -34,6 +34,8 @@ public:
     /// s added to the steering's ramp and release times for every 10 m/s, so that a key steers gently at speed.
     float SteerRampTimePerSpeed = .05f, SteerReleaseTimePerSpeed = .05f;
     float MaxThrottleInReverse = 1;
+    /// m/s: in reverse the throttle fades out over the last 1.5 m/s below it, as a governor holds a van that backs.
+    float MaxReverseSpeed = 6;
     float MaxThrottle = 1;
     float MaxSteering = 1;
     bool SteeringAssistance = true, TractionControl = true, AntiLockBrakes = true, StabilityControl = true;

@@ -28,7 +28,10 @@ void Drivetrain::BeginStep(float dt, float speed, float forwardSpeed, float thro
     _shiftLeft = std::max(0.f, _shiftLeft - dt);
     _sinceShift += dt;
     const FuelTank* tank = Tank();
+    const bool wasRunning = _running;
     _running = !tank || tank->CurrentFuel() > 0;
+    // Fuel again after the tank ran dry: the starter turns the stopped engine over to idle, as at the start.
+    if (_running && !wasRunning) _omega = std::max(_omega, MinRpm / RpmPerRadPerSecond);
 }
 
 void Drivetrain::StepEngine(float h) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -154,6 +155,8 @@ std::optional<std::string> AssetFolder::ReadText(std::string_view name) const {
 }
 
 DataFolder::DataFolder(const fs::path& root) : Folder(root) {
+    // A write past the process's file-size limit fails and is logged, as on a full disk, instead of ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::error_code error;
     fs::create_directories(root, error);
     if (error) throw std::runtime_error("cannot create the data folder " + root.string() + ": " + error.message());
@@ -166,6 +169,24 @@ DataFolder::DataFolder(const fs::path& root) : Folder(root) {
         if (reason == EWOULDBLOCK)
             throw std::runtime_error("another copy of the game is using the data folder " + root.string());
         throw std::runtime_error("cannot lock the data folder " + root.string() + ": " + ErrorText(reason));
+    }
+    RemoveStaleTemporaries();
+}
+
+void DataFolder::RemoveStaleTemporaries() const {
+    // A game killed in the middle of a write leaves its temporary file: ".NAME.XXXXXX" beside NAME. With the lock
+    // held no other game writes here, so every such file is debris.
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator at(Root(), error), end; !error && at != end; at.increment(error)) {
+        const std::string leaf = at->path().filename().string();
+        const size_t dot = leaf.rfind('.');
+        if (leaf.size() > 8 && leaf.front() == '.' && dot > 0 && leaf.size() - dot == 7 && at->is_regular_file(error))
+            stale.push_back(at->path());
+    }
+    for (const fs::path& path : stale) {
+        fs::remove(path, error);
+        Log::Debug("removed {}, left by a write that never ended", path.string());
     }
 }
 

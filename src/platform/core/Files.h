@@ -60,6 +60,8 @@ public:
     std::string UnusedName(std::string_view name) const;
 
 private:
+    void RemoveStaleTemporaries() const;
+
     int _lock = -1;
 };
 

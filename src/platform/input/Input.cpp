@@ -120,8 +120,8 @@ void Input::OnInput() {
     injected.swap(_injected);
     for (const auto& apply : injected) apply();
 
-    const bool left = _keys.Held("left") || _keys.Held("a");
-    const bool right = _keys.Held("right") || _keys.Held("d");
+    const bool left = !_steeringKeysTaken && (_keys.Held("left") || _keys.Held("a"));
+    const bool right = !_steeringKeysTaken && (_keys.Held("right") || _keys.Held("d"));
     _tilt.Update(Time().UnscaledDelta, (right ? 1 : 0) - (left ? 1 : 0));
 }
 

@@ -52,6 +52,8 @@ public:
     /// In units of gravity. x leans right (+) or left (-), as the screen faces the player; a level device at rest
     /// reads (0, -1, 0).
     Vec3 Acceleration() const;
+    /// While taken (a dialog shows), left, right, A and D do not lean the simulated tilt, which eases back to level.
+    void TakeSteeringKeys(bool taken) { _steeringKeysTaken = taken; }
 
     // Game pads, by SDL's control names
     std::vector<std::string> PadNames() const { return _pads.Names(); }
@@ -94,6 +96,7 @@ private:
     ButtonTracker _keys;
     GamePads _pads;
     SimulatedTilt _tilt;
+    bool _steeringKeysTaken = false;
     Vec2 _mouse;
     bool _mouseDown = false;
     std::map<int64_t, int> _fingers;  ///< SDL's finger ids to ours.

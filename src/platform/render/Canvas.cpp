@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <span>
 
 #include "platform/render/Font.h"
 #include "platform/render/RenderTarget.h"
@@ -104,13 +105,14 @@ void Canvas::Push(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color& c
         quad.Corners[i] = corners[i];
         quad.Uvs[i] = uvs[i];
     }
-    quad.Tint = color.WithAlpha(color.A * _alpha);
+    quad.Tint = color;
+    quad.Fade = Clamp01(_alpha);
     quad.Texture = texture;
     quad.AlphaOnly = alphaOnly;
     quad.Depth = _depth;
     quad.Order = static_cast<uint32_t>(_quads.size());
     quad.Clip = _clips.empty() ? Rect{-1e9f, -1e9f, 2e9f, 2e9f} : _clips.back();
-    if (quad.Tint.A <= 0 || quad.Clip.Width <= 0 || quad.Clip.Height <= 0) return;
+    if (quad.Tint.A * quad.Fade <= 0 || quad.Clip.Width <= 0 || quad.Clip.Height <= 0) return;
     _quads.push_back(quad);
 }
 
@@ -272,16 +274,75 @@ Vec2 Canvas::Layout(std::string_view utf8, const Rect& box, const TextStyle& sty
     return size;
 }
 
+namespace {
+
+/// How the canvas shader reads its texture, as `u_mode` takes it.
+enum CanvasMode : GLint { ColorMode = 0, GlyphMode = 1, LayerMode = 2 };
+
+/// The pixels a run of quads can touch, within their clips and the target.
+Rect Reach(std::span<const Vec2> corners, const Rect& clip) {
+    Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+    for (const Vec2& corner : corners) {
+        low = glm::min(low, corner);
+        high = glm::max(high, corner);
+    }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y}.Intersect(clip);
+}
+
+void Scissor(const Rect& rect) {
+    const auto x0 = static_cast<GLint>(std::floor(rect.X)), y0 = static_cast<GLint>(std::floor(rect.Y));
+    glScissor(x0, y0, static_cast<GLint>(std::ceil(rect.Right())) - x0, static_cast<GLint>(std::ceil(rect.Top())) - y0);
+}
+
+}  // namespace
+
+void Canvas::DrawRun(size_t begin, size_t end, RenderTarget& target, GLint mode, GLuint atlas) {
+    const Rect screen{0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+    // One draw for each stretch of quads that share a texture and a clip.
+    while (begin < end) {
+        const Quad& first = _quads[begin];
+        size_t stop = begin + 1;
+        const auto same = [&](const Quad& q) {
+            return q.Texture == first.Texture && q.AlphaOnly == first.AlphaOnly && q.Clip.X == first.Clip.X &&
+                   q.Clip.Y == first.Clip.Y && q.Clip.Width == first.Clip.Width && q.Clip.Height == first.Clip.Height;
+        };
+        while (stop < end && same(_quads[stop])) ++stop;
+        glBindTexture(GL_TEXTURE_2D, first.AlphaOnly ? atlas : first.Texture);
+        glUniform1i(mode, first.AlphaOnly ? GlyphMode : ColorMode);
+        Scissor(first.Clip.Intersect(screen));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(begin * 6), static_cast<GLsizei>((stop - begin) * 6));
+        begin = stop;
+    }
+}
+
 void Canvas::Flush(RenderTarget& target, ShaderLibrary& shaders) {
     if (_quads.empty()) return;
     std::stable_sort(_quads.begin(), _quads.end(), [](const Quad& a, const Quad& b) { return a.Depth < b.Depth; });
-    std::vector<CanvasVertex> vertices;
-    vertices.reserve(_quads.size() * 6);
-    for (const Quad& quad : _quads) {
-        const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); };
-        const std::array<uint8_t, 4> tint{byte(quad.Tint.R), byte(quad.Tint.G), byte(quad.Tint.B), byte(quad.Tint.A)};
-        for (int corner : {0, 1, 2, 0, 2, 3}) vertices.push_back({quad.Corners[corner], quad.Uvs[corner], tint});
+    // Runs of quads under the same fade. A run of one quad, or one that is not faded, is drawn straight onto the
+    // target with its fade in the vertex alpha; a longer faded run goes through the layer.
+    struct Run {
+        size_t Begin, End;
+        bool Layered;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < _quads.size();) {
+        size_t end = i + 1;
+        while (end < _quads.size() && _quads[end].Fade == _quads[i].Fade) ++end;
+        runs.push_back({i, end, _quads[i].Fade < 1 && end - i > 1});
+        i = end;
     }
+    std::vector<CanvasVertex> vertices;
+    vertices.reserve(_quads.size() * 6 + 6);
+    for (const Run& run : runs)
+        for (size_t i = run.Begin; i < run.End; ++i) {
+            const Quad& quad = _quads[i];
+            const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255)); };
+            const float alpha = run.Layered ? quad.Tint.A : quad.Tint.A * quad.Fade;
+            const std::array<uint8_t, 4> tint{byte(quad.Tint.R), byte(quad.Tint.G), byte(quad.Tint.B), byte(alpha)};
+            for (int corner : {0, 1, 2, 0, 2, 3}) vertices.push_back({quad.Corners[corner], quad.Uvs[corner], tint});
+        }
+    const size_t layerQuad = _quads.size();  // the six vertices after the quads' lay a layer down; filled per run
+    vertices.resize(vertices.size() + 6);
     if (!_vao) {
         _vao = gl::MakeVertexArray();
         _buffer = gl::MakeBuffer();
@@ -300,39 +361,70 @@ void Canvas::Flush(RenderTarget& target, ShaderLibrary& shaders) {
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(CanvasVertex), offset(offsetof(CanvasVertex, Tint)));
     for (GLuint unused : {1u, 4u, 5u}) glDisableVertexAttribArray(unused);
 
-    target.Bind();
-    glViewport(0, 0, target.Width(), target.Height());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
     ShaderProgram& program = shaders.Get("canvas");
     glUseProgram(program.Handle());
-    glUniform2f(program.Location("u_screen"), static_cast<float>(target.Width()), static_cast<float>(target.Height()));
-    const GLint alphaOnly = program.Location("u_alphaOnly");
+    const GLint mode = program.Location("u_mode");
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(std::max(program.Unit("u_texture"), 0)));
     const GLuint atlas = _glyphFont ? _glyphFont->Atlas() : 0;
-
-    // One draw for each run of quads that share a texture and a clip.
-    size_t start = 0;
-    while (start < _quads.size()) {
-        const Quad& first = _quads[start];
-        size_t end = start + 1;
-        const auto same = [&](const Quad& q) {
-            return q.Texture == first.Texture && q.AlphaOnly == first.AlphaOnly && q.Clip.X == first.Clip.X &&
-                   q.Clip.Y == first.Clip.Y && q.Clip.Width == first.Clip.Width && q.Clip.Height == first.Clip.Height;
-        };
-        while (end < _quads.size() && same(_quads[end])) ++end;
-        glBindTexture(GL_TEXTURE_2D, first.AlphaOnly ? atlas : first.Texture);
-        glUniform1f(alphaOnly, first.AlphaOnly ? 1.f : 0.f);
-        const Rect clip =
-            first.Clip.Intersect({0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height())});
-        glScissor(static_cast<GLint>(std::floor(clip.X)), static_cast<GLint>(std::floor(clip.Y)),
-                  static_cast<GLsizei>(std::ceil(clip.Width)), static_cast<GLsizei>(std::ceil(clip.Height)));
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
-        start = end;
+    const auto bind = [&](RenderTarget& into) {
+        into.Bind();
+        glViewport(0, 0, into.Width(), into.Height());
+        glUniform2f(program.Location("u_screen"), static_cast<float>(into.Width()), static_cast<float>(into.Height()));
+    };
+    // Straight alpha over what is there; into an empty layer the same function leaves premultiplied colour.
+    const auto straight = [] {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    };
+    bind(target);
+    straight();
+    const Rect screen{0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+    for (const Run& run : runs) {
+        if (!run.Layered) {
+            DrawRun(run.Begin, run.End, target, mode, atlas);
+            continue;
+        }
+        if (!_layer) _layer = std::make_unique<RenderTarget>(target.Width(), target.Height());
+        _layer->Resize(target.Width(), target.Height());
+        Rect reach{0, 0, 0, 0};
+        for (size_t i = run.Begin; i < run.End; ++i) {
+            const Rect part = Reach(_quads[i].Corners, _quads[i].Clip.Intersect(screen));
+            if (part.Width <= 0 || part.Height <= 0) continue;
+            const float x0 = reach.Width > 0 ? std::min(reach.X, part.X) : part.X;
+            const float y0 = reach.Width > 0 ? std::min(reach.Y, part.Y) : part.Y;
+            const float x1 = reach.Width > 0 ? std::max(reach.Right(), part.Right()) : part.Right();
+            const float y1 = reach.Width > 0 ? std::max(reach.Top(), part.Top()) : part.Top();
+            reach = {x0, y0, x1 - x0, y1 - y0};
+        }
+        if (reach.Width <= 0 || reach.Height <= 0) continue;
+        reach = {std::floor(reach.X), std::floor(reach.Y), std::ceil(reach.Right()) - std::floor(reach.X),
+                 std::ceil(reach.Top()) - std::floor(reach.Y)};
+        bind(*_layer);
+        Scissor(reach);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawRun(run.Begin, run.End, *_layer, mode, atlas);
+        // The layer holds premultiplied colour: laid down at the run's fade, over what the target has.
+        bind(target);
+        const Vec2 size{static_cast<float>(target.Width()), static_cast<float>(target.Height())};
+        const Vec2 corners[4] = {
+            {reach.X, reach.Y}, {reach.Right(), reach.Y}, {reach.Right(), reach.Top()}, {reach.X, reach.Top()}};
+        const auto fade = static_cast<uint8_t>(std::lround(_quads[run.Begin].Fade * 255));
+        CanvasVertex lay[6];
+        int n = 0;
+        for (int corner : {0, 1, 2, 0, 2, 3})
+            lay[n++] = {corners[corner], corners[corner] / size, {fade, fade, fade, fade}};
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(layerQuad * 6 * sizeof(CanvasVertex)), sizeof(lay), lay);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, _layer->ColorTexture()->Handle());
+        glUniform1i(mode, LayerMode);
+        Scissor(reach);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(layerQuad * 6), 6);
+        straight();
     }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -43,7 +43,9 @@ struct TextStyle {
 
 /// The 2D layer drawn over the 3D scene. Calls collect quads during the frame; `Flush` sorts them by depth (lower
 /// first, ties in call order) and draws them with blending. Colours are sRGB and straight alpha, as authored.
-/// A widget toolkit builds on this; it knows nothing of widgets.
+/// Quads drawn under one alpha below 1 fade as a group: they are drawn opaque into a layer that is then laid on the
+/// screen at that alpha, so what they cover of each other (a panel over its shadow, a letter over its outline) stays
+/// covered. A widget toolkit builds on this; it knows nothing of widgets.
 class Canvas {
 public:
     Canvas();
@@ -51,7 +53,7 @@ public:
 
     /// Later quads at the same depth cover earlier ones.
     void SetDepth(int depth) { _depth = depth; }
-    /// Multiplies the alpha of everything drawn until it is set again.
+    /// Fades everything drawn until it is set again, as one group when it is below 1.
     void SetAlpha(float alpha) { _alpha = alpha; }
     /// Nothing is drawn outside the rectangle, until popped. Nested clips intersect.
     void PushClip(const Rect& rect);
@@ -84,6 +86,7 @@ private:
         Vec2 Corners[4];  ///< Bottom left, bottom right, top right, top left.
         Vec2 Uvs[4];
         Color Tint;
+        float Fade;  ///< The group alpha it was drawn under.
         GLuint Texture;
         bool AlphaOnly;
         int Depth;
@@ -93,6 +96,8 @@ private:
 
     void Push(const Vec2 (&corners)[4], const Vec2 (&uvs)[4], const Color& color, GLuint texture, bool alphaOnly);
     Vec2 Layout(std::string_view utf8, const Rect& box, const TextStyle& style, bool draw);
+    /// Draws quads [begin, end) of the sorted list, whose vertices start at `begin * 6`, each in its clip.
+    void DrawRun(size_t begin, size_t end, RenderTarget& target, GLint mode, GLuint atlas);
 
     std::vector<Quad> _quads;
     std::vector<Rect> _clips;
@@ -101,6 +106,7 @@ private:
     std::shared_ptr<Font> _defaultFont;
     Font* _glyphFont = nullptr;  ///< One font's atlas a frame; a second font would need its own texture id here.
     std::shared_ptr<Texture> _white;
+    std::unique_ptr<RenderTarget> _layer;  ///< Where a fading group is drawn before it is laid on the target.
     gl::VertexArray _vao;
     gl::Buffer _buffer;
 };

@@ -76,7 +76,14 @@ void LensFlare::DrawSprites(Canvas& canvas, const Camera& camera, std::span<cons
     const bool inView = screen.z > 0 && screen.x >= 0 && screen.y >= 0 && screen.x <= static_cast<float>(size.x) &&
                         screen.y <= static_cast<float>(size.y);
     const Ray ray{eye, Normalized(point - eye)};
-    const bool shows = inView && !Shared<Renderer>().IsOccluded(camera, ray, distance);
+    // A spot shows its flare only to an eye inside its cone, brightest on its axis.
+    float facing = 1;
+    if (source && source->Type == LightType::Spot) {
+        const float edge = std::cos(source->SpotAngle * .5f * DegToRad);
+        facing =
+            SmoothStep(0, 1, InverseLerp(edge, Lerp(edge, 1.f, .6f), Dot(source->Object().Forward(), -ray.Direction)));
+    }
+    const bool shows = inView && facing > 0 && !Shared<Renderer>().IsOccluded(camera, ray, distance);
     const float step = std::max(FadeSpeed, 0.f) * Time().UnscaledDelta;
     _strength = MoveTowards(_strength, shows ? 1.f : 0.f, step);
     if (_strength <= 0 || !inView) return;
@@ -89,7 +96,7 @@ void LensFlare::DrawSprites(Canvas& canvas, const Camera& camera, std::span<cons
         const Vec2 at = from + (centre - from) * sprite.Position;
         const float side = sprite.Size * static_cast<float>(size.y);
         Color tint = sprite.Tint;
-        tint.A *= Clamp01(_strength * Brightness);
+        tint.A *= Clamp01(_strength * Brightness * facing);
         Texture* image = sprite.Image ? sprite.Image.get() : _glow.get();
         canvas.DrawQuad({at.x - side * .5f, at.y - side * .5f, side, side}, tint, image);
     }

@@ -25,7 +25,8 @@ struct FlareSprite {
 };
 
 /// Sprites strung along the line from a light's place on the screen through its centre, as a lens shows the sun. It
-/// fades out while something opaque stands between the camera and the light, or the light leaves the view.
+/// fades out while something opaque stands between the camera and the light, or the light leaves the view; a spot
+/// light's flare shows only to an eye inside its cone.
 ///     {"type": "LensFlare", "Light": ".", "Sprites": [{"Position": 0, "Size": 0.3}, {"Position": 1.4, "Size": 0.05}]}
 class LensFlare final : public Component {
 public:

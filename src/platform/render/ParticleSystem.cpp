@@ -68,6 +68,7 @@ void ParticleSystem::Describe(Schema& s) {
         .Field("Lifetime", &ParticleSystem::Lifetime)
         .Field("StartSpeed", &ParticleSystem::StartSpeed)
         .Field("StartSize", &ParticleSystem::StartSize)
+        .Field("Stretch", &ParticleSystem::Stretch)
         .Field("StartRotation", &ParticleSystem::StartRotation)
         .Field("StartColor", &ParticleSystem::StartColor)
         .Field("StartColorTo", &ParticleSystem::StartColorTo)
@@ -271,7 +272,7 @@ void ParticleSystem::Gather(std::vector<DrawItem>& items, uint32_t owner, const 
         for (const Vec2& corner : Corners) {
             Vertex v;
             v.Position = centreOf(p);
-            v.Normal = {(corner.x * c - corner.y * s) * half, (corner.x * s + corner.y * c) * half, 0};
+            v.Normal = {(corner.x * c - corner.y * s) * half, (corner.x * s + corner.y * c) * half * Stretch, 0};
             v.Uv = corner * .5f + .5f;
             v.Color = tint;
             mesh.Vertices.push_back(v);

@@ -62,6 +62,7 @@ public:
     Vec2 Lifetime{2, 2};       ///< Seconds, chosen between the two.
     Vec2 StartSpeed{5, 5};     ///< Metres a second.
     Vec2 StartSize{1, 1};      ///< Metres.
+    float Stretch = 1;         ///< A billboard this many times taller than wide, along the screen's up: rain streaks.
     Vec2 StartRotation{0, 0};  ///< Degrees.
     Color StartColor = Color::White;
     std::optional<Color> StartColorTo;  ///< When given, each particle's colour lies between the two.

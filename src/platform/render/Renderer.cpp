@@ -280,6 +280,7 @@ bool Renderer::IsOccluded(const Camera& camera, const Ray& ray, float distance) 
     for (const DrawItem& item : _items) {
         if (!(camera.CullingMask & MaskOf(item.Layer)) || !item.Surface || item.Surface->IsBlended()) continue;
         if (item.WorldBounds.Contains(ray.Origin)) continue;  // what the camera stands inside does not hide the sky
+        if (item.WorldBounds.Contains(ray.At(distance))) continue;  // nor what a lamp is part of hide the lamp
         const float entry = RayEntry(ray, item.WorldBounds);
         if (entry >= 0 && entry < distance) return true;
     }

@@ -126,6 +126,8 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
         if (!item.Geometry || !item.Surface) continue;
         if (!(view.CullingMask & MaskOf(item.Layer))) continue;
         if (!item.NeverCull && !InFrustum(frame.ViewProj, item.WorldBounds)) continue;
+        // Added light with no strength adds nothing: a lamp's pool by day costs no pixels.
+        if (item.Surface->Blend == BlendMode::Additive && item.Surface->GetColor("_Color").A <= 0) continue;
         if (visible && item.Owner < visible->size()) (*visible)[item.Owner] = 1;
         distance[i] = Dot(item.WorldBounds.Centre() - view.Position, view.Forward);
         (item.Surface->IsBlended() ? blended : opaque).push_back(i);
@@ -223,8 +225,12 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    // Only the faces turned away from the sun go into the map: a closed shape casts the same shadow by its far
+    // side, and the ground, the roads and every other open surface facing the sun cost no shadow texels at all, where
+    // before they filled the whole map. Lit faces can no longer shadow themselves either.
     glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
+    glCullFace(GL_FRONT);
+    bool culling = true;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(ShadowSlopeBias, ShadowConstantBias);
 
@@ -247,6 +253,11 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
         } else {
             glUniformMatrix4fv(program.Location("u_model"), 1, GL_FALSE, glm::value_ptr(item.World));
         }
+        // A two-sided surface (a leaf, a sign) has no far side: it casts with both.
+        if (const bool cull = item.Surface->Cull != CullMode::None; cull != culling) {
+            culling = cull;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
         if (item.Geometry != bound) {
             bound = item.Geometry;
             bound->Bind();
@@ -257,6 +268,7 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
         frame.Stats.ShadowTriangles += range.IndexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 }
 
 void SceneRenderer::ApplyFrameUniforms(Frame& frame, ShaderProgram& program) {
@@ -321,7 +333,9 @@ int SceneRenderer::PickLights(Frame& frame, const DrawItem& item) {
         if (!(light.CullingMask & MaskOf(item.Layer))) continue;
         const float d2 = DistanceSq(light.Position, item.WorldBounds);
         if (d2 >= light.Range * light.Range) continue;
-        const float score = light.Intensity * light.Range * light.Range / (1 + d2);
+        // On a large object (a whole road cell) many lamps touch it alike: the ones near the eye are those seen.
+        const float seen = LengthSq(light.Position - frame.View.Position) / (light.Range * light.Range);
+        const float score = light.Intensity * light.Range * light.Range / ((1 + d2) * (1 + seen));
         if (count < limit) {
             picks[count++] = {&light, score};
         } else {

@@ -102,6 +102,8 @@ void Window::OnInput() {
 }
 
 void Window::Present() {
+    // An offscreen frame ends where a window's swap would: finished, so that its time is the whole frame's.
+    if (_options.Mode == DisplayMode::Offscreen) glFinish();
     if (_options.Mode != DisplayMode::Window) return;
     IVec2 size;
     SDL_GL_GetDrawableSize(_window, &size.x, &size.y);

@@ -32,7 +32,7 @@ void UIProgressBar::Describe(Schema& s) {
 }
 
 void UIProgressBar::OnCreate() {
-    if (UIWidget* foreground = Foreground.Get()) _fullSize = foreground->Size;
+    if (UIWidget* foreground = Foreground.Get(); foreground && !_fullSize) _fullSize = foreground->Size;
     _value = Clamp01(_value);
     ShowValue();
 }
@@ -71,13 +71,14 @@ float UIProgressBar::ValueAt(Vec2 uiPoint) const {
 
 void UIProgressBar::ShowValue() {
     if (UIWidget* foreground = Foreground.Get()) {
+        if (!_fullSize) _fullSize = foreground->Size;
         if (auto* sprite = dynamic_cast<UISprite*>(foreground); sprite && sprite->Type == SpriteType::Filled) {
             sprite->FillAmount = _value;
             sprite->Fill = Horizontal(From) ? FillDirection::Horizontal : FillDirection::Vertical;
         } else if (Horizontal(From)) {
-            foreground->Size.x = _fullSize.x * _value;
+            foreground->Size.x = _fullSize->x * _value;
         } else {
-            foreground->Size.y = _fullSize.y * _value;
+            foreground->Size.y = _fullSize->y * _value;
         }
         // A bar worn down to nothing would still show its rounded ends.
         foreground->Alpha = _value > 0 ? 1.f : 0.f;

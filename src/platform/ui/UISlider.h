@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/scene/EnumNames.h"
 #include "platform/scene/Signal.h"
 #include "platform/ui/UIControl.h"
@@ -43,7 +45,9 @@ protected:
 private:
     UIWidget* Track() const;
 
-    Vec2 _fullSize{0, 0};  ///< The foreground's size at value 1.
+    /// The foreground's size at value 1, as authored: taken before the first change, which may come before creation
+    /// (a value set on a dialog that has not been shown yet).
+    std::optional<Vec2> _fullSize;
     bool _firing = false;
 };
 

@@ -240,6 +240,15 @@ UIWidget* UISystem::TouchCatcher() const {
     return nullptr;
 }
 
+SceneObject* UISystem::ModalDialog() const {
+    for (auto i = _drawn.rbegin(); i != _drawn.rend(); ++i)
+        if ((*i)->Modal && (*i)->IsVisible()) {
+            SceneObject& object = (*i)->Object();
+            return object.Parent() ? object.Parent() : &object;
+        }
+    return nullptr;
+}
+
 SceneObject* UISystem::ControlObject(const UIWidget& widget) const {
     const UIRoot* root = widget.Root();
     for (SceneObject* at = &widget.Object(); at; at = at->Parent()) {
@@ -256,6 +265,16 @@ SceneObject* UISystem::HitTest(Vec2 pixels, UIWidget** blocker) {
         if (blocker) *blocker = catcher;
         return ControlObject(*catcher);
     }
+    SceneObject* hit = HitWidgets(pixels, blocker);
+    // A dialog takes what lands outside it, also on controls that a registry still lists.
+    if (SceneObject* dialog = ModalDialog(); dialog && hit && !hit->IsWithin(dialog)) {
+        if (blocker) *blocker = nullptr;
+        return nullptr;
+    }
+    return hit;
+}
+
+SceneObject* UISystem::HitWidgets(Vec2 pixels, UIWidget** blocker) {
     for (auto range = _ranges.rbegin(); range != _ranges.rend(); ++range) {
         UIRoot* root = range->Root.Get();
         if (!root || !root->IsRunning()) continue;
@@ -402,32 +421,55 @@ void UISystem::End(int id, Vec2 pixels, bool lost) {
 }
 
 void UISystem::HandleKeys() {
-    const Input& input = Shared<Input>();
+    Input& input = Shared<Input>();
+    SceneObject* dialog = ModalDialog();
+    // The steering keys are the dialog's too: the simulated tilt eases back to level behind it.
+    input.TakeSteeringKeys(dialog != nullptr);
+    const auto listed = [](const std::vector<Ref<UIControl>>& list, const UIControl* control) {
+        return std::any_of(list.begin(), list.end(), [&](const Ref<UIControl>& c) { return c.Get() == control; });
+    };
+    const auto send = [](UIControl& control, void (*call)(UIControl&)) {
+        const UIWidget* area = control.TouchArea();
+        const Vec2 pixels = area && area->Root() ? area->Root()->ToPixels(area->UiCentre()) : Vec2{0};
+        UIEvent event{&control, UIEvent::KeyFinger, pixels, area ? area->UiCentre() : Vec2{0}, {}};
+        const UIEventScope scope(event);
+        Guard(control, "key", [&] { call(control); });
+    };
+    const auto anyKey = [&](const UIControl& control, bool (Input::*test)(std::string_view) const) {
+        const std::vector<std::string> keys = control.Keys();
+        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return (input.*test)(k); });
+    };
+    // A control switched off under a held key still hears the release, and takes the key again when it comes back.
+    for (const Ref<UIControl>& ref : std::vector<Ref<UIControl>>(_keyDown)) {
+        UIControl* control = ref.Get();
+        if (!control || control->IsRunning()) continue;
+        send(*control, [](UIControl& c) { c.Pressed(false); });
+        _keyWaiting.push_back(ref);
+    }
     std::erase_if(_keyDown, [](const Ref<UIControl>& c) { return !c || !c->IsRunning(); });
+    std::erase_if(_keyWaiting, [&](const Ref<UIControl>& c) { return !c || !anyKey(*c, &Input::Key); });
     for (const Ref<UIControl>& ref : std::vector<Ref<UIControl>>(_controls)) {
         UIControl* control = ref.Get();
         if (!control || control->Key.empty() || !control->IsRunning() || !control->IsTouchable()) continue;
-        const bool held =
-            std::any_of(_keyDown.begin(), _keyDown.end(), [&](const Ref<UIControl>& c) { return c.Get() == control; });
-        const UIWidget* area = control->TouchArea();
-        const Vec2 pixels = area && area->Root() ? area->Root()->ToPixels(area->UiCentre()) : Vec2{0};
-        const auto send = [&](void (*call)(UIControl&)) {
-            UIEvent event{control, UIEvent::KeyFinger, pixels, area ? area->UiCentre() : Vec2{0}, {}};
-            const UIEventScope scope(event);
-            Guard(*control, "key", [&] { call(*control); });
-        };
-        const std::vector<std::string> keys = control->Keys();
-        const bool down = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return input.KeyDown(k); });
-        const bool kept = std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return input.Key(k); });
-        if (!held && down) {
-            // A key works the control the player can see, and not under a fader.
-            if ((area && !area->IsVisible()) || TouchCatcher()) continue;
+        const bool held = listed(_keyDown, control);
+        const bool down = anyKey(*control, &Input::KeyDown);
+        const bool kept = anyKey(*control, &Input::Key);
+        const bool waiting = listed(_keyWaiting, control);
+        if (!held && (down || (kept && waiting))) {
+            // A key works the control the player can see, not under a fader, and only inside a dialog that shows.
+            // A key that they take works it once they are gone, if it is still held: driving goes on after a fade.
+            const UIWidget* area = control->TouchArea();
+            if ((area && !area->IsVisible()) || TouchCatcher() || (dialog && !control->Object().IsWithin(dialog))) {
+                if (!waiting) _keyWaiting.emplace_back(control);
+                continue;
+            }
+            std::erase_if(_keyWaiting, [&](const Ref<UIControl>& c) { return c.Get() == control; });
             _keyDown.emplace_back(control);
-            send([](UIControl& c) { c.Pressed(true); });
+            send(*control, [](UIControl& c) { c.Pressed(true); });
         } else if (held && !kept) {
             std::erase_if(_keyDown, [&](const Ref<UIControl>& c) { return c.Get() == control; });
-            send([](UIControl& c) { c.Pressed(false); });
-            if (!TouchCatcher()) send([](UIControl& c) { c.Clicked(); });
+            send(*control, [](UIControl& c) { c.Pressed(false); });
+            if (!TouchCatcher()) send(*control, [](UIControl& c) { c.Clicked(); });
         }
     }
 }

@@ -59,6 +59,8 @@ public:
     std::vector<UIRoot*> Roots() const;
     /// The widget that takes every new touch now, if any.
     UIWidget* TouchCatcher() const;
+    /// The dialog that takes the keys and new touches now: the parent of the topmost visible modal widget, if any.
+    SceneObject* ModalDialog() const;
 
     // Kept by the roots and controls themselves.
     void Join(UIRoot& root);
@@ -78,6 +80,8 @@ private:
     struct Item;
 
     void LayoutRoot(UIRoot& root, IVec2 screen, Canvas& measure);
+    /// `HitTest` below the fader and without the dialog's rule.
+    SceneObject* HitWidgets(Vec2 pixels, UIWidget** blocker);
     void LayoutObject(SceneObject& object, UIRoot& root, const Mat4& toUi, Context context, Canvas& measure,
                       std::vector<Item>& items);
     void Dispatch(SceneObject& object, int finger, Vec2 pixels, Vec2 delta, void (*call)(UIControl&));
@@ -105,6 +109,8 @@ private:
     std::map<int, Finger> _fingers;
     Ref<SceneObject> _hovered;
     std::vector<Ref<UIControl>> _keyDown;
+    /// Controls whose key went down while they could not take it (hidden, under a fader or a dialog, switched off).
+    std::vector<Ref<UIControl>> _keyWaiting;
     std::array<UIHelperHit, UIHelper::MaxHits> _hits;
     std::unique_ptr<ShaderLibrary> _shaders;
     bool _drawPending = false;

@@ -17,7 +17,8 @@ void UIWidget::Describe(Schema& s) {
         .Field("Alpha", &UIWidget::Alpha)
         .Field("Depth", &UIWidget::Depth)
         .Field("Palette", &UIWidget::Palette)
-        .Field("CatchAllTouches", &UIWidget::CatchAllTouches);
+        .Field("CatchAllTouches", &UIWidget::CatchAllTouches)
+        .Field("Modal", &UIWidget::Modal);
 }
 
 void UIWidget::OnCreate() {

@@ -30,6 +30,9 @@ public:
     std::string Palette;
     /// While visible, this widget takes every new touch on the screen wherever it lands: the full-screen fader.
     bool CatchAllTouches = false;
+    /// While visible, this widget's parent is a dialog that takes the keys and new touches: only the controls inside
+    /// the topmost such dialog get them. A dialog's dimmed backdrop carries it.
+    bool Modal = false;
 
     static void Describe(Schema& schema);
     void OnCreate() override;

@@ -219,4 +219,11 @@ void RuNotification::CancelActiveMessage(bool clearQueue) {
     if (clearQueue) _messages.clear();
 }
 
+void RuNotification::Withdraw(const std::string& text) {
+    std::erase(_messages, text);
+    if (Showing() != text) return;
+    CancelActiveMessage(false);
+    ShowMessage();
+}
+
 }  // namespace bly

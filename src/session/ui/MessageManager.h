@@ -87,6 +87,8 @@ public:
     /// `queue` false makes the text the next one, cutting short the toast on screen.
     void Add(const std::string& text, bool queue = true);
     void CancelActiveMessage(bool clearQueue);
+    /// Takes back a text that no longer holds: off the screen at once when it shows, and out of the waiting list.
+    void Withdraw(const std::string& text);
     /// The toast on screen, or empty.
     std::string Showing() const;
     const std::vector<std::string>& Waiting() const { return _messages; }

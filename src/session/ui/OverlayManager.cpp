@@ -9,7 +9,9 @@
 namespace bly {
 
 void OverlayManager::Describe(Schema& s) {
-    s.Required("Overlay", &OverlayManager::Overlay).Field("Caption", &OverlayManager::Caption);
+    s.Required("Overlay", &OverlayManager::Overlay)
+        .Field("Caption", &OverlayManager::Caption)
+        .Field("Progress", &OverlayManager::Progress);
 }
 
 OverlayManager* OverlayManager::Instance() {
@@ -132,11 +134,17 @@ void OverlayManager::OnFadeInCompleted() {
 
 UILabel* OverlayManager::CaptionLabel() const {
     if (Caption) return Caption.Get();
+    if (!Overlay || Overlay->Object().Children().size() < 2) return nullptr;
+    return Overlay->Object().Children()[1]->Get<UILabel>();
+}
+
+UILabel* OverlayManager::ProgressLabel() const {
+    if (Progress) return Progress.Get();
     return Overlay ? Overlay->Object().GetInChildren<UILabel>(true) : nullptr;
 }
 
 void OverlayManager::SetText(const std::string& text) {
-    if (UILabel* label = CaptionLabel()) label->Text = text;
+    if (UILabel* label = ProgressLabel()) label->Text = text;
 }
 
 void OverlayManager::OnUpdate() {

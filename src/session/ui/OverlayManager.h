@@ -28,7 +28,11 @@ public:
     int x = 0;                ///< A `Stage`; other values leave the caption as it is.
     bool a = false;           ///< A patient trip is under way.
     Ref<TweenAlpha> Overlay;  ///< From opaque (1) to clear (0).
-    Ref<UILabel> Caption;     ///< Written every frame; the first label under the overlay when unset.
+    /// The patient caption, written every frame; the label of the overlay's second child when unset.
+    Ref<UILabel> Caption;
+    /// The loading progress (`SetText`); the first label under the overlay when unset. A label of its own, so the
+    /// caption's every-frame update does not wipe it.
+    Ref<UILabel> Progress;
 
     static void Describe(Schema& s);
     static OverlayManager* Instance();
@@ -47,7 +51,7 @@ public:
     bool IsBusy() const;
     /// Runs `action` now when no fade runs, else as soon as the fader is idle, in the order asked.
     void WhenIdle(Callback action);
-    /// The text of the first label under the overlay, inactive ones too.
+    /// The progress text: `Progress`, or the first label under the overlay, inactive ones too.
     void SetText(const std::string& text);
     /// Puts the caption back to none: the reward and message dialogs' answers.
     void ClearCaption() {
@@ -70,6 +74,7 @@ private:
     void OnFadeInCompleted();
     Routine FadeInNextFrame();
     UILabel* CaptionLabel() const;
+    UILabel* ProgressLabel() const;
     void RunWaiting();
 
     Callback _callback;

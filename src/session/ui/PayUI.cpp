@@ -73,7 +73,7 @@ void PayUI::Hide() {
 
 void TollUI::Describe(Schema& s) {
     PayUI::Describe(s);
-    s.Field("DescLbl", &TollUI::DescLbl);
+    s.Field("DescLbl", &TollUI::DescLbl).Field("TitleLbl", &TollUI::TitleLbl);
 }
 
 std::string TollUI::PayText(int adValue, float priceInAdValue) {
@@ -84,7 +84,9 @@ void TollUI::Show(int adValue, ZoTollGate* gate, bool ads, RuTools::Callback buy
                   RuTools::Callback buyAdsCallback, RuTools::Callback cancelCallback) {
     _tg = gate;
     const float price = gate ? gate->PriceInAdValue : ZoTollGate::DefaultPrice;
-    if (DescLbl) DescLbl->Text = gate && gate->Ferry ? FerryText : TollText;
+    const bool ferry = gate && gate->Ferry;
+    if (DescLbl) DescLbl->Text = ferry ? FerryText : TollText;
+    if (TitleLbl) TitleLbl->Text = ferry ? FerryTitle : TollTitle;
     Open({PayText(adValue, price), AdLbl ? AdLbl->Text : std::string(), ads, false}, std::move(buyMoneyCallback),
          std::move(buyAdsCallback), std::move(cancelCallback));
 }

@@ -51,8 +51,11 @@ class TollUI : public PayUI {
 public:
     static constexpr const char* FerryText = "渡轮载你过河。付款后闸门打开，你的车辆获得船票。";
     static constexpr const char* TollText = "这是一条收费公路。付款后闸门打开。";
+    static constexpr const char* FerryTitle = "渡轮";
+    static constexpr const char* TollTitle = "收费站";
 
     Ref<UILabel> DescLbl;
+    Ref<UILabel> TitleLbl;  ///< Names the place: a ferry or a toll station.
 
     static void Describe(Schema& s);
     void Show(int adValue, ZoTollGate* gate, bool ads, RuTools::Callback buyMoneyCallback,

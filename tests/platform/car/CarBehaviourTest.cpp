@@ -57,6 +57,14 @@ TEST(CarGears, AtRestTheBrakeSelectsReverseAndDrivesBackwardsUntilTheAccelerator
     world.Seconds(3);
     EXPECT_LT(Forward(car), -1.5f);
     EXPECT_GE(drive.Speed(), 0) << "speed is a magnitude";
+    // Held on, it backs no faster than a governed van does.
+    float fastest = 0;
+    for (int second = 0; second < 12; ++second) {
+        world.Seconds(1);
+        fastest = std::max(fastest, -Forward(car));
+    }
+    EXPECT_GT(fastest, car.MaxReverseSpeed - 1.5f);
+    EXPECT_LE(fastest, car.MaxReverseSpeed + .3f);
     // The accelerator brakes it, and at rest selects first.
     car.Held.Brake = 0;
     car.Held.Throttle = 1;

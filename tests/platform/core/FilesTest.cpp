@@ -109,6 +109,21 @@ TEST_F(DataFolderTest, FullDiskLeavesTheOldFile) {
     EXPECT_EQ(Data.Read("prefs.json"), "old");
 }
 
+TEST_F(DataFolderTest, TemporariesOfAKilledWriteGoAtTheNextStart) {
+    const fs::path root = Temp.Path() / "killed";
+    { const DataFolder first(root); }
+    WriteFile(root / ".prefs.json.a1B2c3", "half");
+    WriteFile(root / "tiles/.0_2.jpg.Zz9Yy8", "half");
+    WriteFile(root / "prefs.json", "whole");
+    WriteFile(root / ".hidden", "kept");
+    const DataFolder again(root);
+    EXPECT_FALSE(fs::exists(root / ".prefs.json.a1B2c3"));
+    EXPECT_FALSE(fs::exists(root / "tiles/.0_2.jpg.Zz9Yy8"));
+    EXPECT_EQ(again.Read("prefs.json"), "whole");
+    EXPECT_TRUE(fs::exists(root / ".hidden"));
+    EXPECT_TRUE(fs::exists(root / ".lock"));
+}
+
 TEST_F(DataFolderTest, SecondGameOnTheSameFolderIsRefused) {
     try {
         const DataFolder second(Data.Root());

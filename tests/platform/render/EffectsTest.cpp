@@ -126,5 +126,31 @@ TEST_F(EffectsTest, ALensFlareShowsWhileTheSunIsInSightAndFadesBehindAWall) {
     EXPECT_FLOAT_EQ(flare.Strength(), 0);
 }
 
+TEST_F(EffectsTest, ALampsFlareShowsOnlyInItsBeamAndItsOwnHousingDoesNotHideIt) {
+    // A headlamp in a body much larger than it, its beam along +z.
+    Spawn(R"({"name": "Body", "position": [0, 1, -1.5], "scale": [2, 2, 3.2],
+        "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Materials": ["test_wall"]}]})");
+    Spawn(R"({"name": "Lamp", "position": [0, 1, 0], "components": [
+        {"type": "Light", "Type": "Spot", "SpotAngle": 60, "Range": 30},
+        {"type": "LensFlare", "Light": ".", "Sprites": [{"Position": 0, "Size": 0.1}]}]})");
+    SceneObject& eye = Spawn(R"({"name": "Eye", "components": [{"type": "Camera", "Far": 500}]})");
+    auto& flare = *FindObject("Lamp")->Get<LensFlare>();
+    const auto strength = [&](const Vec3& from) {
+        eye.SetPosition(from);
+        eye.LookAt({0, 1, 0});
+        for (int i = 0; i < 10; ++i) {
+            Shared<Renderer>().RequestScreenshot([](const Image&) {});
+            RunFrames(1);
+        }
+        return flare.Strength();
+    };
+    EXPECT_FLOAT_EQ(strength({0, 1.5f, 12}), 1) << "ahead, in the beam";
+    EXPECT_FLOAT_EQ(strength({12, 1.5f, 1}), 0) << "beside the lamp, out of its cone";
+    EXPECT_FLOAT_EQ(strength({2, 1.5f, 12}), 1) << "in the beam again";
+    Spawn(R"({"name": "Wall", "position": [0, 1, 6], "scale": [20, 20, 1],
+        "components": [{"type": "MeshRenderer", "Mesh": "Cube", "Materials": ["test_wall"]}]})");
+    EXPECT_FLOAT_EQ(strength({0, 1.5f, 12}), 0) << "another body still hides it";
+}
+
 }  // namespace
 }  // namespace bly

@@ -121,6 +121,18 @@ TEST_F(UiTest, DraggingASliderMovesItsValueAndThumb) {
     EXPECT_EQ(slider.Value(), 0);
 }
 
+TEST_F(UiTest, ASliderSetBeforeItFirstShowsFillsToItsValue) {
+    // A dialog sets its slider while still hidden, before the slider's creation hook has run.
+    SceneObject& ui = SpawnUi(R"({"name": "UI", "components": [{"type": "UIRoot"}], "children": [
+      {"name": "Dialog", "active": false, "children": [{"include": "ui/slider", "name": "Tank", "set": {"Value": 0.5}}]}]})");
+    ui.Find("Dialog/Tank")->Get<UISlider>()->SetValue(.4f);
+    ui.Find("Dialog")->SetActive(true);
+    RunFrames(1);
+    EXPECT_NEAR(ui.Find("Dialog/Tank/Fill")->Get<UIWidget>()->Size.x, .4f, 1e-4f);
+    ui.Find("Dialog/Tank")->Get<UISlider>()->SetValue(1);
+    EXPECT_NEAR(ui.Find("Dialog/Tank/Fill")->Get<UIWidget>()->Size.x, 1, 1e-4f);
+}
+
 constexpr const char* Carousel = R"({"name": "UI", "components": [{"type": "UIRoot"}], "children": [
   {"include": "ui/carousel", "name": "Row", "set": {"Grid.children": [
     {"include": "ui/carousel-item", "name": "I0"}, {"include": "ui/carousel-item", "name": "I1"},

@@ -141,6 +141,60 @@ TEST_F(UiTouchTest, ADesktopKeyPressesAVisibleButton) {
     EXPECT_EQ(_clicks.Low, 1);
 }
 
+TEST_F(UiTouchTest, ADialogTakesTheKeysAndTouchesOutsideIt) {
+    Root().UseRegistry = true;
+    UIButton& low = *FindObject("Low")->Get<UIButton>();
+    low.Key = "W";
+    SceneObject& dialog = Spawn(R"({"name": "Dialog", "components": [{"type": "UIPanel", "Depth": 50}], "children": [
+        {"name": "Dim", "components": [{"type": "UISprite", "Sprite": "White", "Modal": true}, {"type": "UIAnchor", "Stretch": "Both"}]},
+        {"name": "Ok", "position": [0.5, 0.5, 0], "components": [{"type": "UISprite", "Size": [0.2, 0.2]}, {"type": "UIButton", "Key": "Return"}]}]})");
+    dialog.SetParent(FindObject("UI"), false);
+    int oks = 0;
+    UIButton& ok = *dialog.Find("Ok")->Get<UIButton>();
+    ok.OnClick.Connect(ok, [&oks] { ++oks; });
+    UIHelper& helper = Shared<UIHelper>();
+    helper.Clear();
+    helper.AddAll(*FindObject("UI"), true);
+    RunFrames(1);
+
+    EXPECT_EQ(Hit({-0.45f, 0}), nullptr) << "a registered control outside the dialog";
+    EXPECT_EQ(Hit({0.5f, 0.5f}), dialog.Find("Ok"));
+    Shared<Input>().InjectKeyDown("W");
+    Shared<Input>().InjectKeyDown("Return");
+    RunFrames(1);
+    Shared<Input>().InjectKeyUp("Return");
+    RunFrames(1);
+    EXPECT_EQ(low.CurrentState(), UIButton::State::Normal);
+    EXPECT_EQ(oks, 1);
+
+    // The dialog goes with the key still held: the control takes it then, as a held pedal goes on after a fade.
+    dialog.SetActive(false);
+    RunFrames(2);
+    EXPECT_EQ(low.CurrentState(), UIButton::State::Pressed);
+    Shared<Input>().InjectKeyUp("W");
+    RunFrames(1);
+    EXPECT_EQ(_clicks.Low, 1);
+}
+
+TEST_F(UiTest, AControlSwitchedOffUnderAHeldKeyHearsTheReleaseAndTakesTheKeyAgain) {
+    SceneObject& ui = SpawnUi(R"({"name": "UI", "components": [{"type": "UIRoot"}], "children": [
+      {"name": "Pedal", "components": [{"type": "UISprite", "Size": [0.3, 0.3]}, {"type": "UIEventListener", "Key": "W"}]}]})");
+    SceneObject& pedal = *ui.Find("Pedal");
+    UIEventListener& listener = *pedal.Get<UIEventListener>();
+    std::vector<std::string> events;
+    listener.OnPress.Connect(listener, [&](bool down) { events.push_back(down ? "down" : "up"); });
+    Shared<Input>().InjectKeyDown("W");
+    RunFrames(1);
+    pedal.SetActive(false);  // the scheme goes with the HUD during a fade
+    RunFrames(1);
+    pedal.SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "down"}));
+    Shared<Input>().InjectKeyUp("W");
+    RunFrames(1);
+    EXPECT_EQ(events.back(), "up");
+}
+
 TEST_F(UiTouchTest, TheDriveTouchesOnlyWhatIsRegistered) {
     Root().UseRegistry = true;
     RunFrames(1);

@@ -1,8 +1,13 @@
 #include <nlohmann/json.hpp>
 
 #include "RoadsideFixture.h"
+#include "data/ItemProperties.h"
 #include "data/VehicleProperties.h"
+#include "platform/core/Shared.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/SceneObject.h"
+#include "session/DepotConfigurator.h"
 #include "session/ZoDepot.h"
 #include "session/freight/FireObjectData.h"
 #include "session/freight/Job.h"
@@ -50,6 +55,29 @@ TEST_F(GarageTest, OnTheGarageFloorTheInsideShowsAndTheDoorBringsTheOutsideBack)
     EXPECT_TRUE(Active(depot, "Shell"));
     depot.OperateDoor(false);
     EXPECT_FALSE(Active(depot, "Inside"));
+}
+
+TEST_F(GarageTest, TheHomeGaragesExtensionsAreSolidWhileOwnedAndGoneOtherwise) {
+    SceneObject& garage = Spawn(R"({"include": "roadside/garage"})");
+    DepotConfigurator& depot = *garage.Find("Depot")->Get<DepotConfigurator>();
+    std::vector<DepotProperties> mods(1);
+    mods[0].ID = 9901;
+    mods[0].ObjectName = {"ParkingBay", "Workshop", "WorkshopTools", "FuelPump"};
+    // Where a van would run into each: the parking bay is open down its middle, so there at a brush.
+    const std::pair<const char*, Vec3> parts[] = {
+        {"ParkingBay", {1.7f, 0, 0}}, {"Workshop", {}}, {"WorkshopTools", {}}, {"FuelPump", {}}};
+    const auto solid = [&](const char* name, const Vec3& offset) {
+        const SceneObject& part = *garage.Find(std::string("Depot/") + name);
+        RaycastHit hit;
+        return Shared<Physics>().Raycast(Ray{part.Position() + offset + Axis::Up * 20.f, -Axis::Up}, hit, 30) &&
+               hit.Collider && hit.Collider->Object().Name == name;
+    };
+    for (const bool owned : {true, false}) {
+        mods[0].SetOwned(owned);
+        depot.SetProperties(mods);
+        RunFrames(1);
+        for (const auto& [name, offset] : parts) EXPECT_EQ(solid(name, offset), owned) << name;
+    }
 }
 
 TEST_F(GarageTest, TheParkButtonShowsAtTheEntranceAndParksTheVehicleInTheDepot) {

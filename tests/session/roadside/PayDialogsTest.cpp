@@ -9,6 +9,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "session/RoadsideServices.h"
+#include "session/ZoCarWash.h"
 #include "session/ZoTollGate.h"
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/PayUI.h"
@@ -56,6 +57,7 @@ TEST_F(PayDialogsTest, ATollIsPaidOnceTheGateOpensAndAFerryGivesATicket) {
     ASSERT_TRUE(Hud().Toll->IsActive());
     EXPECT_EQ(Text(Hud().Toll, "Pay/Label"), "Pay $10");
     EXPECT_EQ(Text(Hud().Toll, "Desc"), TollUI::FerryText);
+    EXPECT_EQ(Text(Hud().Toll, "Title"), TollUI::FerryTitle);
     EXPECT_FALSE(AdEnabled(Hud().Toll));
     TollUI& dialog = *Hud().Toll->Get<TollUI>();
     dialog.OnBuyMoney();
@@ -76,6 +78,7 @@ TEST_F(PayDialogsTest, WithoutFundsTheGateStaysShutAndTheButtonStaysUp) {
     Session().OnTollGate(true, &gate);
     Session().Roadside().OnTollGateBtn();
     EXPECT_EQ(Text(Hud().Toll, "Desc"), TollUI::TollText);
+    EXPECT_EQ(Text(Hud().Toll, "Title"), TollUI::TollTitle);
     Hud().Toll->Get<TollUI>()->OnBuyMoney();
     Settle();
     EXPECT_FALSE(gate.IsOpen());
@@ -101,6 +104,36 @@ TEST_F(PayDialogsTest, AWashCostsTheAdvertValueAndLeavesVehicleAndRecordClean) {
     EXPECT_EQ(LedgerFunds(), StartFunds - 100);
     EXPECT_EQ(ClientFunds(), LedgerFunds());
     EXPECT_NE(Toasts().find(RoadsideServices::Clean), std::string::npos);
+}
+
+TEST_F(PayDialogsTest, TheCarWashRunsWhileTheVanStandsInItsBayAndOffersTheWash) {
+    SceneObject& wash = Spawn(R"({"include": "roadside/car_wash", "position": [40, 0, 0]})");
+    const SceneObject& gantry = *wash.FindDeep(ZoCarWash::GantryPart);
+    const SceneObject& brush = *gantry.Find("BrushLeft");
+    const auto pose = [&] { return std::pair{gantry.Position(), brush.Rotation()}; };
+    const auto moved = [&](const std::pair<Vec3, Quat>& before) {
+        const auto now = pose();
+        return glm::length(now.first - before.first) > 1e-3f || std::abs(glm::dot(now.second, before.second)) < .9999f;
+    };
+    Vehicle().Object().Tag = ZoCarWash::PlayerTag;
+    auto before = pose();
+    RunSeconds(1);
+    EXPECT_FALSE(moved(before)) << "empty, the machine stands still";
+    EXPECT_FALSE(Shown("CarwashBtn"));
+
+    Vehicle().Object().SetPosition({40, 1, 0});
+    RunSeconds(.2f);
+    EXPECT_TRUE(Shown("CarwashBtn"));
+    before = pose();
+    RunSeconds(1);
+    EXPECT_TRUE(moved(before)) << "the gantry travels and the brushes turn";
+
+    Vehicle().Object().SetPosition({0, 1, 0});
+    RunSeconds(.2f);
+    EXPECT_FALSE(Shown("CarwashBtn"));
+    before = pose();
+    RunSeconds(1);
+    EXPECT_FALSE(moved(before));
 }
 
 TEST_F(PayDialogsTest, AWashWithoutFundsLeavesTheVehicleDirty) {

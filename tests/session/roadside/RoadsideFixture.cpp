@@ -41,14 +41,16 @@ constexpr const char* HudJson = R"({"name": "Hud", "components": [{"type": "Game
             {"type": "UISlider", "OnChange": "#BuyFuel.OnFuelAmountChanged"}],
           "children": [{"name": "Thumb", "components": [{"type": "UISprite"}]}]}]},
     {"name": "Toll", "active": false, "components": [
-        {"type": "TollUI", "PayLbl": "Pay/Label", "AdLbl": "Ad/Label", "AdButton": "Ad", "DescLbl": "Desc"},
+        {"type": "TollUI", "PayLbl": "Pay/Label", "AdLbl": "Ad/Label", "AdButton": "Ad", "DescLbl": "Desc",
+         "TitleLbl": "Title"},
         {"type": "UIWidget"}, {"type": "TweenAlpha", "From": 0, "To": 1, "Duration": 0.2}],
       "children": [
         {"name": "Pay", "components": [{"type": "UISprite"}, {"type": "UIButton"}],
          "children": [{"name": "Label", "components": [{"type": "UILabel"}]}]},
         {"name": "Ad", "components": [{"type": "UISprite"}, {"type": "UIButton"}],
          "children": [{"name": "Label", "components": [{"type": "UILabel"}]}]},
-        {"name": "Desc", "components": [{"type": "UILabel"}]}]},
+        {"name": "Desc", "components": [{"type": "UILabel"}]},
+        {"name": "Title", "components": [{"type": "UILabel"}]}]},
     {"name": "Carwash", "active": false, "components": [
         {"type": "CarwashUI", "PayLbl": "Pay/Label", "AdLbl": "Ad/Label", "AdButton": "Ad"},
         {"type": "UIWidget"}, {"type": "TweenAlpha", "From": 0, "To": 1, "Duration": 0.2}],

@@ -21,19 +21,23 @@ class DriveLookTest : public GameTest {
 protected:
     /// The town streamed in around the home hospital's drive, the climate rig, and a camera behind where the van
     /// starts, looking down the road.
-    void MakeDrive() {
+    void MakeDrive() { MakeDrive("0_2", ZoDirection::ZoSouth); }
+    /// The same from the start of a drive in cell `key`, entered from `entry`.
+    void MakeDrive(const std::string& key, ZoDirection entry) {
         SceneObject& world = Instantiate(LoadTemplate("town/manager"));
         ZoManager& m = *world.Get<ZoManager>();
+        m.SpawnCell.clear();  // the drive's own start is set here
         ASSERT_TRUE(m.LoadWorld("Assets/Maps/town.zo"));
-        m.InitializeSpawn("0_2", ZoDirection::ZoSouth);
-        auto* home = dynamic_cast<ZoHospitalCell*>(m.GetCell(0, 2, -1, ZoDirection::ZoEast));
-        ASSERT_TRUE(home && home->Spawn);
+        m.InitializeSpawn(key, entry);
+        ASSERT_TRUE(m.SpawnPoint() && m.SpawnWaypoint());
         SceneObject& player = CreateObject("Player");
-        player.SetPose(home->Spawn->Position(), home->Spawn->Rotation());
+        player.SetPose(m.SpawnPoint()->Position(), m.SpawnPoint()->Rotation());
         player.Add<FakeVehicle>().At = m.SpawnWaypoint();
         m.InitializePlayer(player.Add<ZoPlayer>());
 
         _climate = Instantiate(LoadTemplate("climate/climate")).Get<ZoClimate>();
+        _climate->DayLength = ZoClimate::FrozenDayLength + 1;
+        _climate->CanRain = false;
         const Vec3 forward = player.Forward();
         _camera = &Spawn(R"({"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera",
             "FieldOfView": 60, "Near": 0.2, "OnDemand": true, "TargetSize": [640, 360]}]})");
@@ -67,8 +71,6 @@ protected:
 TEST_F(DriveLookTest, NoonIsBrightDuskWarmNightDarkButReadableAndWeatherDull) {
     MakeDrive();
     ASSERT_TRUE(_climate);
-    _climate->DayLength = ZoClimate::FrozenDayLength + 1;
-    _climate->CanRain = false;
 
     _climate->SetTime(.5f);
     const float noon = Look("noon");
@@ -94,6 +96,45 @@ TEST_F(DriveLookTest, NoonIsBrightDuskWarmNightDarkButReadableAndWeatherDull) {
     EXPECT_TRUE(_climate->EffectPlaying(ZoClimate::SnowEffect));
     EXPECT_FALSE(_climate->EffectPlaying(ZoClimate::RainEffect));
     Look("snow");
+}
+
+TEST_F(DriveLookTest, EveryDistrictIsLitByDayAndNightAndWhitensInTheSnow) {
+    struct District {
+        const char* Name;
+        const char* Cell;
+        ZoDirection Entry;
+    };
+    const District districts[] = {
+        {"centre", "-4_2", ZoDirection::ZoEast},     {"suburbs", "16_4", ZoDirection::ZoSouth},
+        {"industry", "-16_2", ZoDirection::ZoWest},  {"harbour", "-16_-10", ZoDirection::ZoNorth},
+        {"farmland", "12_-14", ZoDirection::ZoEast}, {"hills", "4_10", ZoDirection::ZoWest}};
+    for (const District& d : districts) {
+        SCOPED_TRACE(d.Name);
+        Restart();
+        MakeDrive(d.Cell, d.Entry);
+        ASSERT_TRUE(_climate);
+        const std::string name = d.Name;
+        _climate->SetTime(.5f);
+        const float noon = Look(name + "-noon");
+        _climate->SetTime(.79f);
+        const float dusk = Look(name + "-dusk");
+        _climate->SetTime(.95f);
+        const float night = Look(name + "-night");
+        EXPECT_GT(noon, .4f);
+        EXPECT_LT(dusk, noon);
+        EXPECT_LT(night, noon * .5f);
+        EXPECT_GT(night, .05f) << "lamps and lit windows keep the night readable";
+
+        _climate->SetTime(.5f);
+        _climate->SwitchRain();
+        RunSeconds(_climate->RainTransitionTime + 1.5f);
+        const float rain = Look(name + "-rain");
+        _climate->OnEffectChanged(ZoEffectManager::SnowZone, true);
+        RunSeconds(_climate->RainTransitionTime + 4);
+        const float snow = Look(name + "-snow");
+        EXPECT_LT(rain, noon);
+        EXPECT_GT(snow, rain + .03f) << "snow lies white on the ground, the hedges and the roofs";
+    }
 }
 
 }  // namespace

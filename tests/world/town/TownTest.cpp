@@ -1,12 +1,16 @@
 // The generated town: it streams and routes in the game, and the generator keeps its own rules.
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "town/LaneGraph.h"
+#include "town/RoadMesh.h"
 #include "town/Town.h"
 #include "town/TownPlan.h"
 #include "world/WorldTest.h"
@@ -180,6 +184,86 @@ TEST(TownGenerator, EveryTemplateJoinsItsSidesAndSpansItsEntries) {
     }
     // Every kind of cell appears in the town.
     EXPECT_EQ(kinds.size(), 12u);
+}
+
+/// The kit's palette with the road's own materials beside it, as the town is made with.
+content::Palette RoadPalette() {
+    nlohmann::json palette = nlohmann::json::parse(Read(SourceDir() / "assets/recipes/palette.json"));
+    const nlohmann::json own = nlohmann::json::parse(Read(SourceDir() / "assets/town/palette.json"));
+    for (const auto& [name, material] : own.at("materials").items()) palette["materials"][name] = material;
+    return content::Palette(palette, "palette.json");
+}
+
+/// Where the segment from `a` to `b` crosses triangle (p, q, r), if it does.
+bool SegmentHits(const Vec3& a, const Vec3& b, const Vec3& p, const Vec3& q, const Vec3& r) {
+    const Vec3 d = b - a, e1 = q - p, e2 = r - p, h = glm::cross(d, e2);
+    const float det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-9f) return false;
+    const Vec3 s = a - p;
+    const float u = glm::dot(s, h) / det;
+    if (u < 0 || u > 1) return false;
+    const Vec3 k = glm::cross(s, e1);
+    const float v = glm::dot(d, k) / det, t = glm::dot(e2, k) / det;
+    return v >= 0 && u + v <= 1 && t >= 0 && t <= 1;
+}
+
+/// What a van driving along the lanes of `design` would run into: for each lane link sampled every half metre, the
+/// van's cross-section (2 m wide, from 0.4 m to 2.8 m above the lane) against the cell's solid triangles and boxes.
+std::vector<std::string> LaneObstacles(const town::CellDesign& design, const content::Palette& palette) {
+    const town::LaneGraph g = town::BuildLanes(design);
+    const town::CellShape shape = town::BuildCellShape(design, palette);
+    std::vector<std::string> found;
+    for (const town::LaneNode& from : g.Nodes)
+        for (const std::string& next : from.Next) {
+            const town::LaneNode& to = *g.Find(next);
+            const float length = glm::length(to.At - from.At);
+            for (float d = 0; d <= length && found.size() < 20; d += 0.5f) {
+                const float f = length > 0 ? d / length : 0;
+                const Vec2 at = glm::mix(from.At, to.At, f);
+                const Vec2 across = town::RightHand(glm::normalize(to.At - from.At));
+                const float h = glm::mix(from.Height, to.Height, f);
+                // Two uprights at the van's sides and one in the middle, and three bars across it.
+                std::vector<std::pair<Vec3, Vec3>> probes;
+                for (float e : {-1.f, 0.f, 1.f})
+                    probes.emplace_back(town::Local(at + across * e, h + 0.4f), town::Local(at + across * e, h + 2.8f));
+                for (float up : {0.5f, 1.5f, 2.8f})
+                    probes.emplace_back(town::Local(at - across, h + up), town::Local(at + across, h + up));
+                // What it runs into, as a point in the template's space.
+                std::optional<Vec3> hit;
+                for (const auto& [a, b] : probes) {
+                    for (size_t i = 0; i + 2 < shape.Indices.size() && !hit; i += 3) {
+                        const Vec3 &p = shape.Vertices[shape.Indices[i]], &q = shape.Vertices[shape.Indices[i + 1]],
+                                   &r = shape.Vertices[shape.Indices[i + 2]];
+                        if (SegmentHits(a, b, p, q, r)) hit = (p + q + r) / 3.f;
+                    }
+                    for (const town::SolidBox& box : shape.Boxes)
+                        for (float k = 0; k <= 1 && !hit; k += 0.125f) {
+                            const Vec3 off = glm::abs(glm::mix(a, b, k) - box.Centre);
+                            if (off.x < box.Size.x / 2 && off.y < box.Size.y / 2 && off.z < box.Size.z / 2)
+                                hit = box.Centre;
+                        }
+                    if (hit) break;
+                }
+                if (hit) {
+                    found.push_back(fmt::format("{} {} > {} at {:.1f} m: a solid about ({:.1f}, {:.1f}, {:.1f})",
+                                                design.Name(), from.Name, next, d, hit->x, hit->y, hit->z));
+                    break;
+                }
+            }
+        }
+    return found;
+}
+
+TEST(TownGenerator, AVanFollowingAnyLaneRunsIntoNothing) {
+    const town::ObjectCatalogue objects = Objects();
+    const town::TownPlan plan(Read(SourceDir() / "assets/town/plan.txt"), "plan.txt", objects);
+    const content::Palette palette = RoadPalette();
+    // One cell of each kind and every overpass: its deck, its slip roads and the road beneath share the cell.
+    std::set<town::Kind> seen;
+    for (const town::CellDesign& design : plan.Designs()) {
+        if (!seen.insert(design.Type).second && design.Type != town::Kind::Overpass) continue;
+        for (const std::string& obstacle : LaneObstacles(design, palette)) ADD_FAILURE() << obstacle;
+    }
 }
 
 }  // namespace

@@ -64,6 +64,34 @@ Model MakeTree(Params& p, const Palette& palette) {
     return model;
 }
 
+namespace {
+
+/// A round patch of light on the ground, brightest in the middle and gone at the rim, as a lamp throws it. Its
+/// material is switched on at night and draws nothing by day.
+void LightPool(MeshBuilder& b, const Vec3& centre, float radius) {
+    constexpr int Sides = 16;
+    const float rings[] = {0, 0.45f, 1};
+    const float strength[] = {1, 0.6f, 0};
+    const Vec3 up{0, 1, 0};
+    const auto at = [&](int ring, int side) {
+        const float a = 2 * Pi * float(side) / Sides;
+        return centre + Vec3(std::cos(a), 0, std::sin(a)) * (radius * rings[ring]);
+    };
+    const size_t first = b.Size();
+    for (int side = 0; side < Sides; ++side) {
+        b.AddTriangleFacing(at(0, 0), at(1, side), at(1, side + 1), up);
+        b.AddQuadFacing(at(1, side), at(2, side), at(2, side + 1), at(1, side + 1), up);
+    }
+    for (size_t t = first; t < b.Size(); ++t)
+        for (auto& corner : b.EditTriangles()[t].Corners) {
+            const float d = glm::length(Vec2(corner.Position.x - centre.x, corner.Position.z - centre.z)) / radius;
+            corner.Tint.a = d < rings[1] ? glm::mix(strength[0], strength[1], d / rings[1])
+                                         : glm::mix(strength[1], strength[2], (d - rings[1]) / (1 - rings[1]));
+        }
+}
+
+}  // namespace
+
 Model MakeStreetLamp(Params& p, const Palette& palette) {
     Model model;
     Maker k(model, palette);
@@ -93,6 +121,11 @@ Model MakeStreetLamp(Params& p, const Palette& palette) {
         BevelBox(bulb, at, {0.24f, 0.05f, 0.45f}, 0.015f);
         k.Emit(side > 0 ? "Bulb" : "Bulb2", bulb, root, at);
     }
+    MeshBuilder pool;
+    k.Paint(pool, "LampPool");
+    for (float side : twin ? std::vector<float>{-1, 1} : std::vector<float>{1})
+        LightPool(pool, {0, 0.04f, side * (reach + 1)}, height * 0.8f);
+    k.Emit("Pool", pool, root);
     return model;
 }
 

@@ -92,45 +92,104 @@ Model MakeTollGate(Params& p, const Palette& palette) {
 }
 
 Model MakeCarWash(Params& p, const Palette& palette) {
+    // A drive-through wash hall along z, open at both ends: walls with a blue band and high windows, a flat roof
+    // with the sign, and inside a gantry that carries two upright brushes and one across the top. The gantry
+    // ("Gantry") runs along the bay and the brushes ("Brush...") turn about their own y axes while a vehicle is
+    // washed; the car wash's component moves them.
     Model model;
     Maker k(model, palette);
     const std::string name = p.Text("name");
-    const float width = p.Number("width", 4.2f), length = p.Number("length", 7), height = p.Number("height", 3.6f);
+    const float width = p.Number("width", 6.8f), length = p.Number("length", 11.6f), height = p.Number("height", 4.6f);
+    const float wall = 0.3f, inner = width * 0.5f - wall;
     const int root = model.AddNode(name);
-    MeshBuilder frame;
-    k.Paint(frame, "Kerb");
-    BevelBox(frame, {0, 0.04f, 0}, {width + 1, 0.08f, length + 1}, 0.02f);
-    k.Paint(frame, "BrandBlue");
+    MeshBuilder hall;
+    hall.UvScale = 0.5f;
+    k.Paint(hall, "Kerb");
+    BevelBox(hall, {0, 0.03f, 0}, {width + 0.6f, 0.06f, length + 1.2f}, 0.02f);
+    // The drain down the middle and the wheel guides either side of it.
+    k.Paint(hall, "Metal");
+    BevelBox(hall, {0, 0.065f, 0}, {0.4f, 0.02f, length - 1}, 0);
+    for (float sx : {-1.f, 1.f}) BevelBox(hall, {sx * 1.35f, 0.1f, 0}, {0.12f, 0.1f, length - 2}, 0.03f);
+    for (float sx : {-1.f, 1.f}) {
+        const float x = sx * (width * 0.5f - wall * 0.5f);
+        k.Paint(hall, "WallPlaster", LinearFromHex("#EEF3F7"));
+        BevelBox(hall, {x, height * 0.5f, 0}, {wall, height, length}, 0.05f);
+        k.Paint(hall, "BrandBlue");
+        BevelBox(hall, {x, 1.1f, 0}, {wall + 0.04f, 0.5f, length + 0.02f}, 0.02f);
+        k.Paint(hall, "Window");
+        for (int i = 0; i < 4; ++i)
+            BevelBox(hall, {x, height - 1.1f, -length * 0.375f + length * 0.25f * float(i)},
+                     {wall + 0.04f, 0.8f, length * 0.18f}, 0.02f);
+    }
+    k.Paint(hall, "RoofFlat");
+    BevelBox(hall, {0, height + 0.15f, 0}, {width + 0.4f, 0.3f, length + 0.4f}, 0.05f);
     for (float sz : {-1.f, 1.f}) {
-        for (float sx : {-1.f, 1.f})
-            BevelBox(frame, {sx * width * 0.5f, height * 0.5f, sz * length * 0.5f}, {0.3f, height, 0.3f}, 0.04f);
-        BevelBox(frame, {0, height, sz * length * 0.5f}, {width + 0.3f, 0.35f, 0.3f}, 0.04f);
+        // The portal: a blue fascia with a lit strip under it, and a chevron over the way in.
+        k.Paint(hall, "BrandBlue");
+        BevelBox(hall, {0, height - 0.25f, sz * (length * 0.5f + 0.05f)}, {width + 0.4f, 0.8f, 0.2f}, 0.04f);
+        k.Paint(hall, "CanopyLight");
+        BevelBox(hall, {0, height - 0.7f, sz * (length * 0.5f - 0.2f)}, {width - 2 * wall - 0.4f, 0.08f, 0.3f}, 0.02f);
+        k.Paint(hall, "SignWhite");
+        for (float side : {-1.f, 1.f}) {
+            const size_t first = hall.Size();
+            BevelBox(hall, {0, 0, 0}, {1.0f, 0.16f, 0.04f}, 0.02f);
+            Move(hall, first, {side * 0.42f, height - 0.25f, sz * (length * 0.5f + 0.17f)},
+                 AngleAxis(side * sz * 25, Axis::Forward));
+        }
     }
-    for (float sx : {-1.f, 1.f}) BevelBox(frame, {sx * width * 0.5f, height, 0}, {0.3f, 0.35f, length}, 0.04f);
-    k.Paint(frame, "SignWhite");
-    BevelBox(frame, {0, height + 0.5f, length * 0.5f}, {width * 0.8f, 0.7f, 0.12f}, 0.04f);
-    k.Emit("Frame", frame, root);
-    // Brushes turn about their own long axes.
-    const struct {
-        const char* Name;
-        Vec3 At;
-        bool Upright;
-    } brushes[] = {{"BrushL", {-width * 0.5f + 0.5f, height * 0.5f, 0}, true},
-                   {"BrushR", {width * 0.5f - 0.5f, height * 0.5f, 0}, true},
-                   {"BrushTop", {0, height - 0.55f, 0}, false}};
-    for (const auto& brush : brushes) {
+    // The sign on the roof: a board with drops of water on it.
+    k.Paint(hall, "Metal");
+    for (float sx : {-1.f, 1.f})
+        BevelBox(hall, {sx * 1.6f, height + 0.55f, length * 0.5f - 0.6f}, {0.12f, 0.5f, 0.12f}, 0.02f);
+    k.Paint(hall, "SignWhite");
+    BevelBox(hall, {0, height + 1.2f, length * 0.5f - 0.6f}, {4.2f, 1.0f, 0.16f}, 0.05f);
+    k.Paint(hall, "BrandBlue");
+    BevelBox(hall, {0, height + 0.76f, length * 0.5f - 0.5f}, {4.2f, 0.12f, 0.04f}, 0.01f);
+    k.Paint(hall, "SignBlue");
+    for (int i = 0; i < 3; ++i) {
+        const float x = -1.2f + 1.2f * float(i);
+        const Vec2 drop[] = {{0, 0}, {0.16f, 0.02f}, {0.22f, 0.16f}, {0.15f, 0.34f}, {0, 0.58f}};
+        const size_t first = hall.Size();
+        Lathe(hall, drop, 10);
+        Move(hall, first, {x, height + 0.95f, length * 0.5f - 0.48f});
+    }
+    k.Paint(hall, "Shadow");
+    ShadowDecal(hall, {width + 1.5f, length + 2}, 0.07f);
+    k.Emit("Hall", hall, root);
+
+    // The gantry rides on rails under the roof; its brushes hang from it.
+    const float beam = height - 0.55f;
+    MeshBuilder gantry;
+    k.Paint(gantry, "Metal");
+    for (float sx : {-1.f, 1.f}) {
+        BevelBox(gantry, {sx * (inner - 0.15f), beam * 0.5f + 0.1f, 0}, {0.22f, beam - 0.2f, 0.5f}, 0.04f);
+        BevelBox(gantry, {sx * (inner - 0.15f), 0.12f, 0}, {0.3f, 0.24f, 0.9f}, 0.04f);
+    }
+    k.Paint(gantry, "BrandBlue");
+    BevelBox(gantry, {0, beam, 0}, {2 * inner - 0.1f, 0.35f, 0.6f}, 0.05f);
+    k.Paint(gantry, "SignYellow");
+    for (float sx : {-1.f, 1.f})
+        BevelBox(gantry, {sx * (inner - 0.15f), beam - 0.3f, 0.27f}, {0.16f, 0.16f, 0.04f}, 0.02f);
+    const int frame = k.Emit("Gantry", gantry, root, {0, 0, 0});
+    // A brush is a hub with bristle fins in two colours, so that its turning shows.
+    const auto brush = [&](const char* part, const Vec3& at, float reach, float radius, const Quat& turn) {
         MeshBuilder b;
-        k.Paint(b, "Brush");
-        const float reach = brush.Upright ? height * 0.42f : width * 0.42f;
-        Outline fluff;
-        for (int i = 0; i <= 8; ++i) fluff.push_back({i % 2 ? 0.42f : 0.36f, -reach + 2 * reach * float(i) / 8});
-        fluff.insert(fluff.begin(), Vec2{0, -reach});
-        fluff.push_back({0, reach});
-        const size_t first = b.Size();
-        Lathe(b, fluff, 12);
-        Move(b, first, brush.At, brush.Upright ? Quat{} : AngleAxis(90, Axis::Forward));
-        k.Emit(brush.Name, b, root, brush.At);
-    }
+        k.Paint(b, "Metal");
+        Cylinder(b, 0.07f, -reach - 0.15f, reach + 0.15f, 8);
+        constexpr int Fins = 10;
+        for (int i = 0; i < Fins; ++i) {
+            k.Paint(b, i % 2 ? "Brush" : "SignWhite");
+            const size_t first = b.Size();
+            BevelBox(b, {radius * 0.5f + 0.05f, 0, 0}, {radius - 0.02f, 2 * reach, 0.09f}, 0.03f);
+            Move(b, first, {}, AngleAxis(360.f * float(i) / Fins, Axis::Up));
+        }
+        Move(b, 0, at, turn);
+        k.Emit(part, b, frame, at, turn);
+    };
+    const float sideReach = (beam - 0.55f) * 0.5f, brushRadius = 0.5f;
+    for (const auto& [part, sx] : {std::pair{"BrushLeft", -1.f}, std::pair{"BrushRight", 1.f}})
+        brush(part, {sx * (inner - 0.95f), 0.3f + sideReach, 0}, sideReach, brushRadius, Quat{});
+    brush("BrushTop", {0, beam - 0.6f, 0}, inner - 1.55f, 0.42f, AngleAxis(90, Axis::Forward));
     return model;
 }
 

@@ -102,6 +102,50 @@ void SidePanel(MeshBuilder& b, const Outline& outline, float halfWidth, float pr
     b.MirrorX(first);
 }
 
+/// A flat panel (livery) on the back of the van at `z`, facing -z; the outline is in (x, y).
+void BackPanel(MeshBuilder& b, const Outline& outline, float z) {
+    if (outline.size() < 3 || std::abs(SignedArea2(outline)) < 1e-4f) return;
+    const std::vector<uint32_t> triangles = Triangulate(outline);
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const auto at = [&](uint32_t i) { return Vec3(outline[i].x, outline[i].y, z); };
+        b.AddTriangleFacing(at(triangles[t]), at(triangles[t + 1]), at(triangles[t + 2]), {0, 0, -1});
+    }
+}
+
+/// Diagonal stripes in two paints over the rectangle (x0, y0)-(x1, y1) of the back, leaning toward `lean` (+1 right,
+/// -1 left): one half of a chevron.
+void Chevrons(Maker& k, MeshBuilder& b, const std::string& first, const std::string& second, Vec2 low, Vec2 high,
+              float lean, float z) {
+    constexpr float Width = 0.14f;     // m, across a stripe
+    const float run = high.y - low.y;  // stripes at 45 degrees
+    int i = 0;
+    for (float start = low.x - run - Width; start < high.x + run; start += Width, ++i) {
+        const float x0 = lean > 0 ? start : start + run, x1 = lean > 0 ? start + run : start;
+        const Outline stripe{{x0, low.y}, {x0 + Width, low.y}, {x1 + Width, high.y}, {x1, high.y}};
+        Outline clipped = Clip(stripe, low.x, high.x, low.y, high.y);
+        if (clipped.size() < 3) continue;
+        if (SignedArea2(clipped) < 0) clipped = Outline(clipped.rbegin(), clipped.rend());
+        k.Paint(b, i % 2 ? first : second);
+        BackPanel(b, clipped, z);
+    }
+}
+
+/// Two rows of squares in two paints over the rectangle (x0, y0)-(x1, y1) of the back, on a grid that runs on across
+/// both doors.
+void Checks(Maker& k, MeshBuilder& b, const std::string& first, const std::string& second, Vec2 low, Vec2 high,
+            float z) {
+    const float size = (high.y - low.y) * 0.5f;
+    for (int row = 0; row < 2; ++row) {
+        const float y0 = low.y + size * float(row);
+        for (int column = static_cast<int>(std::floor(low.x / size)); float(column) * size < high.x; ++column) {
+            const float x0 = std::max(low.x, float(column) * size), x1 = std::min(high.x, float(column + 1) * size);
+            if (x1 - x0 < 0.01f) continue;
+            k.Paint(b, (column + row) % 2 ? first : second);
+            b.AddQuadFacing({x0, y0, z}, {x1, y0, z}, {x1, y0 + size, z}, {x0, y0 + size, z}, {0, 0, -1});
+        }
+    }
+}
+
 /// A flat quad facing `outward`, centred on `centre`, spanning `u` and `v` (half sizes).
 void FacePanel(MeshBuilder& b, const Vec3& centre, const Vec3& u, const Vec3& v, const Vec3& outward) {
     b.AddQuadFacing(centre - u - v, centre + u - v, centre + u + v, centre - u + v, outward);
@@ -316,9 +360,15 @@ Model MakeVan(Params& p, const Palette& palette) {
         const float glassTop = doorTop - 0.12f, glassBottom = std::max(doorBottom + 0.3f, doorTop - 0.7f);
         FacePanel(door, {(x0 + x1) * 0.5f, (glassTop + glassBottom) * 0.5f, rear - 0.056f},
                   {(x1 - x0) * 0.5f - 0.07f, 0, 0}, {0, (glassTop - glassBottom) * 0.5f, 0}, {0, 0, -1});
-        k.Paint(door, s.Stripe);
-        FacePanel(door, {(x0 + x1) * 0.5f, beltTop - 0.11f, rear - 0.056f}, {(x1 - x0) * 0.5f - 0.01f, 0, 0},
-                  {0, 0.1f, 0}, {0, 0, -1});
+        // Livery: a band of checks under the window, chevrons below it that meet in a point at the doors' split.
+        const float bandTop = glassBottom - 0.06f, bandBottom = bandTop - 0.24f;
+        Checks(k, door, s.Stripe, "LiveryYellow", {x0 + 0.015f, bandBottom}, {x1 - 0.015f, bandTop}, rear - 0.056f);
+        if (bandBottom - doorBottom > 0.25f)
+            Chevrons(k, door, s.Stripe, "LiveryYellow", {x0 + 0.03f, doorBottom + 0.06f},
+                     {x1 - 0.03f, bandBottom - 0.06f}, -side, rear - 0.056f);
+        k.Paint(door, "Chrome");
+        for (float y : {doorTop - 0.25f, doorBottom + 0.25f})
+            Plate(door, {outer - side * 0.02f, y, rear - 0.06f}, {0.05f, 0.12f, 0.03f}, 0.005f);
         k.Paint(door, "Chrome");
         Plate(door, {inner + side * 0.06f, (doorTop + doorBottom) * 0.5f - 0.1f, rear - 0.065f}, {0.03f, 0.14f, 0.03f},
               0.005f);
@@ -357,19 +407,40 @@ Model MakeVan(Params& p, const Palette& palette) {
         k.Emit(lampName, b, root, at);
     };
     const float lampY = s.BumperHeight - 0.09f;
+    const float clusterLow = s.Box() ? s.BoxBottom() + 0.08f : s.Clearance + 0.34f;  // the foot of the rear lamps
     for (float side : {-1.f, 1.f}) {
         const char* lr = side < 0 ? "L" : "R";
         lamp(std::string("Headlight") + lr, "LampHead", {side * (hw - 0.28f), lampY, front + 0.01f},
              {0.36f, 0.14f, 0.05f});
         lamp(std::string("IndicatorF") + lr, "LampIndicator", {side * (hw - 0.05f), lampY, front - 0.01f},
              {0.1f, 0.12f, 0.06f});
-        const float tailX = side * (doorHalf - 0.06f);
-        lamp(std::string("TailLight") + lr, "LampTail", {tailX, s.Clearance + 0.75f, rear - 0.01f},
-             {0.1f, 0.3f, 0.05f});
-        lamp(std::string("IndicatorR") + lr, "LampIndicator", {tailX, s.Clearance + 0.5f, rear - 0.01f},
-             {0.1f, 0.16f, 0.05f});
+        // A tall cluster on each back corner: tail lamp over indicator, in a dark surround.
+        const float tailX = side * (doorHalf - 0.065f);
+        lamp(std::string("TailLight") + lr, "LampTail", {tailX, clusterLow + 0.48f, rear - 0.035f},
+             {0.11f, 0.36f, 0.05f});
+        lamp(std::string("IndicatorR") + lr, "LampIndicator", {tailX, clusterLow + 0.17f, rear - 0.035f},
+             {0.11f, 0.2f, 0.05f});
     }
-    lamp("ReverseLight", "LampReverse", {0, s.Clearance + 0.3f, rear - 0.1f}, {0.18f, 0.06f, 0.04f});
+    lamp("ReverseLight", "LampReverse", {0, s.Clearance + 0.3f, rear - 0.1f}, {0.3f, 0.07f, 0.04f});
+    {
+        MeshBuilder rearTrim;
+        k.Paint(rearTrim, "Plastic");
+        for (float side : {-1.f, 1.f}) {
+            Plate(rearTrim, {side * (doorHalf - 0.065f), clusterLow + 0.31f, rear - 0.02f}, {0.13f, 0.68f, 0.03f},
+                  0.01f);
+        }
+        // A step under the doors, and the bumper's reflectors.
+        Plate(rearTrim, {0, s.Clearance + 0.02f, rear - 0.16f}, {s.Width * 0.62f, 0.06f, 0.3f}, 0.015f);
+        k.Paint(rearTrim, "Chrome");
+        for (float x = -s.Width * 0.28f; x <= s.Width * 0.28f + 1e-3f; x += s.Width * 0.08f)
+            Plate(rearTrim, {x, s.Clearance + 0.055f, rear - 0.16f}, {0.03f, 0.012f, 0.26f}, 0.003f);
+        k.Paint(rearTrim, "LampTail");
+        for (float side : {-1.f, 1.f})
+            Plate(rearTrim, {side * (hw - 0.22f), s.Clearance + 0.12f, rear - 0.115f}, {0.18f, 0.06f, 0.02f}, 0.005f);
+        // The high-level brake lamp over the doors.
+        Plate(rearTrim, {0, doorTop + 0.055f, rear - 0.02f}, {0.46f, 0.05f, 0.03f}, 0.01f);
+        k.Emit("RearTrim", rearTrim, root, {0, s.Clearance, rear});
+    }
     if (s.Beacons == "bar") {
         for (float side : {-1.f, 1.f})
             lamp(side < 0 ? "BeaconFL" : "BeaconFR", side < 0 ? "BeaconBlue" : "BeaconRed",
@@ -384,22 +455,33 @@ Model MakeVan(Params& p, const Palette& palette) {
         lamp(side < 0 ? "BeaconRL" : "BeaconRR", side < 0 ? "BeaconRed" : "BeaconBlue",
              {side * (doorHalf - 0.18f), s.RoofY() + 0.08f, rear + 0.18f}, {0.18f, 0.16f, 0.18f}, true);
 
-    // Mirrors and wipers.
+    // The windscreen's plane: `up` runs up the glass, `out` leaves it forward; `glassTilt` turns a node's y and z to
+    // them, so that its own x and y lie in the glass.
+    const Vec2 screenAlong = glm::normalize(Vec2{s.ScreenTopZ(), s.CabHeight() - 0.04f} - Vec2{zs, ys});
+    const Vec3 up{0, screenAlong.y, screenAlong.x}, out{0, -screenAlong.x, screenAlong.y};
+    const Quat glassTilt = AngleAxis(std::atan2(screenAlong.x, screenAlong.y) * RadToDeg, Axis::Right);
+    const auto onGlass = [&](const Vec3& local) { return glm::translate(Mat4(1), local) * glm::mat4_cast(glassTilt); };
+
+    // Mirrors, each with a point on its glass where the game hangs the picture; wipers lying on the glass.
     for (float side : {-1.f, 1.f}) {
         MeshBuilder m;
         const Vec3 mount{side * hw, s.BeltHeight + 0.02f, zs - 0.15f};
         k.Paint(m, "Plastic");
         Plate(m, mount + Vec3(side * 0.11f, 0, 0), {0.22f, 0.04f, 0.05f}, 0.01f);
-        Plate(m, mount + Vec3(side * 0.24f, 0.14f, 0), {0.09f, 0.3f, 0.14f}, 0.03f);
+        Plate(m, mount + Vec3(side * 0.3f, 0.16f, 0), {0.22f, 0.34f, 0.12f}, 0.04f);
         k.Paint(m, "Mirror");
-        Plate(m, mount + Vec3(side * 0.24f, 0.14f, -0.075f), {0.075f, 0.26f, 0.02f}, 0.005f);
-        k.Emit(side < 0 ? "MirrorL" : "MirrorR", m, root, mount);
+        Plate(m, mount + Vec3(side * 0.3f, 0.16f, -0.062f), {0.19f, 0.3f, 0.01f}, 0.004f);
+        const int mirror = k.Emit(side < 0 ? "MirrorL" : "MirrorR", m, root, mount);
+        k.Point(side < 0 ? "MirrorGlassL" : "MirrorGlassR", mirror, mount + Vec3(side * 0.3f, 0.16f, -0.069f));
 
         MeshBuilder w;
         k.Paint(w, "Plastic");
-        const Vec3 pivot{side * 0.5f, ys + 0.04f, zs - 0.06f};
-        Plate(w, pivot + Vec3(-side * 0.28f, 0.015f, 0), {0.56f, 0.02f, 0.025f}, 0.004f);
-        k.Emit(side < 0 ? "WiperL" : "WiperR", w, root, pivot);
+        const Vec3 pivot = Vec3{side * 0.55f, ys, zs} + up * 0.06f + out * 0.03f;
+        const float blade = std::min(0.72f, hw - 0.25f);
+        Plate(w, {-side * blade * 0.5f, 0, 0}, {blade, 0.02f, 0.025f}, 0.004f);
+        Plate(w, {0, 0, -0.01f}, {0.05f, 0.05f, 0.04f}, 0.01f);
+        w.Apply(onGlass(pivot));
+        k.Emit(side < 0 ? "WiperL" : "WiperR", w, root, pivot, glassTilt);
     }
 
     // The cab inside: liner, dashboard, steering wheel, seats.
@@ -426,6 +508,69 @@ Model MakeVan(Params& p, const Palette& palette) {
         k.Paint(dash, "Screen");
         Plate(dash, {0.15f, ys - 0.03f, zs - 0.42f}, {0.22f, 0.12f, 0.02f}, 0.005f);
         k.Emit("Dashboard", dash, cab, {0, ys - 0.14f, zs - 0.22f}, {}, {.GroundDark = 0.8f});
+    }
+    {
+        // Just inside the windscreen, the sheet that the rain's drops are drawn on, in the glass's own plane.
+        const Vec3 base{0, ys, zs};
+        const float length = glm::length(Vec2{s.ScreenTopZ(), s.CabHeight() - 0.04f} - Vec2{zs, ys});
+        const Vec3 middle = base + up * (length * 0.5f) - out * 0.02f;
+        MeshBuilder sheet;
+        k.Paint(sheet, "RainGlass");
+        const float half = hw - 0.1f, tall = length * 0.5f - 0.05f;
+        sheet.AddQuadFacing({-half, -tall, 0}, {half, -tall, 0}, {half, tall, 0}, {-half, tall, 0}, {0, 0, -1});
+        sheet.Apply(onGlass(middle));
+        k.Emit("RainGlass", sheet, cab, middle, glassTilt);
+    }
+    {
+        // The instruments: a hood in front of the driver over a speedometer, a rev counter and a fuel gauge, their
+        // faces turned up toward the driver's eye. Each needle is a node that turns about its own z; at rest it
+        // points to the low end of its scale, and the game knows how far it sweeps.
+        MeshBuilder hood;
+        k.Paint(hood, "Dashboard");
+        const Vec3 hoodAt{driverX, ys + 0.19f, zs - 0.3f};
+        Plate(hood, hoodAt, {0.42f, 0.2f, 0.1f}, 0.03f);
+        Plate(hood, hoodAt + Vec3(0, 0.11f, -0.05f), {0.44f, 0.025f, 0.16f}, 0.01f);
+        Plate(hood, {driverX, (ys + hoodAt.y) * 0.5f - 0.02f, hoodAt.z + 0.02f}, {0.3f, hoodAt.y - ys, 0.08f}, 0.02f);
+        k.Emit("InstrumentHood", hood, cab, hoodAt, {}, {.GroundDark = 0.8f});
+        const Quat face = AngleAxis(30, Axis::Right);
+        const struct {
+            const char* Name;
+            float X, Y, Radius, From, Sweep;  // dial centre beside the hood's, m; clock angles in degrees
+            int Ticks;
+        } dials[] = {{"NeedleSpeedo", -0.1f, 0.01f, 0.068f, 240, 240, 15},
+                     {"NeedleTach", 0.1f, 0.01f, 0.068f, 240, 240, 7},
+                     {"NeedleFuel", 0, -0.04f, 0.03f, 315, 90, 3}};
+        for (const auto& d : dials) {
+            const Vec3 centre = hoodAt + Vec3(d.X, d.Y, -0.088f);
+            const auto clock = [](float degrees) {
+                const float a = degrees * DegToRad;
+                return Vec3{std::sin(a), std::cos(a), 0};
+            };
+            MeshBuilder dial;
+            k.Paint(dial, "GaugeFace");
+            Cylinder(dial, d.Radius, -0.004f, 0.004f, 20);
+            dial.Apply(glm::mat4_cast(AngleAxis(-90, Axis::Right)));
+            k.Paint(dial, "GaugeMark");
+            for (int t = 0; t < d.Ticks; ++t) {
+                const Vec3 dir = clock(d.From + d.Sweep * float(t) / float(d.Ticks - 1));
+                const float size = d.Radius * 0.22f;
+                Plate(dial, dir * (d.Radius - size * 0.7f) + Vec3(0, 0, -0.006f),
+                      {0.006f + std::abs(dir.x) * size, 0.006f + std::abs(dir.y) * size, 0.002f}, 0.0005f);
+            }
+            dial.Apply(glm::translate(Mat4(1), centre) * glm::mat4_cast(face));
+            k.Emit(std::string(d.Name) + "Dial", dial, cab, centre, face, {.GroundDark = 0.9f});
+
+            MeshBuilder needle;
+            k.Paint(needle, "GaugeNeedle");
+            const Vec3 dir = clock(d.From), across{dir.y, -dir.x, 0};
+            const float reach = d.Radius * 0.85f;
+            needle.AddQuadFacing(across * 0.004f, dir * reach, -across * 0.004f, -dir * 0.01f, {0, 0, -1});
+            needle.AddQuadFacing(across * 0.004f, dir * reach, -across * 0.004f, -dir * 0.01f, {0, 0, 1});
+            Plate(needle, {0, 0, 0.002f}, {0.014f, 0.014f, 0.006f}, 0.002f);
+            needle.Apply(glm::translate(Mat4(1), centre) * glm::mat4_cast(face) *
+                         glm::translate(Mat4(1), Vec3(0, 0, -0.009f)));
+            k.Emit(d.Name, needle, cab, centre, face, {.GroundDark = 1});
+        }
     }
     {
         // Built about its own axis (local z points along the column, toward the dashboard).

@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "town/RoadGeometry.h"
+
 namespace bly::town {
 
 namespace {
@@ -33,47 +35,6 @@ std::string LeaveName(Side s, int lane) {
     return std::string("L_") + Letter(s) + std::to_string(lane);
 }
 
-/// A point of inbound lane `i` of side `s`, `d` metres from the centre.
-Vec2 InPoint(Side s, int i, float d) {
-    return Out(s) * d + RightHand(-Out(s)) * LaneOffset(i);
-}
-Vec2 OutPoint(Side s, int i, float d) {
-    return Out(s) * d + RightHand(Out(s)) * LaneOffset(i);
-}
-
-/// A cubic curve from p0 heading d0 to p3 heading d1 that follows a circular bend where the two lines meet.
-struct Bend {
-    Vec2 P0, P1, P2, P3;
-
-    Bend(const Vec2& p0, const Vec2& d0, const Vec2& p3, const Vec2& d1) : P0(p0), P3(p3) {
-        // Where the two lanes' lines cross; parallel lanes (straight on) use a third of the way.
-        const float det = d0.x * -d1.y - d0.y * -d1.x;
-        float r0 = glm::length(p3 - p0) / 3, r1 = r0;
-        if (std::abs(det) > 1e-4f) {
-            const Vec2 w = p3 - p0;
-            r0 = (w.x * -d1.y - w.y * -d1.x) / det;
-            r1 = (d0.x * w.y - d0.y * w.x) / det;
-        }
-        constexpr float Circle = 0.5523f;
-        P1 = p0 + d0 * (r0 * Circle);
-        P2 = p3 - d1 * (r1 * Circle);
-    }
-    Vec2 At(float t) const {
-        const float s = 1 - t;
-        return P0 * (s * s * s) + P1 * (3 * s * s * t) + P2 * (3 * s * t * t) + P3 * (t * t * t);
-    }
-    Vec2 Heading(float t) const {
-        const float s = 1 - t;
-        const Vec2 d = (P1 - P0) * (3 * s * s) + (P2 - P1) * (6 * s * t) + (P3 - P2) * (3 * t * t);
-        return glm::length(d) > 1e-5f ? glm::normalize(d) : glm::normalize(P3 - P0);
-    }
-};
-
-float Smooth(float t) {
-    t = glm::clamp(t, 0.f, 1.f);
-    return t * t * (3 - 2 * t);
-}
-
 /// How the inner nodes of a path find their height.
 enum class Rise { Ground, Linear, Slip };
 
@@ -83,24 +44,10 @@ public:
 
     LaneGraph Build() {
         MakeSides();
-        switch (_design.Type) {
-            case Kind::Signals:
-            case Kind::Priority:
-                Junction();
-                break;
-            case Kind::Hospital:
-                _design.OpenCount() > 2 ? Junction() : TwoSided();
-                break;
-            case Kind::Roundabout:
-                Roundabout();
-                break;
-            case Kind::Overpass:
-                Overpass();
-                break;
-            default:
-                TwoSided();
-                break;
-        }
+        // One maker a layout, in the order of `Layout`.
+        constexpr std::array<void (Builder::*)(), 4> makers{&Builder::Junction, &Builder::Roundabout,
+                                                            &Builder::Overpass, &Builder::TwoSided};
+        (this->*makers[static_cast<size_t>(LayoutOf(_design))])();
         for (Side s : AllSides)
             for (int i = 0; i < _design.LanesOn(s) && i < static_cast<int>(_g.Exits[Index(s)].size()); ++i) {
                 LaneNode* in = _g.Find(EntryName(s, i));
@@ -317,13 +264,6 @@ private:
                 Path(out, LeaveName(s, i), 1, Turn::Right, TurnSpeed);
             }
         }
-    }
-
-    static float SlipHeight(float from, float to, float t) {
-        // Shares the deck until it has left it, then runs down (or up) to the road below.
-        const bool down = from > to;
-        const float a = down ? 0.22f : 0.2f, c = down ? 0.8f : 0.78f;
-        return glm::mix(from, to, Smooth((t - a) / (c - a)));
     }
 
     void Overpass() {

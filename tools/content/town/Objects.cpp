@@ -101,6 +101,11 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         } else if (type == "streetLamp") {
             kind.Width = kind.Depth = 0.3f;
             kind.Height = item.value("height", 6.f);
+            // Under the lamp head, as the kit's lamp hangs it. A twin lamp's two heads share one light at the
+            // post, which costs half and lights the road and the pavement alike.
+            const float reach = item.value("reach", 1.4f), low = kind.Height - 0.35f;
+            kind.Bulbs.push_back({0, low, item.value("twin", false) ? 0 : reach});
+            kind.Class = "ZoStreetLight";
         } else if (type == "fuelStation") {
             // Its forecourt is where the tank is filled: a trigger, not a wall.
             kind.Width = item.value("width", 14.f);
@@ -159,8 +164,13 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
         if (kind.Role == "carwash") kind.Class = "ZoCarWash";
         if (kind.Role == "toll") kind.Class = "ZoTollGate";
-        // The roadside's templates bring their own parts: the gate its barrier and the lane's trigger, the garage
-        // its walls, door, inside and entrance.
+        // The roadside's templates bring their own parts: the gate its barrier and the lane's trigger, the car wash
+        // its walls, bay and brushes, the garage its walls, door, inside and entrance.
+        if (kind.Role == "carwash") {
+            kind.Include = "roadside/car_wash";
+            kind.Model.clear();
+            kind.Height = 0;
+        }
         if (kind.Role == "toll") {
             kind.Include = "roadside/toll_gate";
             kind.Height = 0;

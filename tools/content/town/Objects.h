@@ -3,6 +3,7 @@
 // The placed objects of the town: one template each, made from the content kit's town models (read by name from
 // their recipe file, so the colliders fit the buildings) and from the few the town makes itself.
 
+#include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct ObjectKind {
     /// A template of the game's own that the object starts from (the accident site's and the hospital's, whose
     /// parts the session knows); it takes the id, kind and draw distance. Empty for none.
     std::string Include;
+    /// Where a street lamp's bulbs hang, in the template's space (x across, y up, z along its arm); none elsewhere.
+    std::vector<std::array<float, 3>> Bulbs;
 };
 
 class ObjectCatalogue {

@@ -6,6 +6,7 @@
 
 #include "kit/Shapes.h"
 #include "town/LaneGraph.h"
+#include "town/RoadGeometry.h"
 
 namespace bly::town {
 
@@ -46,24 +47,10 @@ public:
 
     void Build() {
         Ground();
-        switch (_design.Type) {
-            case Kind::Signals:
-            case Kind::Priority:
-                Junction();
-                break;
-            case Kind::Hospital:
-                _design.OpenCount() > 2 ? Junction() : TwoSided();
-                break;
-            case Kind::Roundabout:
-                Roundabout();
-                break;
-            case Kind::Overpass:
-                Overpass();
-                break;
-            default:
-                TwoSided();
-                break;
-        }
+        // One maker a layout, in the order of `Layout`.
+        constexpr std::array<void (Shaper::*)(), 4> makers{&Shaper::Junction, &Shaper::Roundabout, &Shaper::Overpass,
+                                                           &Shaper::TwoSided};
+        (this->*makers[static_cast<size_t>(LayoutOf(_design))])();
         Walls();
         if (_design.Type == Kind::Tunnel) Tunnel();
         if (_design.Type == Kind::Toll) TollCanopy();
@@ -436,8 +423,8 @@ private:
         // The road below, west to east.
         const Line under = Through(Side::W, Side::E);
         Road(under, 1, 0, 0);
-        // The deck, north to south, on piers either side of the road below.
-        const float w = CarriagewayWidth(1) / 2;
+        // The deck, north to south, on abutments either side of the road below.
+        const float w = CarriagewayWidth(1) / 2, deckHalf = w + PavementWidth;
         Line deck = Sample(
             [](float t) {
                 return glm::mix(Vec2{0, -Half}, Vec2{0, Half}, t);
@@ -447,47 +434,86 @@ private:
         Dashes(deck, 0, 0.15f, 3, 4, "LineYellow");
         for (float s : {-1.f, 1.f}) Dashes(deck, s * (w - 0.35f), 0.15f, 200, 0, "LineWhite");
         MeshBuilder& c = Paint(_solid, "Concrete");
-        const float deckWidth = 2 * w + 2 * PavementWidth;
-        Box(c, Local({0, 0}, DeckHeight - 0.45f), {CellSize, 0.8f, deckWidth}, true, 0.05f);
+        Box(c, Local({0, 0}, DeckHeight - 0.45f), {CellSize, 0.8f, 2 * deckHalf}, true, 0.05f);
         for (float s : {-1.f, 1.f}) {
-            Box(c, Local({s * (w + PavementWidth - 0.3f), 0}, DeckHeight + 0.5f), {CellSize, 1.0f, 0.5f}, true, 0.08f);
             // Abutments either side of the road below: solid from the ground to the deck.
-            Box(c, Local({0, s * 34.f}, DeckHeight / 2 - 0.4f), {40, DeckHeight - 0.8f, deckWidth}, true, 0.1f);
-        }
-        for (float s : {-1.f, 1.f})
+            Box(c, Local({0, s * 34.f}, DeckHeight / 2 - 0.4f), {40, DeckHeight - 0.8f, 2 * deckHalf}, true, 0.1f);
             for (float v : {-11.f, 11.f})
                 Box(c, Local({s * 4.f, v}, DeckHeight / 2 - 0.45f), {1.4f, DeckHeight - 0.9f, 1.4f}, true);
-        // Slip roads for the right turns, each down (or up) between the deck and the road below.
+        }
+        // Slip roads for the right turns, on the lanes' own bends: each leaves (or joins) the deck on its way down
+        // (or up) to the road below.
+        std::vector<Line> slips;
         for (Side s : AllSides) {
             const Side x = RightOf(s);
-            const Vec2 p0 = Out(s) * Half + RightHand(-Out(s)) * LaneOffset(0);
-            const Vec2 p3 = Out(x) * Half + RightHand(Out(x)) * LaneOffset(0);
+            const Bend bend = SlipBend(s);
             const float from = _design.SideHeight(s), to = _design.SideHeight(x);
-            const bool down = from > to;
-            const Vec2 c0 = Out(s) * Half + Out(x) * Half;
-            const float r = glm::length(p0 - c0);
-            Line l = Sample(
-                [&](float t) {
-                    const Vec2 a = glm::normalize(p0 - c0), b = glm::normalize(p3 - c0);
-                    return c0 + (a * std::cos(t * Pi / 2) + b * std::sin(t * Pi / 2)) * r;
-                },
-                24, LaneWidth * 0.75f, LaneWidth * 0.75f,
-                [&](const Vec2&, float t) {
-                    const float a = down ? 0.22f : 0.2f, b = down ? 0.8f : 0.78f;
-                    return glm::mix(from, to, glm::smoothstep(0.f, 1.f, (t - a) / (b - a)));
-                });
+            Line l;
+            const auto add = [&](const Vec2& p, float h) {
+                l.P.push_back(p);
+                l.H.push_back(h);
+                l.W.push_back(LaneWidth * 0.75f);
+            };
+            add(InPoint(s, 0, Half), from);
+            constexpr int pieces = 24;
+            for (int i = 0; i <= pieces; ++i) {
+                const float t = float(i) / pieces;
+                add(bend.At(t), SlipHeight(from, to, t));
+            }
+            add(OutPoint(x, 0, Half), to);
             Strip(Paint(_flat, RoadMat()), l, -1, 1, 0.01f, true, true);
             for (float e : {-1.f, 1.f}) Dashes(l, e * (l.W.front() - 0.3f), 0.15f, 300, 0, "LineWhite");
-            // Its sides, down to the ground, so it stands as an embankment.
+            // Its sides, down to the ground, so it stands as an embankment; not where it lies on the deck or on the
+            // road below, which it shares.
+            const auto shared = [&](const Vec2& p, float h) {
+                return (std::abs(p.x) < deckHalf + 0.1f && h > DeckHeight - 1) || (std::abs(p.y) < deckHalf && h < 1);
+            };
             MeshBuilder& side = Paint(_solid, "Concrete");
             for (size_t i = 0; i + 1 < l.P.size(); ++i)
                 for (float e : {-1.f, 1.f}) {
                     const Vec2 a = l.P[i] + l.Normal(i) * (e * l.W[i]),
                                b = l.P[i + 1] + l.Normal(i + 1) * (e * l.W[i + 1]);
-                    if (l.H[i] < 0.05f && l.H[i + 1] < 0.05f) continue;
+                    if (shared(a, l.H[i]) && shared(b, l.H[i + 1])) continue;
                     Quad(side, Local(a, -0.1f), Local(b, -0.1f), Local(b, l.H[i + 1] + 0.6f), Local(a, l.H[i] + 0.6f),
                          Local(l.Normal(i) * e, 0), true);
                 }
+            slips.push_back(std::move(l));
+        }
+        DeckParapets(slips, deckHalf);
+    }
+
+    /// The deck's parapets along both edges, open where a slip road crosses the edge.
+    void DeckParapets(const std::vector<Line>& slips, float deckHalf) {
+        constexpr float thick = 0.5f, step = 1;
+        constexpr int bins = static_cast<int>(CellSize / step);
+        for (float s : {-1.f, 1.f}) {
+            const float at = s * (deckHalf - thick / 2 - 0.05f);
+            // 1 m pieces of the edge that a slip road covers, widened by a piece each way.
+            std::array<bool, bins> open{};
+            for (const Line& l : slips)
+                for (size_t i = 0; i + 1 < l.P.size(); ++i)
+                    for (int k = 0; k <= 8; ++k)
+                        for (float e = -1; e <= 1.01f; e += 0.25f) {
+                            const float f = k / 8.f;
+                            const Vec2 p = glm::mix(l.P[i], l.P[i + 1], f) +
+                                           glm::normalize(glm::mix(l.Normal(i), l.Normal(i + 1), f)) * (e * l.W[i]);
+                            if (std::abs(p.x - at) > thick) continue;
+                            const int bin = static_cast<int>(std::floor((p.y + Half) / step));
+                            for (int b = bin - 1; b <= bin + 1; ++b)
+                                if (b >= 0 && b < bins) open[static_cast<size_t>(b)] = true;
+                        }
+            MeshBuilder& c = Paint(_solid, "Concrete");
+            for (int b = 0; b < bins;) {
+                if (open[static_cast<size_t>(b)]) {
+                    ++b;
+                    continue;
+                }
+                int e = b;
+                while (e < bins && !open[static_cast<size_t>(e)]) ++e;
+                const float v0 = -Half + b * step, v1 = -Half + e * step;
+                Box(c, Local({at, (v0 + v1) / 2}, DeckHeight + 0.5f), {v1 - v0, 1.0f, thick}, true, 0.08f);
+                b = e;
+            }
         }
     }
 
@@ -529,10 +555,11 @@ private:
         Box(_solid, Local({0, 0}, 6.35f), glm::abs(Local(d * 8.2f + n * (2 * w + 2.2f), 0.5f)), false, 0.05f);
         Paint(_solid, "Metal");
         for (float s : {-1.f, 1.f}) Box(_solid, Local(n * (s * w), 2.8f), {0.5f, 5.6f, 0.5f}, true, 0.05f);
+        // The booth on the centre line, narrow enough that a van keeps clear of it in its lane.
         Paint(_solid, "Paint");
-        Box(_solid, Local({0, 0}, 1.4f), glm::abs(Local(d * 5.f + n * 1.6f, 2.8f)), true, 0.1f);
+        Box(_solid, Local({0, 0}, 1.4f), glm::abs(Local(d * 5.f + n * 1.2f, 2.8f)), true, 0.1f);
         Paint(_solid, "Window");
-        Box(_solid, Local({0, 0}, 2.0f), glm::abs(Local(d * 3.f + n * 1.7f, 1.0f)), false, 0.05f);
+        Box(_solid, Local({0, 0}, 2.0f), glm::abs(Local(d * 3.f + n * 1.3f, 1.0f)), false, 0.05f);
     }
 
     /// Closes every side outside its opening with a hedge, a fence or a wall that stops the car.

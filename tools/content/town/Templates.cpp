@@ -25,6 +25,9 @@ float Round3(float v) {
     const float r = std::round(v * 1000) / 1000;
     return r == 0 ? 0 : r;  // no "-0"
 }
+constexpr float LampRange = 14;  ///< m: a 6 m lamp lights a pool about 16 m across, kerb to kerb.
+constexpr float LampIntensity = 6;
+
 Json Vec(const Vec3& v) {
     return Json::array({Round3(v.x), Round3(v.y), Round3(v.z)});
 }
@@ -342,6 +345,18 @@ Json ObjectTemplate(const ObjectKind& kind, const Components& use) {
         components.push_back(box);
     }
     if (use.Physics && use.Models && kind.Role == "hospital") Forecourt(kind, children);
+    // A small warm pool under each bulb: enough to read the kerb and the pavement, short so that a lamp lights only
+    // the few things near it. The lamp switches them with the night.
+    if (use.Models)
+        for (size_t i = 0; i < kind.Bulbs.size(); ++i)
+            children.push_back(Json{{"name", "Bulb" + std::to_string(i)},
+                                    {"position", Json::array({Round3(kind.Bulbs[i][0]), Round3(kind.Bulbs[i][1]),
+                                                              Round3(kind.Bulbs[i][2])})},
+                                    {"components", Json::array({Json{{"type", "Light"},
+                                                                     {"Type", "Point"},
+                                                                     {"Color", "#FFD9A0"},
+                                                                     {"Intensity", LampIntensity},
+                                                                     {"Range", LampRange}}})}});
     if (!kind.Include.empty()) {
         // The game's template brings the rest: the arrival zone before the hospital's door, the site's patient and
         // pick-up zone.

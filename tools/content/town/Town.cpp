@@ -68,8 +68,10 @@ TownFiles MakeTown(const TownInputs& in) {
         files["templates/town/arrows/" + std::string(arrow) + ".json"] = Dump(ArrowTemplate(arrow, in.Use));
     }
     files["templates/town/manager.json"] = Dump(ManagerTemplate(designs, objects));
-    for (const auto& [name, document] : plan.MapDocuments(designs)) files["maps/" + name + ".json"] = Dump(document);
-    files["maps/BLYData.json"] = Dump(plan.PatientTable());
+    // The maps are data the game reads, never a page anyone edits: without indentation they take a third the room.
+    for (const auto& [name, document] : plan.MapDocuments(designs))
+        files["maps/" + name + ".json"] = document.dump() + "\n";
+    files["maps/BLYData.json"] = plan.PatientTable().dump() + "\n";
     return files;
 }
 

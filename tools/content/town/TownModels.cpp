@@ -10,9 +10,9 @@ using content::BevelBox;
 using content::MeshBuilder;
 
 const std::vector<std::string>& TownModelNames() {
-    static const std::vector<std::string> names{"accident_site", "car_wash",      "toll_gate",  "toll_barrier",
-                                                "container",     "crane",         "haystack",   "garage_shell",
-                                                "garage_door",   "garage_inside", "garage_hook"};
+    static const std::vector<std::string> names{"accident_site", "toll_gate",  "toll_barrier", "container",
+                                                "crane",         "haystack",   "garage_shell", "garage_door",
+                                                "garage_inside", "garage_hook"};
     return names;
 }
 
@@ -39,19 +39,6 @@ content::Model BuildTownModel(const std::string& name, const content::Palette& p
         BevelBox(b, {0, 0.3f, 4.2f}, {0.7f, 0.6f, 0.08f}, 0.02f);
         paint("BeaconBlue");
         BevelBox(b, {-3.4f, 0.4f, -2.6f}, {0.4f, 0.8f, 0.4f}, 0.1f);
-    } else if (name == "car_wash") {
-        paint("Paint");
-        for (float x : {-3.2f, 3.2f}) BevelBox(b, {x, 2.4f, 0}, {0.6f, 4.8f, 12}, 0.1f);
-        BevelBox(b, {0, 4.9f, 0}, {7.2f, 0.4f, 12}, 0.1f);
-        paint("LiveryBlue");
-        BevelBox(b, {0, 5.4f, 6.05f}, {7.2f, 0.9f, 0.2f}, 0.05f);
-        paint("BagOrange");
-        for (float z : {-3.f, 0.f, 3.f})
-            for (float x : {-2.3f, 2.3f}) {
-                b.SetTransform(glm::translate(Mat4(1), Vec3{x, 0, z}));
-                content::Cylinder(b, 0.5f, 0.3f, 4.4f, 10);
-            }
-        b.SetTransform(Mat4(1));
     } else if (name == "toll_gate") {
         paint("Paint");
         BevelBox(b, {-3.8f, 1.3f, 0}, {1.6f, 2.6f, 2.2f}, 0.1f);

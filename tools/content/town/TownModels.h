@@ -9,7 +9,7 @@
 
 namespace bly::town {
 
-/// "accident_site", "car_wash", "toll_gate" and its "toll_barrier", "container", "crane", "haystack", and the
+/// "accident_site", "toll_gate" and its "toll_barrier", "container", "crane", "haystack", and the
 /// hospital garage's "garage_shell", "garage_door", "garage_inside" and "garage_hook".
 const std::vector<std::string>& TownModelNames();
 content::Model BuildTownModel(const std::string& name, const content::Palette& palette);
