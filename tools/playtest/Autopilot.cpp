@@ -46,14 +46,16 @@ constexpr float ApproachDistance = 32;  ///< m from it where the approach begins
 constexpr float WheelBase = 3.75f;      ///< m, about a van's.
 constexpr float MaxSteer = 34;          ///< Degrees of the front wheels at full lock.
 constexpr float Decel = 3;              ///< m/s² the autopilot plans to brake with.
-constexpr float DriveSeconds = 480;     ///< Longest drive to one place.
+constexpr float DriveSeconds = 240;     ///< Longest drive to one place, and for every cell of its route:
+constexpr float CellSeconds = 15;       ///< about half the pace of a clear road.
 constexpr float StuckSeconds = 4;       ///< Pressing on without moving for this long: back off.
 constexpr float StuckMetres = 1.5f;     ///< Moved less than this in that time.
 constexpr float BackOffSeconds = 2.5f;
 constexpr int ReplanFrames = 6;
-constexpr float RefuelBelow = .35f;     ///< Of a full tank: below it a job starts at the fuel station.
-constexpr float LevelTolerance = 2.5f;  ///< m between the vehicle and a lane node of its own road.
-constexpr float TollStop = 4.5f;        ///< m before a toll gate's barrier where the vehicle stops.
+constexpr float FuelReserve = .15f;        ///< Of a full tank, kept over what the way ahead takes.
+constexpr float FirstLitresPerCell = .5f;  ///< The gauge's fall over a cell until it has been watched.
+constexpr float LevelTolerance = 2.5f;     ///< m between the vehicle and a lane node of its own road.
+constexpr float TollStop = 4.5f;           ///< m before a toll gate's barrier where the vehicle stops.
 // What the autopilot looks out for, as a driver does.
 constexpr LayerMask SeenOnTheWay = (1u << 8) | (1u << 13);  ///< Traffic cars and people.
 constexpr float Nose = 2.6f;                                ///< m from the vehicle's centre to its front.
@@ -609,7 +611,7 @@ void Autopilot::Drive(Goal goal) {
     // Already standing there: nothing to drive.
     if (Arrived() && DriveVehicle()->Velocity() < .3f) return;
     if (!PlanCells(goal)) throw ScriptFailure("no route from here");
-    const double end = Shared<Clock>().RealSeconds() + DriveSeconds;
+    const double end = Shared<Clock>().RealSeconds() + DriveSeconds + CellSeconds * _cells.size();
     bool stopped = false;
     while (!stopped) {
         if (Shared<Clock>().RealSeconds() > end) {
@@ -621,6 +623,10 @@ void Autopilot::Drive(Goal goal) {
             Release();
             throw ScriptFailure("lost the way at " + player->Cell()->GetKey());
         }
+        // A toll gate on the way: stop at its barrier and pay, as a player does.
+        if (GameMenuHelper* hud = DriveSession() ? DriveSession()->Hud() : nullptr;
+            goal != Goal::Toll && hud && hud->TollBtn && hud->TollBtn->Object().IsActive())
+            PayToll();
         Control(static_cast<float>(Time().Delta > 0 ? Time().Delta : 1. / 30));
         _pt.Frame();
         SessionVehicle* vehicle = DriveVehicle();
@@ -629,6 +635,7 @@ void Autopilot::Drive(Goal goal) {
             throw ScriptFailure("the vehicle is gone");
         }
         stopped = Arrived() && vehicle->Velocity() < .3f;
+        WatchGauge();
         // Stranded, on its roof or wedged somewhere, a player taps the help button.
         const Vec3 at = vehicle->Object().Position();
         if (stopped || Distance(at, _progressFrom) > StrandedMetres) {
@@ -641,6 +648,25 @@ void Autopilot::Drive(Goal goal) {
     }
     Release();
     _pt.Frame();
+}
+
+void Autopilot::PayToll() {
+    Release();
+    _pt.WaitFor(
+        [this] {
+            Pedals(false, true);
+            SessionVehicle* vehicle = DriveVehicle();
+            return !vehicle || vehicle->Velocity() < .2f;
+        },
+        10);
+    Release();
+    _pt.Run("tap TollBtn");
+    _pt.Run("until buttons has Pay");
+    _pt.Run("tap Pay");
+    _pt.Run("until buttons has HelpButton");
+    _frames = 0;
+    _backOff = 0;
+    _stuck = 0;
 }
 
 void Autopilot::CallHelp() {
@@ -710,13 +736,39 @@ void Autopilot::Refuel() {
         15);
 }
 
+void Autopilot::WatchGauge() {
+    SessionVehicle* vehicle = DriveVehicle();
+    ZoPlayer* player = ZoPlayer::Instance();
+    if (!vehicle || !player || !player->Cell()) return;
+    const float level = vehicle->FuelLevel();
+    const std::string cell = player->Cell()->GetKey();
+    if (cell != _gaugeCell) {
+        if (!_gaugeCell.empty() && level < _gaugeLevel) {
+            _litresDropped += _gaugeLevel - level;
+            ++_cellsWatched;
+        }
+        _gaugeCell = cell;
+        _gaugeLevel = level;
+    } else if (level > _gaugeLevel) {
+        _gaugeLevel = level;  // filled up
+    }
+}
+
+bool Autopilot::EnoughFuelFor(Goal goal, int legs) {
+    SessionVehicle* vehicle = DriveVehicle();
+    if (!vehicle || vehicle->TankCapacity() <= 0) return true;
+    _goal = goal;
+    if (!PlanCells(goal)) return true;  // the drive itself tells what is wrong
+    // What the gauge fell by over each cell so far, starting from a guess worth ten cells.
+    const float perCell = (_litresDropped + FirstLitresPerCell * 10) / (_cellsWatched + 10);
+    const float needed = perCell * legs * static_cast<float>(_cells.size()) + FuelReserve * vehicle->TankCapacity();
+    return vehicle->FuelLevel() >= std::min(needed, .9f * vehicle->TankCapacity());
+}
+
 void Autopilot::Deliver(int jobs) {
     for (int job = 0; job < jobs; ++job) {
         ZoGameManager* session = DriveSession();
         if (!session) throw ScriptFailure("not in a drive");
-        if (SessionVehicle* vehicle = DriveVehicle();
-            vehicle && vehicle->TankCapacity() > 0 && vehicle->FuelLevel() < RefuelBelow * vehicle->TankCapacity())
-            Refuel();
         session = DriveSession();
         if (!session->Mission().Emergency()) {
             _pt.Run("tap GPS");
@@ -726,11 +778,14 @@ void Autopilot::Deliver(int jobs) {
             if (!DriveSession()->Mission().Emergency()) throw ScriptFailure("the GPS offers no emergency");
         }
         const int64_t before = LocalPlayer::Instance().Patients;
+        // There and on to a hospital, about as far again, with the gauge to spare.
+        if (!EnoughFuelFor(Goal::Patient, 2)) Refuel();
         Drive(Goal::Patient);
         _pt.Run("tap PatientBtn");
         if (!_pt.WaitFor([] { return DriveSession() && DriveSession()->Mission().OnBoard(); }, 30))
             throw ScriptFailure("the patient was not loaded");
         _pt.WaitFor([] { return OverlayManager::Instance() && !OverlayManager::Instance()->IsBusy(); }, 20);
+        if (!EnoughFuelFor(Goal::Hospital, 1)) Refuel();
         Drive(Goal::Hospital);
         const auto rewardShown = [] {
             GameMenuHelper* hud = DriveSession() ? DriveSession()->Hud() : nullptr;
@@ -741,6 +796,8 @@ void Autopilot::Deliver(int jobs) {
         // The next emergency, when the dialog offers one; else just close it.
         GameMenuHelper* hud = DriveSession()->Hud();
         const bool offer = hud->Reward->Emergency && hud->Reward->Emergency->Interactable;
+        // A message over the dialog (slow down!) goes by before its buttons can be tapped.
+        _pt.Run(offer ? "until buttons has Emergency" : "until buttons has Ok");
         _pt.Run(offer ? "tap Emergency" : "tap Ok");
         _pt.WaitFor(
             [] {

@@ -55,8 +55,14 @@ private:
     std::optional<Vec3> FinalPoint() const;
     bool Arrived() const;
     void Control(float dt);
+    /// Follows the fuel gauge cell by cell: how far a tank goes.
+    void WatchGauge();
+    /// Whether the gauge shows enough for the route to the goal, `legs` times over, and a reserve.
+    bool EnoughFuelFor(Goal goal, int legs);
     /// The help button and its free help, as a stranded player asks for it.
     void CallHelp();
+    /// Stops at a toll gate's barrier and pays through its dialog.
+    void PayToll();
     /// How far along the line the vehicle may still go, m: up to what a driver sees to stop for ahead (a car or a
     /// person on the way, a red or yellow light, cars coming on a road that has the right of way), or far.
     float RoomAhead(float speed, float along, size_t seg, float dt);
@@ -88,6 +94,9 @@ private:
     double _progressSince = 0;
     Vec3 _stuckFrom{0};
     Vec3 _lastPos{0};
+    std::string _gaugeCell;
+    float _gaugeLevel = 0, _litresDropped = 0;
+    int _cellsWatched = 0;
 };
 
 }  // namespace bly
