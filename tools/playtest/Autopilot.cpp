@@ -624,9 +624,7 @@ void Autopilot::Drive(Goal goal) {
             throw ScriptFailure("lost the way at " + player->Cell()->GetKey());
         }
         // A toll gate on the way: stop at its barrier and pay, as a player does.
-        if (GameMenuHelper* hud = DriveSession() ? DriveSession()->Hud() : nullptr;
-            goal != Goal::Toll && hud && hud->TollBtn && hud->TollBtn->Object().IsActive())
-            PayToll();
+        if (goal != Goal::Toll && ClosedGateAhead()) PayToll();
         Control(static_cast<float>(Time().Delta > 0 ? Time().Delta : 1. / 30));
         _pt.Frame();
         SessionVehicle* vehicle = DriveVehicle();
@@ -650,6 +648,23 @@ void Autopilot::Drive(Goal goal) {
     _pt.Frame();
 }
 
+bool Autopilot::ClosedGateAhead() const {
+    ZoGameManager* session = DriveSession();
+    GameMenuHelper* hud = session ? session->Hud() : nullptr;
+    ZoPlayer* player = ZoPlayer::Instance();
+    SceneObject* vehicle = session ? session->LocalVehicle() : nullptr;
+    if (!hud || !hud->TollBtn || !hud->TollBtn->Object().IsActive() || !player || !player->Cell() || !vehicle)
+        return false;
+    // A shut barrier across the vehicle's own way, close before it.
+    const Vec3 heading = Normalized(Flat(vehicle->Forward()));
+    for (ZoTollGate* gate : player->Cell()->Object().GetAllInChildren<ZoTollGate>()) {
+        const Vec3 forward = Normalized(Flat(gate->Object().Forward()));
+        const float ahead = Dot(Flat(gate->Object().Position() - vehicle->Position()), forward);
+        if (!gate->IsOpen() && Dot(forward, heading) > .5f && ahead > 0 && ahead < 15) return true;
+    }
+    return false;
+}
+
 void Autopilot::PayToll() {
     Release();
     _pt.WaitFor(
@@ -660,6 +675,7 @@ void Autopilot::PayToll() {
         },
         10);
     Release();
+    if (!ClosedGateAhead()) return;
     _pt.Run("tap TollBtn");
     _pt.Run("until buttons has Pay");
     _pt.Run("tap Pay");

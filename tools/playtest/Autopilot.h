@@ -63,6 +63,7 @@ private:
     void CallHelp();
     /// Stops at a toll gate's barrier and pays through its dialog.
     void PayToll();
+    bool ClosedGateAhead() const;
     /// How far along the line the vehicle may still go, m: up to what a driver sees to stop for ahead (a car or a
     /// person on the way, a red or yellow light, cars coming on a road that has the right of way), or far.
     float RoomAhead(float speed, float along, size_t seg, float dt);
