@@ -3,8 +3,8 @@
 // the town's twelve street figures all walking the pavements in sight, each animated, moved by its walk on its
 // capsule and checked for being held up.
 // The four variants are the ring with neither, with the cars, with the people and with both; the goal is that both
-// together add under 0.4 ms to the bare frame. On the shared build machine the medians of five runs were (µs a
-// frame): bare 5, cars 222, walkers 147, both 355. Most of the cars' time is ray casts (the simple cars' ground snap,
+// together add under 0.4 ms to the bare frame. On the shared build machine the medians of three runs were (µs a
+// frame): bare 3.5, cars 196, walkers 159, both 381. Most of the cars' time is ray casts (the simple cars' ground snap,
 // the physics cars' wheels, at two sub-steps a step), most of the walkers' their capsules' sweeps; a living figure's
 // ragdoll bodies are out of the physics, or they alone would cost a millisecond.
 

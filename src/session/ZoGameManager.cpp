@@ -39,6 +39,7 @@
 #include "session/ui/OverlayManager.h"
 #include "session/ui/ProgressScroller.h"
 #include "session/ui/RewardUI.h"
+#include "traffic/TrafficSystem.h"
 #include "vehicle/InputSchemes.h"
 #include "vehicle/VehicleInputManager.h"
 #include "world/ZoCell.h"
@@ -604,6 +605,8 @@ void ZoGameManager::UpdateWorldOrigin(ZoCell* cell) {
     if (!cell || !_zo) return;
     const Vec3 shift = _zo->SetWorldOrigin(cell->X(), cell->Y());
     if (shift == Vec3(0)) return;
+    // The cars' lane nodes moved with their cells; the spawner sets new ones down around the vehicle.
+    if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Clear();
     // The camera first: the vehicle's shift sets its chase camera behind it afresh, and that pose must stay.
     if (MainCamera && !MainCamera->Object().Parent())
         MainCamera->Object().SetPosition(MainCamera->Object().Position() + shift);

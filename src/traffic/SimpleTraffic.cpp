@@ -14,7 +14,8 @@ constexpr TrafficCar::Tuning SimpleTuning{.MaxCheckDistance = 30,
                                           .MidBand = 10,
                                           .FreeRoadShift = 2,
                                           .AdoptsFirstNode = true,
-                                          .BlendsLimitForward = false};
+                                          .BlendsLimitForward = false,
+                                          .PassedBesideOffset = 0};
 
 }  // namespace
 
@@ -104,8 +105,10 @@ void SimpleTraffic::OnStep() {
         _body->SetAngularVelocity(Vec3{0});
     }
 
-    if (desired > .1f) {
-        const Vec3 flat = Flat(_aim - car.Position());
+    // A car spun round in a knock faces what it would otherwise wait behind for ever: it turns back even standing.
+    const Vec3 flat = Flat(_aim - car.Position());
+    const bool spun = LengthSq(flat) > 1e-6f && Angle(flat, drive) > SpunAngle;
+    if (desired > .1f || spun) {
         if (LengthSq(flat) > 1e-6f) {
             const float a = Angle(flat, drive);
             const float k = _speed <= 20 ? 2 : _speed / 10;

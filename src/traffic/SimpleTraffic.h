@@ -13,6 +13,8 @@ class AudioSource;
 class SimpleTraffic final : public TrafficCar {
 public:
     static constexpr float GroundRay = 5;  ///< m below the car's origin
+    /// Degrees between the car's heading and its way on beyond which it has been spun round.
+    static constexpr float SpunAngle = 100;
 
     // Authored.
     std::vector<Ref<SceneObject>> Wheels;  ///< Turned about their own x axis.

@@ -1,5 +1,7 @@
 #include "traffic/TrafficCar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Clock.h"
@@ -145,7 +147,20 @@ float TrafficCar::StopVehicleTime(float brakeTime, int cause) {
 }
 
 void TrafficCar::OnTriggerEnter(Collider& other) {
-    if (TrafficWaypoint* node = other.Object().Get<TrafficWaypoint>()) EnterNode(*node);
+    TrafficWaypoint* node = other.Object().Get<TrafficWaypoint>();
+    if (!node) return;
+    _inside.emplace_back(node);
+    EnterNode(*node);
+}
+
+void TrafficCar::OnTriggerExit(Collider& other) {
+    const TrafficWaypoint* node = other.Object().Get<TrafficWaypoint>();
+    std::erase_if(_inside, [&](const Ref<TrafficWaypoint>& in) { return !in || in.Get() == node; });
+}
+
+void TrafficCar::OnDisable() {
+    // Deactivation sends no exits.
+    _inside.clear();
 }
 
 void TrafficCar::EnterNode(TrafficWaypoint& node) {
@@ -209,7 +224,24 @@ void TrafficCar::ReturnToPool() {
         Reset();
 }
 
+void TrafficCar::PassBeside() {
+    // A car can pass its node without the trigger counting it: pushed aside, it misses the trigger; or its body was
+    // inside the trigger already when the node became its next (through a curve it can reach a later node's trigger
+    // first). It would turn round to reach the node and stand across the lane. Once it is past the node along the
+    // lane, near it, the node counts as passed.
+    const TrafficWaypoint* next = _next.Get();
+    if (!next) return;
+    const Vec3 offset = Flat(next->Object().Position() - Object().Position());
+    if (Dot(offset, Flat(next->Object().Forward())) >= 0 || LengthSq(offset) > PassedBesideReach * PassedBesideReach)
+        return;
+    const bool inside =
+        std::any_of(_inside.begin(), _inside.end(), [&](const Ref<TrafficWaypoint>& in) { return in.Get() == next; });
+    if (inside || std::abs(Dot(offset, Flat(next->Object().Right()))) >= _tuning.PassedBesideOffset) EnterNode(*_next);
+}
+
 void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
+    PassBeside();
+    if (!_next) return;  // that was the end of the loaded road
     const float dt = Time().Delta;
     float desired = _desiredSpeed;
     const float entry = desired;

@@ -32,6 +32,8 @@ public:
     static constexpr float TurnBlinkInterval = .4f;  ///< s
     /// Look-ahead re-test while something is ahead and while the road is clear, s.
     static constexpr float HitRetest = .04f, ClearRetest = .08f;
+    /// A node this near that the car is already past counts as passed, trigger or not, m.
+    static constexpr float PassedBesideReach = 8;
 
     // Authored.
     float GroundOffset = 1;          ///< m from the ground to the car's origin.
@@ -103,6 +105,8 @@ public:
         float FreeRoadShift;      ///< m to the right of the node while pulling over
         bool AdoptsFirstNode;     ///< A car without a next node takes the first it enters
         bool BlendsLimitForward;  ///< The free-road limit blends toward the look-ahead node's
+        /// m beside a node it is past that the car must be for the node to count as passed without its trigger
+        float PassedBesideOffset;
     };
 
     /// The node entry: `node` is the trigger just entered.
@@ -127,6 +131,8 @@ protected:
     void OnStart() override;
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    void OnDisable() override;
 
     /// The shared part of a step: the aim point and the desired speed. `limitFirst` approaches the lane limit before
     /// the look-ahead (simple car) instead of only while the road is clear (physics car).
@@ -139,6 +145,9 @@ protected:
     void UpdateLamps(bool braking);
 
     Ref<TrafficWaypoint> _next, _forward, _last;
+    /// Node triggers the car is inside now. Nodes closer together than a car's length overlap it at once, and the
+    /// entry of the later one comes before it is the next: the car takes it when it becomes the next.
+    std::vector<Ref<TrafficWaypoint>> _inside;
     Ref<Rigidbody> _body;
     Vec3 _aim{0};
     float _totalDistance = 0;
@@ -164,6 +173,7 @@ protected:
 
 private:
     void Advance(TrafficWaypoint& node);
+    void PassBeside();
     /// Why the road ahead is not free at an approach list, or −1.
     float GiveWay(const TrafficWaypoint& node, float brakeTime, int cause);
 

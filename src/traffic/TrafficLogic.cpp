@@ -21,7 +21,10 @@ constexpr TrafficCar::Tuning PhysicsTuning{.MaxCheckDistance = 50,
                                            .MidBand = 12,
                                            .FreeRoadShift = 1.25f,
                                            .AdoptsFirstNode = false,
-                                           .BlendsLimitForward = true};
+                                           .BlendsLimitForward = true,
+                                           // Nearer, its body has crossed the trigger: a car on its wheels
+                                           // swinging wide through a turn must not skip a node.
+                                           .PassedBesideOffset = 2};
 
 }  // namespace
 

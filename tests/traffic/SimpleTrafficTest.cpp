@@ -152,6 +152,41 @@ TEST_F(SimpleTrafficTest, AStoppedQueueStaysPut) {
     EXPECT_GT(front.Object().Position().z - rear.Object().Position().z, 4.5f + .3f) << "no contact";
 }
 
+TEST_F(SimpleTrafficTest, PushedPastANodeBesideItsTriggerDrivesOn) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    SimpleTraffic& car = Car(_lane[0]);
+    while (car.Next() != &Node(_lane[5])) {
+        RunFrames(1);
+        ASSERT_LT(Time().Now, 20);
+    }
+    // Shoved 4 m to the side and past the node it heads for.
+    const Vec3 at = car.Object().Position();
+    car.Object().SetPosition({4, at.y, Node(_lane[5]).Object().Position().z + 1});
+    float straightest = 1;
+    for (int frame = 0; frame < 90; ++frame) {
+        RunFrames(1);
+        straightest = std::min(straightest, Dot(car.Object().Forward(), Vec3{0, 0, 1}));
+    }
+    EXPECT_NE(car.Next(), &Node(_lane[5]));
+    EXPECT_GT(straightest, .7f) << "it did not turn round to reach the node";
+    EXPECT_GT(ForwardSpeed(car), 3);
+}
+
+TEST_F(SimpleTrafficTest, SpunRoundFacingACarItTurnsBackToItsWay) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    SimpleTraffic& car = Car(_lane[3]);
+    RunFrames(2);
+    // Knocked round to face back down the lane, where a van stands close.
+    car.Object().SetRotation(LookRotation(Vec3{0, 0, -1}));
+    Spawn(
+        R"({"name": "Van", "layer": 8, "position": [0, 1, 23], "components": [{"type": "BoxCollider", "Size": [2, 2, 5]}]})");
+    RunSeconds(4);
+    EXPECT_GT(Dot(car.Object().Forward(), Vec3{0, 0, 1}), .9f);
+    EXPECT_GT(ForwardSpeed(car), 2) << "and drives on";
+}
+
 TEST_F(SimpleTrafficTest, PullsOverAndSignalsForTheBeacons) {
     _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
     Build();

@@ -59,8 +59,9 @@ TestTown::TestTown() {
         return best;
     };
     // The approaches that a turn gives way to: the lane's nodes up to `metres` before the point where the turn
-    // meets it, and the one after. A turning car needs about five seconds to clear the lane it crosses; at 50 km/h
-    // that is some 60 m of lane that must be free when it starts, or a car arriving on the lane meets it there.
+    // meets it, and the one after. A turning car needs five or six seconds to clear the lane it crosses or to be up
+    // to speed in the one it joins; at 50 km/h that is some 80 m of lane that must be free when it starts, or a car
+    // arriving on the lane meets it there.
     const auto upstream = [&](const std::vector<int>& lane, Vec3 meet, float metres) {
         const int n = static_cast<int>(lane.size());
         const int at = static_cast<int>(std::find(lane.begin(), lane.end(), nearest(lane, meet)) - lane.begin());
@@ -73,7 +74,7 @@ TestTown::TestTown() {
         }
         return ids;
     };
-    constexpr float Clear = 64;
+    constexpr float Clear = 80;
     const auto turn = [&](int from, int to, const char* side, const std::vector<std::vector<int>>& yieldTo) {
         std::vector<int> nodes = r.Connect(from, to, TurnSpacing, side);
         for (int id : nodes) r.Nodes[id].Limit = 25;

@@ -17,6 +17,10 @@ constexpr float TownSpeed = 50;   ///< km/h
 constexpr float WideSpeed = 60;
 constexpr float TurnSpeed = 25;
 constexpr float BendSpeed = 35;
+/// Metres between the nodes of a junction's turn: a car on its wheels steers for its next node, and a node every
+/// few metres keeps it on the curve instead of cutting across to a far one; closer than a car's length, it would be
+/// inside the next trigger before the node is its next.
+constexpr float TurnNodeSpacing = 5.5f;
 
 std::string EntryName(Side s, int lane) {
     return std::string("E_") + Letter(s) + std::to_string(lane);
@@ -116,6 +120,15 @@ private:
         return names;
     }
 
+    /// How many nodes a junction's turn between two nodes has inside.
+    int TurnNodesBetween(const std::string& from, const std::string& to) const {
+        const LaneNode &a = *_g.Find(from), &b = *_g.Find(to);
+        const Bend bend(a.At, a.Heading, b.At, b.Heading);
+        float length = 0;
+        for (int k = 1; k <= 16; ++k) length += glm::length(bend.At(k / 16.f) - bend.At((k - 1) / 16.f));
+        return std::clamp(static_cast<int>(length / TurnNodeSpacing) - 1, 2, 5);
+    }
+
     /// Every lane node gets the node of the other way beside it, where there is one within half a lane's width of
     /// the point across the road: the spawner sets oncoming cars down there as well as cars going the player's way.
     /// The nearest pairs are taken first, so on a wide road lane i meets lane i.
@@ -193,10 +206,12 @@ private:
                 if (x == Opposite(e)) {
                     for (int i = 0; i < nIn; ++i) Link(MouthName(e, i), LeaveName(x, std::min(i, nOut - 1)));
                 } else if (x == RightOf(e)) {
-                    Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1), 2, Turn::Right, TurnSpeed);
+                    Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1),
+                         TurnNodesBetween(MouthName(e, nIn - 1), LeaveName(x, nOut - 1)), Turn::Right, TurnSpeed);
                 } else {
                     const std::vector<std::string> inner =
-                        Path(MouthName(e, 0), LeaveName(x, 0), 2, Turn::Left, TurnSpeed);
+                        Path(MouthName(e, 0), LeaveName(x, 0), TurnNodesBetween(MouthName(e, 0), LeaveName(x, 0)),
+                             Turn::Left, TurnSpeed);
                     // Turning left crosses the oncoming traffic, which goes first.
                     const Side oncoming = Opposite(e);
                     for (int i = 0; i < _design.LanesOn(oncoming); ++i)

@@ -1,0 +1,103 @@
+#pragma once
+
+// The play scripts' autopilot: it drives the player's vehicle to a place as a player would, with the simulated tilt
+// and the pedal keys only. It looks where a player looks (the map, the road ahead with what is on it, the lights, the
+// site and the hospital) and never moves the vehicle, calls a handler or touches the ledger.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "traffic/TrafficWaypoint.h"
+#include "world/ZoTypes.h"
+
+namespace bly {
+
+class Playtest;
+class SessionVehicle;
+class ZoCell;
+class ZoGameManager;
+
+/// The drive's scene controller and the player's vehicle in it, while a drive runs.
+ZoGameManager* DriveSession();
+SessionVehicle* DriveVehicle();
+
+enum class Goal { Patient, Hospital, Fuel, Garage, Toll, CarWash, Cell };
+
+/// Drives the player's vehicle to one place with the simulated tilt and the pedal keys.
+class Autopilot {
+public:
+    explicit Autopilot(Playtest& playtest) : _pt(playtest) {}
+
+    /// Times it called for roadside help, stranded.
+    int Rescues = 0;
+
+    void Drive(Goal goal);
+    /// To a cell of the town given as "X_Y": a toll gate or ferry, a car wash, or just there.
+    void DriveTo(Goal goal, const std::string& cell);
+    void Deliver(int jobs);
+    /// To the nearest station, and the tank filled through its dialog.
+    void Refuel();
+    void GotoDrive();
+    /// Lets go of everything.
+    void Release();
+
+private:
+    struct Step {
+        int X = 0, Y = 0;
+        ZoDirection Exit = ZoDirection::None;
+    };
+
+    bool PlanCells(Goal goal);
+    void PlanLanes();
+    /// The place at the end: the pick-up zone, the hospital's arrival zone, the station.
+    std::optional<Vec3> FinalPoint() const;
+    bool Arrived() const;
+    void Control(float dt);
+    /// Follows the fuel gauge cell by cell: how far a tank goes.
+    void WatchGauge();
+    /// Whether the gauge shows enough for the route to the goal, `legs` times over, and a reserve.
+    bool EnoughFuelFor(Goal goal, int legs);
+    /// The help button and its free help, as a stranded player asks for it.
+    void CallHelp();
+    /// Stops at a toll gate's barrier and pays through its dialog.
+    void PayToll();
+    bool ClosedGateAhead() const;
+    /// How far along the line the vehicle may still go, m: up to what a driver sees to stop for ahead (a car or a
+    /// person on the way, a red or yellow light, cars coming on a road that has the right of way), or far.
+    float RoomAhead(float speed, float along, size_t seg, float dt);
+    void Pedals(bool accel, bool brake);
+    void Tilt(float x);
+    int CellIndex(const ZoCell* cell) const;
+    /// Lane nodes a player could drive on from here, best first: near, ahead and running the vehicle's way.
+    std::vector<TrafficWaypoint*> NodesAhead(bool onRoute) const;
+    struct LanePlan {
+        std::vector<Vec3> Points;
+        std::vector<TrafficWaypoint*> Nodes;  ///< The lane nodes the points were taken from.
+        int Cell = -1, Rank = 0;
+    };
+    LanePlan Search(TrafficWaypoint* start);
+
+    Playtest& _pt;
+    Goal _goal = Goal::Patient;
+    int _targetX = 0, _targetY = 0;
+    std::vector<Step> _cells;
+    int _cellIdx = 0;
+    std::vector<Vec3> _line;
+    std::vector<Ref<TrafficWaypoint>> _lineNodes;  ///< The lane nodes of `_line`'s first points.
+    float _waited = 0;                             ///< s given way at the same place
+    Ref<TrafficWaypoint> _waitedAt;
+    int _frames = 0;
+    bool _accel = false, _brake = false;
+    float _stuck = 0, _backOff = 0, _backSteer = 0;
+    Vec3 _progressFrom{0};  ///< Where the vehicle last got further from.
+    double _progressSince = 0;
+    Vec3 _stuckFrom{0};
+    Vec3 _lastPos{0};
+    std::string _gaugeCell;
+    float _gaugeLevel = 0, _litresDropped = 0;
+    int _cellsWatched = 0;
+};
+
+}  // namespace bly
