@@ -222,11 +222,18 @@ until patient_button_shows; do
     sleep 0.3
 done
 shot "$shots/at-site.png"
-hold s 1
+# Brake to a stand; a van that rolled on past the site backs up until the pick-up button shows again, as a player
+# would, and stands still before E.
+hold s 1.5
 sleep 0.5
 picked=
-for _ in $(seq 8); do
+for _ in $(seq 6); do
     alive "the pick-up"
+    for _ in $(seq 12); do
+        patient_button_shows && break
+        hold s 0.5
+        sleep 0.5
+    done
     xdotool key --window "$window" e
     # The loading hides the driving HUD for a few seconds, the GPS button with it.
     for _ in $(seq 6); do
@@ -236,7 +243,6 @@ for _ in $(seq 8); do
             break 2
         fi
     done
-    hold s 0.3
 done
 [[ -n $picked ]] || fail "E did not pick the patient up (last picture: $shots/probe.png)"
 say "the patient is picked up"
