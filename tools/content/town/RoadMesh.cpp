@@ -1,8 +1,10 @@
 #include "town/RoadMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "kit/Shapes.h"
 #include "town/LaneGraph.h"
@@ -103,9 +105,13 @@ private:
     }
 
     void Solid(const Vec3& a, const Vec3& b, const Vec3& c) {
-        const auto base = static_cast<uint32_t>(_out.Vertices.size());
-        _out.Vertices.insert(_out.Vertices.end(), {a, b, c});
-        _out.Indices.insert(_out.Indices.end(), {base, base + 1, base + 2});
+        for (const Vec3& v : {a, b, c}) _out.Indices.push_back(SolidVertex(v));
+    }
+    /// Corners that meet are one vertex of the collision mesh, which keeps its file small.
+    uint32_t SolidVertex(const Vec3& v) {
+        const auto [at, added] = _solidIndex.try_emplace({v.x, v.y, v.z}, static_cast<uint32_t>(_out.Vertices.size()));
+        if (added) _out.Vertices.push_back(v);
+        return at->second;
     }
     /// A quad seen from `outward`, in the template's space; `solid` adds it to the collision mesh too.
     void Quad(MeshBuilder& b, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& outward,
@@ -611,6 +617,7 @@ private:
     const CellDesign& _design;
     const Palette& _palette;
     CellShape& _out;
+    std::map<std::array<float, 3>, uint32_t> _solidIndex;
     MeshBuilder _flat, _solid;
 };
 
