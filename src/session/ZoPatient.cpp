@@ -212,7 +212,7 @@ void PatientTriggerHelper::OnTriggerExit(Collider& other) {
     if (ZoGameManager* session = ZoGameManager::Instance()) session->Mission().ShowPatientButton(false);
 }
 
-ZoHospital* HospitalDoorHelper::Hospital() {
+ZoHospital* HospitalZone::Hospital() {
     if (!_hospital) _hospital = Object().GetInParents<ZoHospital>();
     return _hospital.Get();
 }
@@ -223,11 +223,6 @@ void HospitalDoorHelper::OnTriggerEnter(Collider& other) {
 
 void HospitalDoorHelper::OnTriggerExit(Collider& other) {
     if (IsPlayer(other) && Hospital()) Hospital()->CloseDoor();
-}
-
-ZoHospital* HospitalTriggerHelper::Hospital() {
-    if (!_hospital) _hospital = Object().GetInParents<ZoHospital>();
-    return _hospital.Get();
 }
 
 void HospitalTriggerHelper::OnTriggerEnter(Collider& other) {

@@ -118,31 +118,30 @@ private:
     Ref<ZoPatient> _site;
 };
 
-class HospitalDoorHelper : public Component {
+/// A trigger zone of a hospital, which it finds among its parents.
+class HospitalZone : public Component {
 public:
     static void Describe(Schema&) {}
 
 protected:
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
+    ZoHospital* Hospital();
 
 private:
-    ZoHospital* Hospital();
     Ref<ZoHospital> _hospital;
 };
 
-/// The hospital's arrival zone: the patient is handed in here.
-class HospitalTriggerHelper : public Component {
-public:
-    static void Describe(Schema&) {}
-
+/// The hospital's doorway: the door opens while the player's vehicle is in it.
+class HospitalDoorHelper : public HospitalZone {
 protected:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+};
 
-private:
-    ZoHospital* Hospital();
-    Ref<ZoHospital> _hospital;
+/// The hospital's arrival zone: the patient is handed in here.
+class HospitalTriggerHelper : public HospitalZone {
+protected:
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 };
 
 }  // namespace bly
