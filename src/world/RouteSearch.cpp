@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "traffic/TrafficWaypoint.h"
 #include "world/CellTemplates.h"
@@ -257,6 +258,129 @@ Path RouteSearch::GetAdjacentCells(const ZoCell& c, const TrafficWaypoint& w) {
     Path cells;
     for (Open& entry : open) cells.push_back(entry.Node);
     return cells;
+}
+
+// The route builder
+
+RouteStep RouteSearch::GetRouteData(int x, int y, ZoDirection ent) {
+    ZoRouteData probe(x, y, ent);
+    if (const auto known = _routeVisited.find(probe.RouteKey()); known != _routeVisited.end()) return known->second;
+    return std::make_shared<ZoRouteData>(std::move(probe));
+}
+
+RouteStep RouteSearch::GetNextRouteCell(ZoRouteData& rd, const ZoCell& c, RandomSource& random) {
+    std::vector<std::pair<ZoDirection, RouteStep>> next;
+    for (ZoDirection s : SideOrder) {
+        if (!c.IsExit(s) || s == rd.entry || !TemplateExitAvailable(rd.celldata->prefabid, c, rd.entry, s)) continue;
+        const Grid::Coord n = Grid::Neighbour({rd.x, rd.y}, s);
+        if (!_map.Find(n)) continue;
+        next.emplace_back(s, GetRouteData(n.X, n.Y, Opposite(s)));
+    }
+    if (next.empty()) return nullptr;
+    std::stable_sort(next.begin(), next.end(),
+                     [](const auto& a, const auto& b) { return a.second->visitcount < b.second->visitcount; });
+    int ties = 1;
+    while (ties < static_cast<int>(next.size()) && next[ties].second->visitcount == next[0].second->visitcount) ++ties;
+    const auto& [side, step] = next[static_cast<size_t>(random.Range(0, ties))];
+    rd.exit = side;
+    ++step->visitcount;
+    _routeVisited.emplace(step->RouteKey(), step);
+    step->celldata = _map.FindShared(step->key);
+    return step;
+}
+
+ZoDirection RouteSearch::FindCellExit(const TrafficWaypoint& wp, const ZoCell& cell) {
+    _exitSeen.clear();
+    return FindCellExitFrom(&wp, cell);
+}
+
+ZoDirection RouteSearch::FindCellExitFrom(const TrafficWaypoint* wp, const ZoCell& cell) {
+    std::vector<ZoRoadData> exits;
+    cell.GetAllTrafficExits(exits);
+    for (const ZoRoadData& exit : exits)
+        if (exit.waypoint == wp) return exit.direction;
+    // A lane leaves the cell only through one of its exits, so the walk ends at the cell's edge, and on a cycle.
+    if (!_exitSeen.insert(wp).second || !wp->Object().IsWithin(&cell.Object())) return ZoDirection::None;
+    for (const auto& link : wp->Destinations)
+        if (const TrafficWaypoint* n = link.Get())
+            if (const ZoDirection side = FindCellExitFrom(n, cell); side != ZoDirection::None) return side;
+    return ZoDirection::None;
+}
+
+std::vector<RouteStep> RouteSearch::BuildRoute(const ZoCell& cell, const TrafficWaypoint& start, int destinationCount,
+                                               ZoDestinationType type, int minDestDistance, RandomSource& random) {
+    std::vector<RouteStep> stops;
+    _routeVisited.clear();
+    const ZoDirection out = FindCellExit(start, cell);
+    const Grid::Coord first = out == ZoDirection::None ? cell.Coord() : Grid::Neighbour(cell.Coord(), out);
+    if (out == ZoDirection::None || !_map.Find(first)) {
+        Log::Error("ZoManager: no tour leaves {} from {}", cell.GetKey(), start.Object().Path());
+        return stops;
+    }
+    RouteStep step = GetRouteData(first.X, first.Y, Opposite(out));
+    step->visitcount = 1;
+    step->celldata = _map.FindShared(step->key);
+    _routeVisited.emplace(step->RouteKey(), step);
+
+    auto startNode = std::make_shared<ZoPathData>(cell.X(), cell.Y(), _lanes.GetCellEntryFromWaypoint(&start, cell),
+                                                  _map.FindShared(cell.GetKey()));
+    startNode->exit = out;
+    Path path{startNode, std::make_shared<ZoPathData>(step->x, step->y, step->entry, step->celldata)};
+    path[1]->prev = startNode;
+
+    // A tour that finds no stop in this many moves has seen every way in to every cell many times over.
+    const size_t patience = 8 * _map.Cells().size() + 8;
+    size_t sinceStop = 0;
+    int remaining = destinationCount;
+    int countdown = std::max(minDestDistance - 1, 0);
+    while (remaining > 0) {
+        const ZoCellData& cd = *step->celldata;
+        const ZoCell* templ = _templates.Find(cd.prefabid);
+        bool stop = false;
+        if (countdown == 0 && cd.destinations && templ) {
+            for (size_t i = 0; i < cd.destassets.size() && !stop; ++i) {
+                if (cd.destassets[i] < 0) continue;
+                if (i >= templ->Destinations.size()) break;
+                const ZoDestination* d = templ->Destinations[i].Get();
+                stop = d && d->Matches(type, step->entry);
+            }
+        }
+        Path stopPath;
+        if (stop) {
+            stopPath = std::move(path);
+            path = {stopPath.back()};
+            countdown = minDestDistance;
+            sinceStop = 0;
+            --remaining;
+        }
+        // The last stop, too, is left by a side: the way the tour would go on.
+        RouteStep next = templ ? GetNextRouteCell(*step, *templ, random) : nullptr;
+        if (stop) {
+            // A stop is a record of its own: a cell that the tour stops at twice keeps both paths.
+            auto record = std::make_shared<ZoRouteData>(*step);
+            record->type = type;
+            record->path = std::move(stopPath);
+            stops.push_back(std::move(record));
+        }
+        if (remaining > 0 && (!next || ++sinceStop > patience)) {
+            Log::Error("ZoManager: the tour ends in {} with {} of {} stops", step->key, stops.size(), destinationCount);
+            break;
+        }
+        if (!next) break;
+        path.back()->exit = step->exit;
+        auto node = std::make_shared<ZoPathData>(next->x, next->y, next->entry, next->celldata);
+        node->prev = path.back();
+        path.push_back(std::move(node));
+        step = std::move(next);
+        if (countdown > 0) --countdown;
+    }
+    _routeVisited.clear();
+    if (Log::IsVerbose()) {
+        std::string text;
+        for (const RouteStep& stop : stops) text += (text.empty() ? "" : ",\n") + stop->Text();
+        Log::Debug("{}", text);
+    }
+    return stops;
 }
 
 ZoDirection RouteSearch::GetExitDirection(int fromX, int fromY, int toX, int toY) {

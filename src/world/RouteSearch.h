@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "world/LaneWalk.h"
@@ -10,6 +12,7 @@
 namespace bly {
 
 class CellTemplates;
+class RandomSource;
 class TrafficWaypoint;
 class WorldMap;
 class ZoCell;
@@ -43,6 +46,14 @@ public:
                                                 const NodeCheck& advCheck);
     /// The neighbours reachable by lane from `w`, each one hop away.
     Path GetAdjacentCells(const ZoCell& c, const TrafficWaypoint& w);
+    /// A random tour of `destinationCount` stops at destinations of `type`, starting from the lane node `start` of
+    /// the loaded cell `cell`: at each cell it drives on to a neighbour its lanes lead to, the one it has entered
+    /// that way least often (a uniform draw among ties), and a stop comes at least `minDestDistance` cells after the
+    /// one before. Each stop is a record of its own whose path runs from the previous stop (from the start cell for the
+    /// first). Fewer stops when the tour runs into a cell with no way on but back, or finds no destination of `type`
+    /// for a long while.
+    std::vector<RouteStep> BuildRoute(const ZoCell& cell, const TrafficWaypoint& start, int destinationCount,
+                                      ZoDestinationType type, int minDestDistance, RandomSource& random);
 
     // The steps, for route guidance.
     /// Empties the open list and the visited set and aims at `target`.
@@ -76,6 +87,14 @@ private:
     void Expand(const PathNode& parent, int hops = -1);
     /// Copies the chain that ends in `last` into a path, first node first, each exit set towards its successor.
     static Path Chain(const PathNode& last);
+    /// The route builder's step for entering (x, y) by `ent`, made on first asking.
+    RouteStep GetRouteData(int x, int y, ZoDirection ent);
+    /// The step the tour moves on to from `rd` (whose template is `c`); null when its lanes lead nowhere but back.
+    RouteStep GetNextRouteCell(ZoRouteData& rd, const ZoCell& c, RandomSource& random);
+    /// The side of the first lane exit of `cell` that the lanes from `wp` reach, depth first; None when they reach
+    /// none inside the cell.
+    ZoDirection FindCellExit(const TrafficWaypoint& wp, const ZoCell& cell);
+    ZoDirection FindCellExitFrom(const TrafficWaypoint* wp, const ZoCell& cell);
     /// Whether the lanes that enter the template `cell` by `entry` lead out by `exit`. Templates do not change, so
     /// each pair is walked once.
     bool TemplateExitAvailable(int id, const ZoCell& cell, ZoDirection entry, ZoDirection exit);
@@ -92,6 +111,8 @@ private:
     std::vector<Open> _pathPool;                         ///< A heap.
     std::unordered_map<uint64_t, uint8_t> _pathVisited;  ///< Per cell, the entry sides reached.
     std::unordered_map<int, TemplateExits> _templateExits;
+    std::map<std::string, RouteStep> _routeVisited;  ///< The route builder's steps by `RouteKey`.
+    std::unordered_set<const TrafficWaypoint*> _exitSeen;
     uint64_t _order = 0;
     int _targetX = 0, _targetY = 0;
     std::string _targetKey;

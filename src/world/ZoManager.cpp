@@ -108,6 +108,19 @@ void ZoManager::SetLevelMaterials(const std::string& mapName) {
     for (const ZoMaterialSwap& swap : entry->Swap) editor->CopyMaterial(swap.Base, swap.Override);
 }
 
+std::vector<RouteStep> ZoManager::BuildRoute(int destinationCount, ZoDestinationType type, int minDestDistance) {
+    _guidance.ClearRoute();
+    const ZoCell* cell = _spawnWaypoint ? _spawnWaypoint->Object().GetInParents<ZoCell>() : nullptr;
+    if (!cell) {
+        Log::Error("ZoManager: no tour without a spawn point in {}", SpawnCell);
+        return {};
+    }
+    std::vector<RouteStep> stops =
+        _search.BuildRoute(*cell, *_spawnWaypoint, destinationCount, type, minDestDistance, Random());
+    _guidance.SetRoute(stops);
+    return stops;
+}
+
 TrafficWaypoint* ZoManager::PickSpawnWaypoint(const ZoCell& cell, ZoDirection entry) const {
     if (entry != ZoDirection::None) {
         if (TrafficWaypoint* first = ZoCell::Slot(cell.TrafficEntries(entry), 0)) return first;

@@ -112,6 +112,9 @@ public:
                                                 const RouteSearch::AssetCheck& customCheck = {},
                                                 const RouteSearch::NodeCheck& advCheck = {});
     Path GetAdjacentCells(const ZoCell& c, const TrafficWaypoint& w) { return _search.GetAdjacentCells(c, w); }
+    /// A random tour of `destinationCount` stops from the spawn point, which becomes the active route (no target
+    /// yet); see `RouteSearch::BuildRoute`.
+    std::vector<RouteStep> BuildRoute(int destinationCount, ZoDestinationType type, int minDestDistance);
     RouteSearch& Search() { return _search; }
 
     // Guidance.

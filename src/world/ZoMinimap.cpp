@@ -312,6 +312,30 @@ void ZoMinimap::MakeWidgets() {
     }
 }
 
+void ZoMinimap::ChangeParents(SceneObject* panel, SceneObject* parent) {
+    if (SceneObject* old = MinimapParent.Get()) old->SetLocalRotation(Quat{1, 0, 0, 0});
+    MinimapPanel = panel;
+    MinimapParent = parent;
+    for (ZoMinimapCellData& cell : _minimapCells)
+        if (SceneObject* widget = cell.MinimapCell.Get()) widget->SetParent(parent, false);
+}
+
+void ZoMinimap::AddMinimapElement(int cellx, int celly, int offsetx, int offsety, SceneObject& elem) {
+    const TileKey tile = TileOf(cellx, celly);
+    const auto found = std::find_if(_minimapCells.begin(), _minimapCells.end(), [&](const ZoMinimapCellData& cell) {
+        return cell.TexX == tile.X && cell.TexY == tile.Y;
+    });
+    if (found == _minimapCells.end() || !found->MinimapCell) {
+        Log::Debug("ZoMinimap: no tile for cell {}", Grid::Key(cellx, celly));
+        return;
+    }
+    // A cell is `Size` units across and 108 m: the offsets run from its middle, at 54 m.
+    const IVec2 cell = OffsetOf(cellx, celly);
+    elem.SetParent(found->MinimapCell.Get(), false);
+    elem.SetLocalScale(Vec3(1));
+    elem.SetLocalPosition(Vec3(Size * (54 - offsetx) / 108 + cell.x, Size * (offsety + 54) / 108 + cell.y, 0));
+}
+
 void ZoMinimap::Show(bool show) {
     _shown = show;
     // A hidden map keeps no picture, wherever its tiles stood.

@@ -80,6 +80,11 @@ public:
     void ShowArrow(bool show);
     bool IsVisible() const;
     const std::vector<ZoMinimapCellData>& Tiles() const { return _minimapCells; }
+    /// Moves the map into another panel: the old parent's turn is undone, and every tile goes under `parent`.
+    void ChangeParents(SceneObject* panel, SceneObject* parent);
+    /// Pins `elem` to the tile of cell (cellx, celly), `offsetx` and `offsety` metres from the cell's centre (x to
+    /// the west, y to the north, as the cell's grid runs), so that it scrolls and turns with the map.
+    void AddMinimapElement(int cellx, int celly, int offsetx, int offsety, SceneObject& elem);
     /// Tiles drawn (not taken from files) in this drive.
     int RenderedTiles() const { return _renderedTiles; }
 

@@ -1,3 +1,7 @@
+#include <set>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "world/WorldTest.h"
 #include "world/ZoCellData.h"
 
@@ -135,6 +139,59 @@ TEST_F(WorldTest, TwoMarkersOfOneCellAreTwoResultsWithOnePath) {
     EXPECT_EQ(Describe(sites[1]->path), Describe(sites[0]->path));
     // Without a start node every side of the start cell is one hop away.
     EXPECT_EQ(manager.FindDestinationRoute(Cell(0, 0), nullptr, ZoDestinationType::ZoDestination1, 1).size(), 1u);
+}
+
+TEST_F(WorldTest, ToursDriveOnByLaneAndStopAtDestinationsSpacedOut) {
+    ZoManager& manager = MakeTown();
+    ZoCell& start = Cell(1, 0);
+    const TrafficWaypoint& from = Node(1, 0, "WIn");
+    std::set<std::string> tours;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        RandomSource random(seed);
+        // The fuel station of 2_1 takes cars from the south and the east.
+        const std::vector<RouteStep> stops =
+            manager.Search().BuildRoute(start, from, 3, ZoDestinationType::ZoDestination4, 3, random);
+        ASSERT_EQ(stops.size(), 3u) << "seed " << seed;
+        std::string tour;
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const ZoRouteData& stop = *stops[i];
+            EXPECT_EQ(stop.key, "2_1");
+            EXPECT_EQ(stop.type, ZoDestinationType::ZoDestination4);
+            EXPECT_TRUE(stop.entry == D::ZoSouth || stop.entry == D::ZoEast) << SideName(stop.entry);
+            const Path& path = stop.path;
+            ASSERT_GE(path.size(), 4u) << "at least three cells after the last stop";
+            EXPECT_EQ(path.front()->key, i == 0 ? "1_0" : "2_1");
+            if (i == 0) EXPECT_EQ(path.front()->entry, D::ZoWest);
+            EXPECT_EQ(path.back()->key, stop.key);
+            EXPECT_EQ(path.back()->entry, stop.entry);
+            // Each cell is left by the side that the next one is entered from, and its lanes lead there.
+            for (size_t n = 0; n + 1 < path.size(); ++n) {
+                const ZoPathData& a = *path[n];
+                const ZoPathData& b = *path[n + 1];
+                EXPECT_EQ(Grid::Neighbour({a.X, a.Y}, a.exit), (Grid::Coord{b.X, b.Y})) << Describe(path);
+                EXPECT_EQ(b.entry, Opposite(a.exit));
+                EXPECT_NE(a.exit, a.entry) << "no turning back";
+            }
+            tour += Describe(path) + "; ";
+        }
+        tours.insert(tour);
+    }
+    EXPECT_GT(tours.size(), 1u) << "ties are drawn at random";
+
+    // None of that kind: the tour gives up rather than drive for ever. Through the manager, it is the active route.
+    {
+        Log::Capture capture;
+        EXPECT_TRUE(
+            manager.Search().BuildRoute(start, from, 1, ZoDestinationType::ZoDestination2, 0, Random()).empty());
+        ASSERT_EQ(capture.Errors.size(), 1u);
+        EXPECT_NE(capture.Errors[0].find("0 of 1 stops"), std::string::npos) << capture.Errors[0];
+    }
+    manager.InitializeSpawn("1_0", D::ZoWest);
+    const std::vector<RouteStep> hospital = manager.BuildRoute(1, ZoDestinationType::ZoDestination3, 0);
+    ASSERT_EQ(hospital.size(), 1u);
+    EXPECT_EQ(hospital[0]->entry, D::ZoNorth);
+    EXPECT_EQ(manager.Guidance().Route(), hospital);
+    EXPECT_FALSE(manager.RouteTarget());
 }
 
 TEST_F(WorldTest, EntrySidesComeFromTheLanes) {

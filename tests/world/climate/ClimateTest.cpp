@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Template.h"
 #include "support/GameTest.h"
@@ -123,6 +124,26 @@ TEST_F(ClimateTest, SunFogAndSkyFollowTheBlendAndStreetLightsTheNight) {
     RunFrames(1);
     EXPECT_FALSE(bulb.IsEnabled());
     EXPECT_TRUE(sun.IsEnabled());
+}
+
+TEST_F(ClimateTest, TheFestiveTreesBulbsStepThroughTheirColours) {
+    SceneObject& object = Instantiate(LoadTemplate("climate/xmas_tree"));
+    const ZoXmasTree& tree = *object.Get<ZoXmasTree>();
+    ASSERT_TRUE(tree.LightsRenderer);
+    ASSERT_EQ(tree.Mats.size(), 4u);
+    const MeshRenderer& lights = *tree.LightsRenderer;
+    const std::shared_ptr<Material> wire = lights.Materials.at(0);
+    const auto shown = [&] { return lights.Materials.at(static_cast<size_t>(tree.MaterialSlot)); };
+    RunFrames(1);
+    EXPECT_EQ(shown(), tree.Mats[0]);
+    // Every cycle the next colour, round and round; the wire keeps its own.
+    for (int step = 1; step <= 5; ++step) {
+        RunSeconds(tree.CycleTime + 0.02f);
+        EXPECT_EQ(shown(), tree.Mats[static_cast<size_t>(step % 4)]) << "step " << step;
+        EXPECT_EQ(tree.MaterialIndex(), step % 4);
+    }
+    EXPECT_EQ(lights.Materials.at(0), wire);
+    EXPECT_TRUE(shown()->Has("_EmissionColor")) << "the bulbs glow";
 }
 
 TEST_F(ClimateTest, RainBlendsInHalfwayOverTheTransitionAndOutAgain) {

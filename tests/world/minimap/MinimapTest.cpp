@@ -146,6 +146,53 @@ TEST_F(MinimapTest, OnlyTilesThatThePanelsClipShowsHoldAPicture) {
     EXPECT_FALSE(tile.UITex->IsEnabled());
 }
 
+TEST_F(MinimapTest, AMarkerSitsOnItsCellsTileAndFollowsTheTilesToAnotherPanel) {
+    // Three cells in three tiles: (8, 0) is the bottom left of tile 0_0, (1, 9) the seventh column and second row of
+    // tile 0_1, (0, 0) begins tile 1_0.
+    WriteAsset("maps/spread.json", R"({"Cells": {"8_0": {"id": 5}, "1_9": {"id": 5}, "0_0": {"id": 5}}})");
+    ZoManager& manager = MakeManager();
+    ASSERT_TRUE(manager.LoadWorld("spread"));
+    SceneObject& object = Spawn(R"({"name": "Minimap", "components": [{"type": "ZoMinimap", "Cam": "MapCam",
+        "MinimapCellPrefab": "@minimap/tile", "MinimapParent": "Tiles"}],
+        "children": [{"name": "MapCam", "rotation": [90, 90, 0], "components": [{"type": "Camera",
+            "Projection": "Orthographic", "OrthographicSize": 54, "OnDemand": true, "TargetSize": [64, 64]}]},
+          {"name": "Tiles"}, {"name": "OtherTiles"}]})");
+    ZoMinimap& minimap = *object.Get<ZoMinimap>();
+    ASSERT_TRUE(Finish(minimap));
+    ASSERT_EQ(minimap.Tiles().size(), 3u);
+    const auto tile = [&](int x, int y) {
+        for (const ZoMinimapCellData& t : minimap.Tiles())
+            if (t.TexX == x && t.TexY == y) return t.MinimapCell.Get();
+        return static_cast<SceneObject*>(nullptr);
+    };
+
+    SceneObject& marker = CreateObject("Marker");
+    marker.SetLocalScale(Vec3(3));
+    // 10 m west and 20 m south of the middle of the cell: 64 units a 108 m, in whole units.
+    minimap.AddMinimapElement(1, 9, 10, -20, marker);
+    ASSERT_TRUE(tile(0, 1));
+    EXPECT_EQ(marker.Parent(), tile(0, 1));
+    EXPECT_EQ(marker.LocalPosition(), Vec3(448 + 26, 64 + 20, 0));
+    EXPECT_EQ(marker.LocalScale(), Vec3(1));
+    minimap.AddMinimapElement(0, 0, -54, 54, marker);
+    EXPECT_EQ(marker.Parent(), tile(1, 0));
+    EXPECT_EQ(marker.LocalPosition(), Vec3(64, 64, 0)) << "the cell's top right corner";
+    minimap.AddMinimapElement(0, 8, 0, 0, marker);
+    EXPECT_EQ(marker.Parent(), tile(1, 0)) << "a cell without a tile leaves the marker where it was";
+
+    SceneObject& tiles = *object.Find("Tiles");
+    SceneObject& other = *object.Find("OtherTiles");
+    tiles.SetLocalEulerAngles({0, 0, 30});
+    const Vec3 base = tile(0, 0)->LocalPosition();
+    minimap.ChangeParents(&object, &other);
+    EXPECT_EQ(tiles.LocalRotation(), (Quat{1, 0, 0, 0}));
+    EXPECT_EQ(minimap.MinimapParent.Get(), &other);
+    EXPECT_EQ(minimap.MinimapPanel.Get(), &object);
+    for (const ZoMinimapCellData& t : minimap.Tiles()) EXPECT_EQ(t.MinimapCell->Parent(), &other);
+    EXPECT_EQ(tile(0, 0)->LocalPosition(), base);
+    EXPECT_EQ(marker.Parent(), tile(1, 0)) << "markers go with their tiles";
+}
+
 TEST_F(MinimapTest, AnotherMapDocumentGivesAnotherVersion) {
     ZoManager& manager = MakeTown();
     const int version = ZoMinimap::MapVersion(manager);

@@ -82,6 +82,7 @@ const std::map<std::string, ModelGenerator>& ModelGenerators() {
         {"building", MakeBuilding},
         {"tree", MakeTree},
         {"streetLamp", MakeStreetLamp},
+        {"festiveTree", MakeFestiveTree},
         {"fence", MakeFence},
         {"sign", MakeSign},
         {"fuelStation", MakeFuelStation},

@@ -51,6 +51,7 @@ Model MakeFigure(Params& p, const Palette& palette);
 Model MakeBuilding(Params& p, const Palette& palette);
 Model MakeTree(Params& p, const Palette& palette);
 Model MakeStreetLamp(Params& p, const Palette& palette);
+Model MakeFestiveTree(Params& p, const Palette& palette);
 Model MakeFence(Params& p, const Palette& palette);
 Model MakeSign(Params& p, const Palette& palette);
 Model MakeFuelStation(Params& p, const Palette& palette);

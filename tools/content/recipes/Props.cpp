@@ -1,4 +1,4 @@
-// Street furniture and plants: trees, street lamps, fences, signs, a fuel station.
+// Street furniture and plants: trees, street lamps, a festive tree, fences, signs, a fuel station.
 
 #include "recipes/Maker.h"
 
@@ -125,6 +125,111 @@ Model MakeStreetLamp(Params& p, const Palette& palette) {
     k.Paint(pool, "LampPool");
     for (float side : twin ? std::vector<float>{-1, 1} : std::vector<float>{1})
         LightPool(pool, {0, 0.04f, side * (reach + 1)}, height * 0.8f);
+    k.Emit("Pool", pool, root);
+    return model;
+}
+
+namespace {
+
+/// The festive tree's shape, shared by its two models so that the string of bulbs lies on the branches.
+struct FestiveShape {
+    float Height, Spread;
+    int Tiers;
+    float TierBase(int i) const { return 0.9f + float(i) * (Height - 1.6f) / float(Tiers); }
+    float TierRadius(int i) const { return Spread * (1 - 0.6f * float(i) / float(Tiers)); }
+    float TierHeight(int i) const { return (Height - 0.9f) * (1.9f - 0.25f * float(i)) / float(Tiers); }
+    /// The radius of tier i's outer slope at height y: from the brim at its base up to a third of it near the tip.
+    float SlopeRadius(int i, float y) const {
+        const float t = glm::clamp((y - TierBase(i)) / (0.85f * TierHeight(i)), 0.f, 1.f);
+        return TierRadius(i) * (1 - 0.7f * t);
+    }
+};
+
+FestiveShape FestiveShapeOf(Params& p) {
+    FestiveShape shape{p.Number("height", 5.2f), p.Number("spread", 2.0f), p.Integer("tiers", 4)};
+    if (shape.Tiers < 2 || shape.Tiers > 8) p.Fail("tiers", "expected 2 to 8");
+    return shape;
+}
+
+}  // namespace
+
+Model MakeFestiveTree(Params& p, const Palette& palette) {
+    Model model;
+    Maker k(model, palette);
+    const std::string name = p.Text("name"), part = p.Text("part", "tree");
+    const FestiveShape shape = FestiveShapeOf(p);
+    const Vec4 leaves = LinearFromHex(p.Text("leaves", "#2F6E3E"));
+    if (part != "tree" && part != "lights") p.Fail("part", "expected tree or lights");
+    const int root = model.AddNode(name);
+    if (part == "lights") {
+        // One string draped round each tier in swags, a bulb at each swag's low point and at each hook. The wire is
+        // the first slot and the bulbs the second, which the game steps through its colours.
+        MeshBuilder wire, bulbs;
+        k.Paint(wire, "TreeWire");
+        k.Paint(bulbs, "TreeBulb");
+        const Outline section = Circle({0, 0}, 0.025f, 4);
+        const Vec2 ball[] = {{0, -0.1f}, {0.075f, -0.075f}, {0.1f, 0}, {0.075f, 0.075f}, {0, 0.1f}};
+        for (int i = 0; i < shape.Tiers; ++i) {
+            const int swags = std::max(3, 7 - i);
+            const float hook = shape.TierBase(i) + 0.3f * shape.TierHeight(i), sag = 0.24f;
+            const auto at = [&](float a) {
+                const float y = hook - sag * std::abs(std::sin(a * float(swags) / 2));
+                const float r = shape.SlopeRadius(i, y) + 0.08f;
+                return Vec3(std::cos(a) * r, y, std::sin(a) * r);
+            };
+            std::vector<Vec3> ring;
+            const int steps = swags * 10;
+            for (int s = 0; s <= steps; ++s) ring.push_back(at(2 * Pi * float(s) / float(steps)));
+            Loft(wire, section, ring);
+            for (int s = 0; s < swags * 2; ++s) {
+                const size_t first = bulbs.Size();
+                Lathe(bulbs, ball, 6);
+                Place(bulbs, first, at(Pi * float(s) / float(swags)) - Vec3(0, 0.07f, 0));
+            }
+        }
+        MeshBuilder lights = wire;
+        lights.Append(bulbs);
+        k.Emit("Lights", lights, root, {}, {}, {.Enabled = false});
+        return model;
+    }
+    MeshBuilder b;
+    // A round wooden tub with a gold band holds a short trunk.
+    k.Paint(b, "Wood");
+    const Vec2 tub[] = {{0, 0}, {0.75f, 0}, {0.9f, 0.6f}, {0.8f, 0.62f}, {0, 0.62f}};
+    Lathe(b, tub, 12);
+    k.Paint(b, "RimGold");
+    const Vec2 band[] = {{0.815f, 0.42f}, {0.9f, 0.42f}, {0.925f, 0.52f}, {0.84f, 0.52f}};
+    Lathe(b, band, 12, true);
+    k.Paint(b, "Bark");
+    const Vec2 stem[] = {{0, 0.5f}, {0.18f, 0.5f}, {0.14f, shape.TierBase(0) + 0.4f}, {0, shape.TierBase(0) + 0.5f}};
+    Lathe(b, stem, 8);
+    // Tiers of drooping branches, each brim hanging below the slope of the one above.
+    k.Paint(b, "Leaves", leaves);
+    for (int i = 0; i < shape.Tiers; ++i) {
+        const float y0 = shape.TierBase(i), r = shape.TierRadius(i), h = shape.TierHeight(i);
+        const Vec2 cone[] = {{0, y0 + 0.3f}, {r, y0}, {r * 0.3f, y0 + 0.85f * h}, {0, y0 + h}};
+        const size_t first = b.Size();
+        Lathe(b, cone, 10);
+        Place(b, first, {}, AngleAxis(float(i) * 17, Axis::Up));
+    }
+    // A five-pointed star stands on the top, seen flat from the front and the back.
+    k.Paint(b, "TreeStar");
+    const float top = shape.TierBase(shape.Tiers - 1) + shape.TierHeight(shape.Tiers - 1);
+    Outline star;
+    for (int s = 0; s < 10; ++s) {
+        const float a = (90 + 36 * float(s)) * DegToRad, r = s % 2 ? 0.16f : 0.38f;
+        star.push_back({std::cos(a) * r, top + 0.3f + std::sin(a) * r});
+    }
+    const size_t first = b.Size();
+    ExtrudeX(b, star, -0.06f, 0.06f, 0.02f);
+    Place(b, first, {}, AngleAxis(90, Axis::Up));
+    k.Emit("Tree", b, root, {}, {}, {.GroundReach = 1.2f, .GroundDark = 0.6f});
+    // The glow the bulbs throw on the ground at night; it draws nothing by day.
+    MeshBuilder pool;
+    k.Paint(pool, "LampPool");
+    LightPool(pool, {0, 0.04f, 0}, shape.Spread * 2.2f);
+    k.Paint(pool, "Shadow");
+    ShadowDecal(pool, {shape.Spread * 1.6f, shape.Spread * 1.6f}, 0.02f);
     k.Emit("Pool", pool, root);
     return model;
 }

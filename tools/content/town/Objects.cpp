@@ -156,6 +156,9 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         }
         own(use.Model, use.Model, use.Type, use.Draw, use.Role, w, d, h, false);
     }
+    // The festive tree: its template brings the model and the string of bulbs; the box is its tub.
+    own("xmas_tree", "", "Misc", "Medium", "festive", 1.8f, 1.8f, 1.2f, false);
+    _kinds.back().Include = "climate/xmas_tree";
     for (ObjectKind& kind : _kinds) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
         if (kind.Role == "site") kind.Include = "session/accident_site";

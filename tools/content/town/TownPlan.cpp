@@ -445,6 +445,9 @@ void TownPlan::Furnish() {
                     const Vec2 g = f * (Half - 2 - garage.Depth / 2) + RightHand(f) * 26.f;
                     place(garage, g, -f);
                     taken.emplace_back(g, 11.f);
+                    const Vec2 tree = f * 31.f - RightHand(f) * 11.f;  // by the door, beside the arrival bay
+                    place(_objects.Get("xmas_tree"), tree, -f);
+                    taken.emplace_back(tree, 3.f);
                 }
             } else if (design.Type == Kind::Fuel) {
                 cell.Destinations.push_back(building);
@@ -452,6 +455,9 @@ void TownPlan::Furnish() {
             taken.emplace_back(at, std::max(kind.Width, kind.Depth) / 2 + 1);
             taken.emplace_back(f * 24.f, 13.f);
         }
+        // The centre's roundabout is its square: a festive tree stands on the island.
+        if (design.Type == Kind::Roundabout && design.Style == Look::Centre)
+            place(_objects.Get("xmas_tree"), {}, Out(Side::S));
         if (design.Type == Kind::Toll || design.Type == Kind::Ferry) {
             // One barrier for each way, across its own half of the road at the canopy or the quay.
             const Vec2 d = Out(open[1]);
