@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -70,6 +71,8 @@ void Report(benchmark::State& state, const MapRun& run) {
     state.counters["frames"] = run.Frames;
     state.counters["tiles"] = run.Tiles;
     state.counters["drawn_tiles"] = run.Rendered;
+    // Software drawing shares the processors with whatever else runs: the figure means little without the load.
+    if (double load = 0; getloadavg(&load, 1) == 1) state.counters["load"] = load;
 }
 
 void MinimapFirstDrive(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 
+#include "platform/anim/Navigation.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -71,6 +72,7 @@ void ZoMinimap::HookManager() {
 void ZoMinimap::OnDestroy() {
     if (Current<ZoMinimap>().Get() == this) Current<ZoMinimap>() = nullptr;
     if (!_done) Shared<Application>().TargetFrameRate = _savedFrameRate;
+    HoldNavigation(false);
 }
 
 int ZoMinimap::Progress() const {
@@ -179,25 +181,18 @@ void ZoMinimap::OnUpdate() {
     if (_done && ZoPlayer::Instance()) UpdateView();
 }
 
-void ZoMinimap::RenderMapCell(Image& tx, int x, int y) {
-    RenderTarget* target = Cam ? Cam->Target() : nullptr;
-    if (!target) return;
-    const Image shot = target->ReadPixels();
-    // Read-back rows run from the top; the target's origin is its bottom left, as is the tile's.
-    for (int row = 0; row < Size && row < shot.Height(); ++row) {
-        const int fromY = shot.Height() - 1 - row;
-        const int toY = tx.Height() - 1 - (y * Size + row);
-        if (toY < 0) break;
-        for (int col = 0; col < Size && col < shot.Width() && x * Size + col < tx.Width(); ++col)
-            tx.SetPixel(x * Size + col, toY, shot.GetPixel(col, fromY));
-    }
-    Log::Debug("RenderMapCell: {}, {}", x, y);
+void ZoMinimap::HoldNavigation(bool hold) {
+    if (hold == _holdingNavigation) return;
+    _holdingNavigation = hold;
+    Shared<Navigation>().HoldBuilds(hold);
 }
 
 Routine ZoMinimap::Generate() {
     Application& app = Shared<Application>();
     _savedFrameRate = app.TargetFrameRate;
     app.TargetFrameRate = 0;  // tiles are drawn as fast as frames come
+    // Each cell stands for one picture: the walkers of a hospital's forecourt need no way to walk in the meantime.
+    HoldNavigation(true);
 
     RenderSettings* settings = FindComponent<RenderSettings>();
     const FogMode fog = settings ? settings->Fog : FogMode::None;
@@ -222,13 +217,22 @@ Routine ZoMinimap::Generate() {
         _version = MapVersion(*_zo);
     }
     _cacheFiles = Shared<DataFolder>().List();
+    // The camera draws each cell into its own square of one target the size of a tile, which is read back once the
+    // tile is done: one wait for the drawing a tile, not one a cell, and the squares are drawn side by side.
+    const float square = static_cast<float>(Size) / static_cast<float>(MapTexSize);
     if (Cam) {
         Cam->Clear = ClearKind::Color;
         Cam->Background = Background;
-        if (!Cam->Target()) Cam->SetTarget(std::make_shared<RenderTarget>(Size, Size));
+        Cam->SetTarget(std::make_shared<RenderTarget>(MapTexSize, MapTexSize));
     }
+    const auto clearTile = [&] {
+        const uint32_t mask = Cam->CullingMask;
+        Cam->CullingMask = 0;
+        Cam->Viewport = {0, 0, 1, 1};
+        Cam->Render();
+        Cam->CullingMask = mask;
+    };
 
-    Image working;
     while (!_keys.empty() && _zo) {
         const std::optional<Grid::Coord> last = Grid::ParseKey(_keys.back());
         const TileKey tile = TileOf(last->X, last->Y);
@@ -238,10 +242,10 @@ Routine ZoMinimap::Generate() {
         };
         const std::string file = TileFile(tile);
         if (!IsCached(tile)) {
-            working = Image(MapTexSize, MapTexSize, Background);
             std::vector<std::string> proclst;
             for (const std::string& key : _keys)
                 if (inTile(key)) proclst.push_back(key);
+            bool cleared = false;
             for (const std::string& key : proclst) {
                 const Grid::Coord c = *Grid::ParseKey(key);
                 const Ref<ZoCell> cell = _zo ? _zo->GetCell(c.X, c.Y, -1, ZoDirection::ZoEast) : nullptr;
@@ -252,12 +256,19 @@ Routine ZoMinimap::Generate() {
                 co_await Wait::EndOfFrame;
                 if (!Cam || !_zo || !cell) break;
                 mapSun();  // the climate may have moved it since the last cell
-                Cam->Render();
+                if (!cleared) clearTile();
+                cleared = true;
                 const IVec2 offset = OffsetOf(c.X, c.Y);
-                RenderMapCell(working, offset.x / Size, offset.y / Size);
+                Cam->Viewport = {static_cast<float>(offset.x) / static_cast<float>(MapTexSize),
+                                 static_cast<float>(offset.y) / static_cast<float>(MapTexSize), square, square};
+                Cam->Render();
+                Log::Debug("RenderMapCell: {}, {}", offset.x / Size, offset.y / Size);
                 Cam->Object().SetParent(nullptr);
                 _zo->ReleaseCell(*cell);
             }
+            RenderTarget* target = Cam ? Cam->Target() : nullptr;
+            if (target && !cleared) clearTile();
+            const Image working = target ? target->ReadPixels() : Image(MapTexSize, MapTexSize, Background);
             if (!Shared<DataFolder>().Write(file, working.EncodeJpeg(), false))
                 Log::Debug("ZoMinimap: save cannot write {}", file);
             ++_renderedTiles;
@@ -277,8 +288,13 @@ Routine ZoMinimap::Generate() {
         SunLight->Intensity = sunIntensity;
         SunLight->Object().SetRotation(sunRotation);
     }
-    if (Cam) Cam->SetEnabled(false);
+    if (Cam) {
+        Cam->Viewport = {0, 0, 1, 1};
+        Cam->SetTarget(nullptr);  // done with: the tile-sized target goes
+        Cam->SetEnabled(false);
+    }
     app.TargetFrameRate = _savedFrameRate;
+    HoldNavigation(false);
     _done = true;
     Show(false);
 }

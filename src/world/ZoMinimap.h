@@ -54,9 +54,9 @@ public:
     static constexpr Vec3 MapSunAngle{65, 150, 0};                 ///< Degrees: the sun the tiles are drawn under.
 
     // Authored.
-    Ref<Camera> Cam;                     ///< Looks down; draws `Size` x `Size` pixels a cell into its target.
-    int Size = 64;                       ///< Pixels a cell, in a tile and in minimap units.
-    int MapTexSize = 512;                ///< Side of a tile in pixels.
+    Ref<Camera> Cam;       ///< Looks down; draws `Size` x `Size` pixels a cell, into a target of a tile's size.
+    int Size = 64;         ///< Pixels a cell, in a tile and in minimap units.
+    int MapTexSize = 512;  ///< Side of a tile in pixels.
     Ref<SceneObject> MinimapCellPrefab;  ///< A tile widget, pivot at its bottom left.
     Ref<Light> SunLight;
     Ref<SceneObject> MinimapPanel;
@@ -114,7 +114,7 @@ protected:
 private:
     Routine Generate();
     bool IsCached(TileKey tile);
-    void RenderMapCell(Image& tx, int x, int y);
+    void HoldNavigation(bool hold);
     void MakeWidgets();
     void UpdateView();
     void HookManager();
@@ -138,6 +138,7 @@ private:
     int _renderedTiles = 0;
     bool _shown = true;
     int _savedFrameRate = 60;
+    bool _holdingNavigation = false;
 };
 
 }  // namespace bly

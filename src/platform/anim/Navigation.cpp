@@ -104,7 +104,7 @@ void Navigation::Remove(NavMeshAgent& agent) {
 }
 
 void Navigation::OnStepsDone() {
-    if (_dirty) Rebuild();
+    if (_dirty && _holds == 0) Rebuild();
     const float seconds = Time().Delta;
     if (!_crowd || seconds <= 0) return;
     const std::vector<Ref<NavMeshAgent>> agents = _agents;

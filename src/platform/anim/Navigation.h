@@ -35,6 +35,9 @@ public:
     bool Rebuild();
     /// Builds before the agents next move.
     void RequestRebuild() { _dirty = true; }
+    /// While held, asked-for builds wait: whoever loads and drops many places in a row builds once when done, not
+    /// once for each place. Holds nest.
+    void HoldBuilds(bool hold) { _holds += hold ? 1 : (_holds > 0 ? -1 : 0); }
 
     void AddCollector(Collector collect) { _collectors.push_back(std::move(collect)); }
     void Collect(const SceneObject& root, TriangleList& into) const;
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> _crowd;
     uint32_t _generation = 0;
     bool _dirty = false;
+    int _holds = 0;
     std::vector<Collector> _collectors;
     std::vector<Ref<NavMeshSurface>> _surfaces;
     std::vector<Ref<NavMeshAgent>> _agents;  ///< By creation order.
