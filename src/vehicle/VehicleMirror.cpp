@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Schema.h"
 
@@ -50,8 +51,14 @@ void VehicleMirror::OnUpdate() {
         _initialized = true;
         _nextFrame = drawn ? frame + UpdateRate : frame;
     }
-    if (frame != _nextFrame) return;
-    _nextFrame = frame + UpdateRate;
+    if (frame == _nextFrame) {
+        _nextFrame = frame + UpdateRate;
+        _due = true;
+    }
+    // Where frames are drawn only on demand nobody sees the picture in between: a turn that falls then is kept for
+    // the next frame that is drawn, so that picture is fresh.
+    if (!_due || !Shared<Renderer>().DrawsScreen()) return;
+    _due = false;
     const Camera* main = Camera::Main();
     if (!main || !_camera) return;
     const float cosine = Clamp(Dot(Object().Up(), main->Object().Forward()), -1, 1);

@@ -10,8 +10,8 @@ class Camera;
 class MeshRenderer;
 
 /// A mirror: a small camera among its children draws into the mirror's surface now and then, only while the mirror
-/// is on screen and faces the viewer. Mirrors with different seeds take turns. The low quality setting and the player's
-/// mirror setting switch it off.
+/// is on screen and faces the viewer, and only in frames whose screen is drawn. Mirrors with different seeds take
+/// turns. The low quality setting and the player's mirror setting switch it off.
 class VehicleMirror : public Component {
 public:
     static constexpr float FacingAngle =
@@ -35,6 +35,7 @@ private:
     bool _initialized = false;
     bool _visible = false;
     int64_t _nextFrame = 0;
+    bool _due = false;  ///< Its turn came while the screen was not drawn.
     int _renders = 0;
 };
 

@@ -5,8 +5,10 @@
 #include "platform/car/Drivetrain.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Scene.h"
 #include "support/GameTest.h"
@@ -75,19 +77,33 @@ TEST_F(InstrumentTest, MirrorDrawsEveryFewFramesOnlyFacingTheViewerAndSwitchesOf
     SceneObject& behind = Spawn(R"({"name": "Behind", "position": [0, 0, 5], "rotation": [90, 0, 0],
         "components": [{"type": "VehicleMirror"}],
         "children": [{"name": "Cam", "components": [{"type": "Camera", "TargetSize": [32, 16]}]}]})");
+    // The test's frames are drawn only on demand; a screenshot draws one as a window would.
+    const auto drawnFrames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Shared<Renderer>().RequestScreenshot([](const Image&) {});
+            RunFrames(1);
+        }
+    };
     RunFrames(1);
     VehicleMirror& mirror = *facing.Get<VehicleMirror>();
     mirror.OnVisibilityChanged(true);
     behind.Get<VehicleMirror>()->OnVisibilityChanged(true);
-    RunFrames(1);
+    drawnFrames(1);
     const int first = mirror.Renders();
     EXPECT_EQ(first, 1) << "the first picture comes at once, so the glass is never empty";
-    RunFrames(9);
+    drawnFrames(9);
     EXPECT_EQ(mirror.Renders() - first, 3) << "every third frame";
     EXPECT_EQ(behind.Get<VehicleMirror>()->Renders(), 0) << "a mirror facing away never draws";
+
+    const int shown = mirror.Renders();
+    RunFrames(7);
+    EXPECT_EQ(mirror.Renders(), shown) << "no picture while nothing is drawn";
+    drawnFrames(1);
+    EXPECT_EQ(mirror.Renders(), shown + 1) << "the turn it missed comes with the next drawn frame";
+
     mirror.OnVisibilityChanged(false);
     const int hidden = mirror.Renders();
-    RunFrames(6);
+    drawnFrames(6);
     EXPECT_EQ(mirror.Renders(), hidden) << "off screen it waits";
 
     LocalPlayer::Instance().GameQuality = Quality::eLow;

@@ -83,6 +83,10 @@ void Renderer::RequestScreenshot(std::function<void(const Image&)> done) {
     _screenshots.push_back(std::move(done));
 }
 
+bool Renderer::DrawsScreen() const {
+    return Shared<Window>().Mode() != DisplayMode::OnDemand || !_screenshots.empty();
+}
+
 void Renderer::Add(Renderable& renderable) {
     std::erase_if(_leftWhileVisible, [&](const Ref<Renderable>& r) { return r.Get() == &renderable; });
     Join(_renderables, renderable);
@@ -254,9 +258,8 @@ void Renderer::DrawScreen(FrameStats& stats) {
 
 void Renderer::OnDraw() {
     UpdateVisibility();
-    const bool wanted = Shared<Window>().Mode() != DisplayMode::OnDemand || !_screenshots.empty();
     FrameStats stats;
-    if (wanted) {
+    if (DrawsScreen()) {
         DrawScreen(stats);
         if (!_screenshots.empty()) {
             const Image pixels = Shared<Window>().Screen().ReadPixels();

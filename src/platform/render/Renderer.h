@@ -54,6 +54,8 @@ public:
     /// Draws the screen at the end of this frame, as a player would see it, even where frames are not drawn, and hands
     /// over the pixels (top row first).
     void RequestScreenshot(std::function<void(const Image&)> done);
+    /// Whether the screen is drawn at the end of this frame: always in a window, on demand only for a screenshot.
+    bool DrawsScreen() const;
     /// Draws one camera into its target now, with the scene as it stands.
     void Render(Camera& camera);
     /// Compiles every shader, so that the first frame of a drive does not stall.

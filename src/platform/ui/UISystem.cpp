@@ -209,8 +209,11 @@ void UISystem::Draw(Canvas& canvas) {
 
 void UISystem::OnPrepareDraw() {
     Layout();
-    // The renderer draws its overlay over the 3D scene at the end of the frame, or forgets it when nothing is shown.
-    if (Renderer* renderer = SharedStore::Find<Renderer>()) return Draw(renderer->Overlay());
+    // The renderer draws its overlay over the 3D scene at the end of the frame; a frame that is not drawn needs none.
+    if (Renderer* renderer = SharedStore::Find<Renderer>()) {
+        if (renderer->DrawsScreen()) Draw(renderer->Overlay());
+        return;
+    }
     const Window* window = SharedStore::Find<Window>();
     if (!window || window->Mode() == DisplayMode::OnDemand) return;
     Draw(Shared<Canvas>());
