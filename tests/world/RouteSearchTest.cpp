@@ -161,7 +161,9 @@ TEST_F(WorldTest, ToursDriveOnByLaneAndStopAtDestinationsSpacedOut) {
             const Path& path = stop.path;
             ASSERT_GE(path.size(), 4u) << "at least three cells after the last stop";
             EXPECT_EQ(path.front()->key, i == 0 ? "1_0" : "2_1");
-            if (i == 0) EXPECT_EQ(path.front()->entry, D::ZoWest);
+            if (i == 0) {
+                EXPECT_EQ(path.front()->entry, D::ZoWest);
+            }
             EXPECT_EQ(path.back()->key, stop.key);
             EXPECT_EQ(path.back()->entry, stop.entry);
             // Each cell is left by the side that the next one is entered from, and its lanes lead there.
