@@ -32,7 +32,6 @@ void VehicleMirror::OnStart() {
 
 void VehicleMirror::OnVisibilityChanged(bool visible) {
     _visible = visible;
-    if (visible) _initialized = false;
 }
 
 void VehicleMirror::OnUpdate() {
@@ -42,19 +41,10 @@ void VehicleMirror::OnUpdate() {
         Object().SetActive(false);
         return;
     }
-    const int64_t frame = Time().FrameCount;
-    if (!_initialized) {
-        // A mirror that has not drawn yet draws at once, so it never shows an empty picture; afterwards it waits for
-        // its turn among the others.
-        const bool drawn = _renders > 0;
-        if (drawn && frame % std::max(1, CameraStartSeed) != 0) return;
-        _initialized = true;
-        _nextFrame = drawn ? frame + UpdateRate : frame;
-    }
-    if (frame == _nextFrame) {
-        _nextFrame = frame + UpdateRate;
-        _due = true;
-    }
+    // A mirror that has not drawn yet draws at once, so it never shows an empty picture; afterwards on its own beat,
+    // so that mirrors with different seeds never draw in the same frame.
+    const int rate = std::max(1, UpdateRate);
+    if (_renders == 0 || Time().FrameCount % rate == CameraStartSeed % rate) _due = true;
     // Where frames are drawn only on demand nobody sees the picture in between: a turn that falls then is kept for
     // the next frame that is drawn, so that picture is fresh.
     if (!_due || !Shared<Renderer>().DrawsScreen()) return;

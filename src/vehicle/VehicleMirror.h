@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/scene/Component.h"
 
 namespace bly {
@@ -17,8 +15,9 @@ public:
     static constexpr float FacingAngle =
         110;  ///< Degrees between the mirror's up and the view above which it faces it.
 
-    int UpdateRate = 1;       ///< Draw every this many frames.
-    int CameraStartSeed = 1;  ///< The first draw waits for a frame number that is a multiple of it.
+    int UpdateRate = 1;  ///< Draw every this many frames.
+    /// Pictures fall on the frames whose number is this, modulo UpdateRate; the very first one comes at once.
+    int CameraStartSeed = 1;
     /// The surface that shows what the camera saw (its first material takes the picture); may be none.
     Ref<MeshRenderer> Surface;
 
@@ -32,9 +31,7 @@ public:
 
 private:
     Ref<Camera> _camera;
-    bool _initialized = false;
     bool _visible = false;
-    int64_t _nextFrame = 0;
     bool _due = false;  ///< Its turn came while the screen was not drawn.
     int _renders = 0;
 };

@@ -74,6 +74,9 @@ TEST_F(InstrumentTest, MirrorDrawsEveryFewFramesOnlyFacingTheViewerAndSwitchesOf
     SceneObject& facing = Spawn(R"({"name": "Facing", "position": [0, 0, 5], "rotation": [-90, 0, 0],
         "components": [{"type": "VehicleMirror", "UpdateRate": 3}],
         "children": [{"name": "Cam", "components": [{"type": "Camera", "TargetSize": [32, 16]}]}]})");
+    SceneObject& beside = Spawn(R"({"name": "Beside", "position": [1, 0, 5], "rotation": [-90, 0, 0],
+        "components": [{"type": "VehicleMirror", "UpdateRate": 3, "CameraStartSeed": 2}],
+        "children": [{"name": "Cam", "components": [{"type": "Camera", "TargetSize": [32, 16]}]}]})");
     SceneObject& behind = Spawn(R"({"name": "Behind", "position": [0, 0, 5], "rotation": [90, 0, 0],
         "components": [{"type": "VehicleMirror"}],
         "children": [{"name": "Cam", "components": [{"type": "Camera", "TargetSize": [32, 16]}]}]})");
@@ -88,11 +91,19 @@ TEST_F(InstrumentTest, MirrorDrawsEveryFewFramesOnlyFacingTheViewerAndSwitchesOf
     VehicleMirror& mirror = *facing.Get<VehicleMirror>();
     mirror.OnVisibilityChanged(true);
     behind.Get<VehicleMirror>()->OnVisibilityChanged(true);
+    VehicleMirror& other = *beside.Get<VehicleMirror>();
+    other.OnVisibilityChanged(true);
     drawnFrames(1);
     const int first = mirror.Renders();
     EXPECT_EQ(first, 1) << "the first picture comes at once, so the glass is never empty";
-    drawnFrames(9);
+    EXPECT_EQ(other.Renders(), 1);
+    for (int i = 0; i < 9; ++i) {
+        const int before = mirror.Renders(), otherBefore = other.Renders();
+        drawnFrames(1);
+        EXPECT_FALSE(mirror.Renders() > before && other.Renders() > otherBefore) << "two seeds take turns";
+    }
     EXPECT_EQ(mirror.Renders() - first, 3) << "every third frame";
+    EXPECT_EQ(other.Renders() - 1, 3);
     EXPECT_EQ(behind.Get<VehicleMirror>()->Renders(), 0) << "a mirror facing away never draws";
 
     const int shown = mirror.Renders();
