@@ -35,12 +35,34 @@ std::string Sight(const TrafficCar& car) {
     return fmt::format("{} at {:.1f} m", car.LastHit().Collider->Object().Name, car.LastHit().Distance);
 }
 
+/// Whom the car gives way to, if it does: the first approach with a car on it.
+std::string GivesWayTo(const TrafficCar& car) {
+    const TrafficWaypoint* at = car.BrakeCause() == 2 ? car.Next() : car.BrakeCause() == 3 ? car.Forward() : nullptr;
+    if (!at) return "nobody";
+    for (const TrafficWaypoint::Link& link : at->AdditionalPriorities) {
+        const TrafficWaypoint* approach = link.Get();
+        if (!approach) continue;
+        std::string names;
+        for (const Ref<SimpleTraffic>& on : approach->SimpleVehicles())
+            if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
+        for (const Ref<TrafficLogic>& on : approach->Vehicles())
+            if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
+        if (!names.empty()) return names + " on " + approach->Object().Name;
+    }
+    return "nobody";
+}
+
 bool IsOn(const SceneObject& car, const TrafficWaypoint& node) {
     for (const Ref<SimpleTraffic>& on : node.SimpleVehicles())
         if (on && &on->Object() == &car) return true;
     for (const Ref<TrafficLogic>& on : node.Vehicles())
         if (on && &on->Object() == &car) return true;
     return false;
+}
+
+bool Linked(const TrafficWaypoint& from, const TrafficWaypoint& to) {
+    return std::any_of(from.Destinations.begin(), from.Destinations.end(),
+                       [&](const TrafficWaypoint::Link& link) { return link.Get() == &to; });
 }
 
 float GroundSpeed(const TrafficCar& car) {
@@ -50,20 +72,25 @@ float GroundSpeed(const TrafficCar& car) {
 
 }  // namespace
 
-float TrafficWatch::LaneOffset(const TrafficCar& car) {
+float TrafficWatch::LaneOffset(const TrafficCar& car, const std::vector<const TrafficWaypoint*>& passed) {
+    std::vector<const TrafficWaypoint*> lane(passed);
+    // The last node is from before the car was pooled until it passes its first.
     const TrafficWaypoint *last = car.Last(), *next = car.Next();
-    // Until it passes its first node a car has no lane behind it: its last node is from before it was pooled.
-    if (!last || !next ||
-        std::none_of(last->Destinations.begin(), last->Destinations.end(),
-                     [&](const TrafficWaypoint::Link& link) { return link.Get() == next; }))
-        return 0;
-    const Vec3 a = Flat(last->Object().Position()), b = Flat(next->Object().Position());
-    // From the nose: the car takes a node as passed when its front reaches the trigger, its middle still behind.
-    const Vec3 p = Flat(car.OriginPosition());
-    const Vec3 ab = b - a;
-    const float length = LengthSq(ab);
-    const float t = length > 0 ? Clamp(Dot(p - a, ab) / length, 0, 1) : 0;
-    return Length(p - (a + ab * t));
+    if (last && next && Linked(*last, *next) && (lane.empty() || lane.back() != last)) lane.push_back(last);
+    lane.push_back(next);
+    lane.push_back(car.Forward());
+    const Vec3 p = Flat(car.Object().Position());
+    float best = -1;
+    for (size_t i = 0; i + 1 < lane.size(); ++i) {
+        const TrafficWaypoint *from = lane[i], *to = lane[i + 1];
+        if (!from || !to) continue;
+        const Vec3 a = Flat(from->Object().Position()), ab = Flat(to->Object().Position()) - a;
+        const float length = LengthSq(ab);
+        const float t = length > 0 ? Clamp(Dot(p - a, ab) / length, 0, 1) : 0;
+        const float d = Length(p - (a + ab * t));
+        if (best < 0 || d < best) best = d;
+    }
+    return std::max(best, 0.f);
 }
 
 bool TrafficWatch::IsHeldBy(const TrafficCar& car, const SceneObject* player, int depth) {
@@ -114,11 +141,20 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         const TrafficCar& car = *found;
         Car& seen = _cars[&car];
         const std::string& name = car.Object().Name;
+        const TrafficWaypoint* next = car.Next();
+        // A car set down anew, back from the pool between two looks, brings nothing of its last life along.
+        const Vec3 at = car.Object().Position();
+        if (seen.Watched && LengthSq(Flat(at - seen.At)) > SetDownJump * SetDownJump) seen = Car{};
+        seen.Watched = true;
+        seen.At = at;
+        const TrafficWaypoint* heading = seen.Heading.Get();
         const bool held = IsHeldBy(car, player);
         const float speed = GroundSpeed(car);
 
         // Off the lane; pulling over for the beacons takes it a little farther to the right.
-        const float offset = held ? 0 : LaneOffset(car);
+        std::vector<const TrafficWaypoint*> passed;
+        for (const Ref<TrafficWaypoint>& node : seen.Passed) passed.push_back(node.Get());
+        const float offset = held ? 0 : LaneOffset(car, passed);
         const float room = OffRoad + (beaconsOn ? PullOverRoom : 0);
         _seen.WorstOffset = std::max(_seen.WorstOffset, offset);
         if (offset > room && !seen.OffRoad)
@@ -128,8 +164,6 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         seen.OffRoad = offset > room;
 
         // Over a red line: it left a node that was red before and still is, near the line.
-        const TrafficWaypoint* next = car.Next();
-        const TrafficWaypoint* heading = seen.Heading.Get();
         if (heading && heading != next && seen.HeadingStop && heading->Stop() &&
             Distance(car.Object().Position(), heading->Object().Position()) < RedLineReach) {
             if (seen.Committed)
@@ -140,6 +174,10 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         }
         if (heading != next) {
             seen.Committed = false;
+            if (heading) {
+                seen.Passed.emplace_back(const_cast<TrafficWaypoint*>(heading));
+                if (seen.Passed.size() > PassedKept) seen.Passed.erase(seen.Passed.begin());
+            }
             if (next && std::none_of(_visited.begin(), _visited.end(),
                                      [&](const Ref<TrafficWaypoint>& n) { return n.Get() == next; }))
                 _visited.emplace_back(const_cast<TrafficWaypoint*>(next));
@@ -158,8 +196,10 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
             _seen.LongestStand = std::max(_seen.LongestStand, seen.Stood);
             if (seen.Stood > LongStand) {
                 Note(_seen.LongStands,
-                     fmt::format("{} stood a minute at {} heading for {}, braking for {}, sees {}", name,
-                                 Where(car.Object().Position()), NodeName(next), car.BrakeCause(), Sight(car)));
+                     fmt::format("{} stood a minute at {} heading for {}, braking for {}, giving way to {}, sees {}; "
+                                 "the player at {}",
+                                 name, Where(car.Object().Position()), NodeName(next), car.BrakeCause(),
+                                 GivesWayTo(car), Sight(car), player ? Where(player->Position()) : "-"));
                 seen.Stood = 0;
             }
         }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
 
 namespace bly {
@@ -27,6 +28,8 @@ public:
     static constexpr float RedLineReach = 8;  ///< m: a car that leaves its red node nearer than this ran the light
     static constexpr float QueueReach = 12;   ///< m: a car this near behind the player queues behind it
     static constexpr float PoolCheckInterval = 10;  ///< s
+    /// m between two looks: farther, the car went back to the pool and was set down again in between
+    static constexpr float SetDownJump = 5;
 
     struct Figures {
         int OffRoad = 0, RedRuns = 0, LongStands = 0, KeptInPool = 0;
@@ -50,18 +53,23 @@ public:
     /// Whether the player holds the car up: it queues behind the player, behind a car that does, or gives way to
     /// one that does.
     static bool IsHeldBy(const TrafficCar& car, const SceneObject* player, int depth = 0);
-    /// The car's distance across the ground from the line between its last and its next node, m; 0 before it has
-    /// passed a node.
-    static float LaneOffset(const TrafficCar& car);
+    /// The car's distance across the ground from its lane, m: from the polyline through the nodes it `passed`
+    /// (oldest first), its last, next and look-ahead nodes. 0 without two linked nodes.
+    static float LaneOffset(const TrafficCar& car, const std::vector<const TrafficWaypoint*>& passed);
 
 private:
     struct Car {
         Ref<TrafficWaypoint> Heading;
         bool HeadingStop = false;
-        bool Committed = false;  ///< Too near its line when the light turned red.
-        bool OffRoad = false;    ///< A fault counts once, when the car leaves its lane.
-        float Stood = 0;         ///< s
+        bool Committed = false;                    ///< Too near its line when the light turned red.
+        bool OffRoad = false;                      ///< A fault counts once, when the car leaves its lane.
+        std::vector<Ref<TrafficWaypoint>> Passed;  ///< The last few nodes it headed for, oldest first.
+        Vec3 At{0};                                ///< Where it was at the last look.
+        bool Watched = false;
+        float Stood = 0;  ///< s
     };
+
+    static constexpr size_t PassedKept = 2;
 
     void Note(int& count, const std::string& what);
     void CheckPool(const TrafficSystem& system);

@@ -51,8 +51,9 @@ void AddTrafficVerbs(Playtest& playtest) {
         const PlayerVehicleLink* link = Current<PlayerVehicleLink>().Get();
         watching->Watch.Look(*system, system->PlayerVehicle(), link && link->NeedFreeRoad(), dt);
     });
-    // Summed over the whole run, every drive of it.
-    playtest.AddKey("traffic_faults", [watching]() -> Json {
+    // Summed over the whole run, every drive of it: the faults, and what the watch saw in figures and words.
+    playtest.AddKey("traffic_faults", [watching]() -> Json { return watching->Watch.Seen().Faults(); });
+    playtest.AddKey("traffic_watch", [watching]() -> Json {
         const TrafficWatch::Figures& f = watching->Watch.Seen();
         return Json{{"off_road", f.OffRoad},           {"red_runs", f.RedRuns},
                     {"long_stands", f.LongStands},     {"kept_in_pool", f.KeptInPool},
