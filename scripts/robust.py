@@ -11,9 +11,11 @@ Kinds (all by default):
   kills        SIGKILL at random moments of drives and saves: the next start finds the last complete save
   fulldisk     a data folder on a full disk: the game goes on, and once there is room the last complete save loads
   determinism  the same seed and script twice: the same state lines
+  traffic      jobs among the traffic, about 20 minutes of game time for several seeds: no car off its lane, over a
+               red line, standing a minute though the player does not hold it up, or kept on a node from the pool
 
 --short is the run CI keeps: one short run of each kind, about two minutes. Without it the runs are long: six hours of
-random play, 100 jobs over ten seeds, 40 kills; about 15 minutes with the release build, several times that with
+random play, 100 jobs over ten seeds, 40 kills, 20 minutes of traffic over five seeds; about 15 minutes with the release build, several times that with
 --build build/sanitize.
 """
 
@@ -300,8 +302,36 @@ def determinism(game, work, short, seeds=None):
         f"{last['cell']} at {last['position']}, {last['patients']} jobs, funds {last['funds']}")
 
 
+def traffic(game, work, short, seeds=None):
+    seeds, jobs = seeds or ([5] if short else [21, 22, 23, 24, 25]), 1 if short else 4
+
+    def one(seed):
+        script = f"goto drive\ndeliver {jobs}\nstate\n"
+        status, states, _, err, wall = game.run(script, seed, fresh_folder(work, f"traffic-{seed}"),
+                                                timeout=300 + jobs * 300)
+        # A script that fails still tells what the traffic did, on the state line of its failure.
+        failed = [line[len("state: "):] for line in err.splitlines() if line.startswith("state: ")]
+        if not states and failed:
+            states = [json.loads(failed[-1])]
+        if not states:
+            check_clean(f"traffic seed {seed}", status, err)
+        last = states[-1]
+        watch = last["traffic_watch"]
+        say("traffic", f"seed {seed}: {last['patients']} jobs, {watch['watched'] / 60:.1f} min of game time in "
+            f"{wall:.0f} s, {watch['mean_running']:.1f} cars running; off the lane {watch['off_road']} "
+            f"(worst {watch['worst_offset']:.2f} m), over a red line {watch['red_runs']} (and {watch['late_stops']} "
+            f"too near to stop as it turned red), standing a minute {watch['long_stands']} (longest "
+            f"{watch['longest_stand']:.0f} s), kept on a node from the pool {watch['kept_in_pool']}; "
+            f"{last['rescues']} rescues")
+        if last["traffic_faults"]:
+            raise Failed(f"traffic seed {seed}: " + "; ".join(watch["log"]))
+        check_clean(f"traffic seed {seed}", status, err)
+
+    in_parallel(one, seeds)
+
+
 KINDS = {"monkey": monkey, "deliveries": deliveries, "kills": kills, "fulldisk": fulldisk,
-         "determinism": determinism}
+         "determinism": determinism, "traffic": traffic}
 
 
 def main():
@@ -309,7 +339,7 @@ def main():
     parser.add_argument("--build", default=str(ROOT / "build" / "release"))
     parser.add_argument("--short", action="store_true")
     parser.add_argument("--seeds", type=lambda text: [int(word) for word in text.split(",")],
-                        help="for monkey and deliveries: the seeds, 1,2,3")
+                        help="for monkey, deliveries and traffic: the seeds, 1,2,3")
     parser.add_argument("kinds", nargs="*", choices=[[], *KINDS], default=[])
     options = parser.parse_args()
     game = Game(options.build)

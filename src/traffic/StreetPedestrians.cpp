@@ -2,11 +2,22 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Shared.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "traffic/NPCMovement.h"
 #include "traffic/NPCMovementTarget.h"
 
 namespace bly {
+
+float PedestrianPool::GroundHeight(const SceneObject& cellObject, float x, float z) const {
+    const Vec3 top = cellObject.TransformPoint({x, GroundSearch, z});
+    const Vec3 down = -cellObject.Up();
+    RaycastHit hit;
+    if (!Shared<Physics>().Raycast({top, down}, hit, 2 * GroundSearch, MaskOf(GroundLayer), TriggerQuery::Ignore))
+        return 0;
+    return cellObject.InverseTransformPoint(hit.Point).y;
+}
 
 bool PedestrianPool::CanPlace() const {
     return (Cap && *Cap > 0) || !_npcCache.empty();
@@ -83,7 +94,7 @@ void PedestrianPool::PlaceCell(CellPedestrians& cell, SceneObject& cellObject,
         if (!target) return;
         target->Id = record.Id;
         target->Object().SetParent(&cellObject, false);
-        target->Object().SetLocalPose({record.X, 0, record.Z}, Quat{});
+        target->Object().SetLocalPose({record.X, GroundHeight(cellObject, record.X, record.Z), record.Z}, Quat{});
         _npctmap[record.Id] = target;
     }
     for (const PedestrianWaypoint& record : waypoints) {

@@ -39,9 +39,9 @@ struct CellPedestrians {
 };
 
 /// The street pedestrians of the streamed town, as the world manager keeps them: pools of figures and waypoints
-/// shared by every cell. At most `*Cap` more figures are ever made, so the crowd costs a handful of animated
-/// figures however large the town is; a figure stands for a remembered pedestrian while the player is between 25 m
-/// and 60 m away.
+/// shared by every cell. A cell's waypoints are set down on its ground. At most `*Cap` more figures are ever made, so
+/// the crowd costs a handful of animated figures however large the town is; a figure stands for a remembered pedestrian
+/// while the player is between 25 m and 60 m away.
 class PedestrianPool {
 public:
     static constexpr float CheckInterval = .5f;  ///< s between a cell's checks
@@ -49,6 +49,9 @@ public:
     static constexpr float FarSq = 3600;         ///< m²: farther, its figure goes back
     static constexpr float Lift = .25f;          ///< m above the waypoint where a pedestrian stands
     static constexpr int Draws = 5;              ///< tries at a free waypoint a pedestrian
+    static constexpr int GroundLayer = 12;
+    /// m above and below the cell's own height within which a waypoint finds the ground it stands on
+    static constexpr float GroundSearch = 10;
 
     // From the world manager's authored fields.
     const SceneObject* WaypointTemplate = nullptr;
@@ -78,6 +81,10 @@ public:
     int MadeCount() const { return static_cast<int>(_made.size()); }
 
 private:
+    /// The height of the ground at a point of the cell, in the cell's space: a slope's pavement climbs, and the map
+    /// keeps no heights. 0 where there is no ground.
+    float GroundHeight(const SceneObject& cellObject, float x, float z) const;
+
     std::vector<Ref<ZoNPCMovement>> _npcCache, _made;
     std::vector<Ref<ZoNPCTarget>> _npcTargetCache;
     std::map<int, ZoNPCTarget*> _npctmap;

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <cmath>
 #include <set>
 
 #include "platform/scene/Scene.h"
@@ -106,6 +107,49 @@ TEST_F(StreetPedestrianTest, FiguresComeBetween25And60MetresAndLeaveBeyond) {
     EXPECT_EQ(figure.PrevTarget.Get(), nullptr);
     RunSeconds(2);
     EXPECT_EQ(figure.LastTarget(), p.Target.Get()) << "toward the waypoint it was heading to";
+}
+
+TEST_F(StreetPedestrianTest, OnASlopeWaypointsAndWalkersKeepToTheGround) {
+    // A ramp that climbs 6 m over 100 m along x, steeper than a slope cell's pavement, with its top at 3 m halfway.
+    constexpr float Rise = 6, Run = 100;
+    const float tilt = std::atan(Rise / Run) * RadToDeg;
+    SceneObject& ramp = Spawn(fmt::format(R"({{"name": "Ramp", "layer": {}, "position": [50, 2.5, 0], )"
+                                          R"("rotation": [0, 0, {}], "components": [{{"type": "BoxCollider", )"
+                                          R"("Size": [110, 1, 20]}}]}})",
+                                          GroundLayer, tilt));
+    // Whichever way the rotation turns it, the surface climbs or falls along x by the same rate.
+    const float climb = Dot(ramp.Up(), Vec3{1, 0, 0}) < 0 ? Rise / Run : -Rise / Run;
+    const auto surface = [&](float x) { return 3 + (x - 50) * climb; };
+
+    SceneObject& cell = Cell({0, 0, 0});
+    std::vector<PedestrianWaypoint> up;
+    for (int i = 0; i < 9; ++i) up.push_back({i, 10.f + 10 * i, 0, {i < 8 ? i + 1 : 7}});
+    CellPedestrians c;
+    Pool().PlaceCell(c, cell, up, 1, 1);
+    ASSERT_EQ(c.NPCTargets.size(), 9u);
+    for (const Ref<ZoNPCTarget>& target : c.NPCTargets) {
+        const Vec3 at = target->Object().Position();
+        EXPECT_NEAR(at.y, surface(at.x), .05f) << "waypoint " << target->Id << " on the ramp";
+    }
+
+    // A figure walks the ramp with its feet on it: it neither floats nor sinks, and it gets to the top.
+    ASSERT_EQ(c.NPCTPs.size(), 1u);
+    ZoNPCTargetPos& p = c.NPCTPs[0];
+    p.Pos = c.NPCTargets[0]->Object().LocalPosition() + Vec3{0, PedestrianPool::Lift, 0};
+    p.Target = c.NPCTargets[1].Get();
+    Pool().Check(c, cell, cell.TransformPoint(p.Pos) + Vec3{0, 0, 30});
+    ASSERT_TRUE(p.NPC);
+    const SceneObject& figure = p.NPC->Object();
+    float worst = 0, farthest = 0;
+    for (int frame = 0; frame < 30 * 50; ++frame) {
+        RunFrames(1);
+        const Vec3 feet = figure.Position();
+        // It is set down a little above its waypoint, and stands there until it sets off.
+        if (frame > 60) worst = std::max(worst, std::abs(feet.y - surface(feet.x)));
+        farthest = std::max(farthest, feet.x);
+    }
+    EXPECT_LT(worst, .3f) << "feet on the ramp";
+    EXPECT_GT(farthest, 50) << "up the ramp";
 }
 
 TEST_F(StreetPedestrianTest, NoMoreThanTheCapOfFiguresIsEverMade) {

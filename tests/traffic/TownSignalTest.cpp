@@ -68,7 +68,10 @@ TEST_F(TownSignalTest, EveryStraightLaneNodeKnowsTheOneAcrossTheRoad) {
             ++straight;
             const TrafficWaypoint* across = node->Opposite.Get();
             ASSERT_TRUE(across) << name << ": " << node->Object().Name;
-            EXPECT_EQ(across->Opposite.Get(), node) << name << ": " << node->Object().Name;
+            // A left turn's stop line beside the mouth of its lane shares the mouth's opposite.
+            ASSERT_TRUE(across->Opposite) << name << ": " << node->Object().Name;
+            EXPECT_LT(Distance(across->Opposite->Object().Position(), node->Object().Position()), .01f)
+                << name << ": " << node->Object().Name;
             EXPECT_LT(Dot(node->Object().Forward(), across->Object().Forward()), -.95f) << "the other way";
             EXPECT_LT(Distance(node->Object().Position(), across->Object().Position()), 12) << "beside it";
         }

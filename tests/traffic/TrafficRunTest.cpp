@@ -1,8 +1,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
@@ -13,6 +11,7 @@
 #include "traffic/TestTown.h"
 #include "traffic/TrafficLogic.h"
 #include "traffic/TrafficSystem.h"
+#include "traffic/TrafficWatch.h"
 #include "traffic/TrafficWaypoint.h"
 
 namespace bly {
@@ -25,101 +24,36 @@ class TrafficRun : public GameTest {
 protected:
     static constexpr int SimpleCars = 10, PhysicsCars = 4;
     static constexpr float PlayerSpeed = 9;  ///< m/s
-    static constexpr float OffRoad = 1.5f;   ///< m from the nearest lane
-    static constexpr float LongStand = 60;   ///< s
     static constexpr float WarmUp = 20;      ///< s before the count of running cars is taken
-    static constexpr float HardBraking = 4;  ///< m/s² a car can be asked to stop with at a light
 
-    struct Figures {
-        int OffRoad = 0, RedRuns = 0, LongStands = 0, KeptInPool = 0;
-        /// Cars that were too close to stop when their light turned red, and went on: no fault.
-        int LateStops = 0;
-        float WorstOffset = 0;
-        double MeanRunning = 0;
-        std::string Log;  ///< The first few faults, for the failure message.
+    struct Figures : TrafficWatch::Figures {
+        double MeanAfterWarmUp = 0;  ///< Cars running once the streets have filled.
     };
 
     Figures Run(uint64_t seed, float minutes) {
         Build(seed);
         const int frames = static_cast<int>(minutes * 60 * 30);
-        std::map<const TrafficCar*, float> standing;
-        std::map<const TrafficCar*, const TrafficWaypoint*> heading;
-        std::vector<bool> redBefore(_town.SignalNodes.size());
-        std::set<const TrafficCar*> committed;  ///< Too near the line when their light turned red.
-        Figures f;
-        const auto note = [&](int& count, const std::string& what) {
-            if (count++ < 4) f.Log += what + "\n";
-        };
-        double runningSum = 0;
+        TrafficWatch watch;
+        TrafficWatch::Figures early;
         for (int frame = 0; frame < frames; ++frame) {
-            for (size_t i = 0; i < _town.SignalNodes.size(); ++i) redBefore[i] = Node(_town.SignalNodes[i]).Stop();
             DrivePlayer();
             RunFrames(1);
-            const float now = static_cast<float>(frame) / 30;
-            if (now >= WarmUp) runningSum += _system->RunningCount();
-            for (const Ref<SceneObject>& car : _system->Vehicles)
-                if (!car->IsActiveSelf()) {
-                    heading.erase(car->Get<TrafficCar>());
-                    standing.erase(car->Get<TrafficCar>());
-                }
-            for (const Ref<SceneObject>& ref : _system->Running()) {
-                const TrafficCar& car = *ref->Get<TrafficCar>();
-                const std::string& name = car.Object().Name;
-                const bool held = IsHeldByPlayer(car, 0);
-                const float offset = _town.Road.DistanceToRoad(car.Object().Position());
-                f.WorstOffset = std::max(f.WorstOffset, held ? 0 : offset);
-                if (offset > OffRoad && !held)
-                    note(f.OffRoad, fmt::format("{} {:.1f} m off at {:.1f} s ({}), heading for {}, sees {}", name,
-                                                offset, now, Describe(car.Object().Position()),
-                                                car.Next() ? car.Next()->Object().Name : "-", Sight(car)));
-                for (size_t i = 0; i < _town.SignalNodes.size(); ++i) {
-                    const TrafficWaypoint& signal = Node(_town.SignalNodes[i]);
-                    const float toLine = Distance(car.OriginPosition(), signal.Object().Position());
-                    // The light turns red under a car that is nearer the line than it can stop in: it goes on.
-                    if (car.Next() == &signal && !redBefore[i] && signal.Stop()) {
-                        const float v = Length(Flat(car.Get<Rigidbody>()->Velocity()));
-                        if (toLine < 1 + v * v / (2 * HardBraking)) committed.insert(&car);
-                    }
-                    if (heading[&car] == &signal && car.Next() != &signal && redBefore[i] && signal.Stop() &&
-                        Distance(car.Object().Position(), signal.Object().Position()) < 8) {
-                        if (committed.count(&car))
-                            ++f.LateStops;
-                        else
-                            note(f.RedRuns,
-                                 fmt::format("{} over the red {} at {:.1f} s", name, signal.Object().Name, now));
-                    }
-                }
-                if (heading[&car] != car.Next()) committed.erase(&car);
-                heading[&car] = car.Next();
-                float& stood = standing[&car];
-                // Across the ground: a simple car set on the road each step still falls for a step.
-                stood = Length(Flat(car.Get<Rigidbody>()->Velocity())) < .1f && !held ? stood + 1 / 30.f : 0;
-                if (stood > LongStand) {
-                    note(f.LongStands, fmt::format("{} stood a minute at {:.1f} s by {} ({}), braking for {}, sees {}",
-                                                   name, now, car.Next() ? car.Next()->Object().Name : "-",
-                                                   Describe(car.Object().Position()), car.BrakeCause(), Sight(car)));
-                    stood = 0;
-                }
-            }
-            if (frame % 300 == 0)
-                for (const Ref<SceneObject>& car : _system->Vehicles)
-                    if (!car->IsActiveSelf())
-                        for (size_t id = 0; id < _town.Road.Nodes.size(); ++id)
-                            if (IsOn(*car, Node(static_cast<int>(id))))
-                                note(f.KeptInPool,
-                                     fmt::format("{} pooled but on {}", car->Name, _town.Road.Nodes[id].Name));
+            watch.Look(*_system, _player, false, 1 / 30.f);
+            if (frame == static_cast<int>(WarmUp * 30)) early = watch.Seen();
         }
-        f.MeanRunning = runningSum / (frames - WarmUp * 30);
+        Figures f{watch.Seen()};
+        f.MeanAfterWarmUp =
+            (f.RunningSeconds - early.RunningSeconds) / std::max(f.WatchedSeconds - early.WatchedSeconds, 1e-9);
         return f;
     }
 
-private:
-    static std::string Describe(const Vec3& p) { return fmt::format("{:.1f}, {:.1f}", p.x, p.z); }
-    static std::string Sight(const TrafficCar& car) {
-        if (!car.SeesObstacle() || !car.LastHit().Collider) return "nothing";
-        return fmt::format("{} at {:.1f} m", car.LastHit().Collider->Object().Name, car.LastHit().Distance);
+    static std::string Join(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
     }
 
+private:
     void Build(uint64_t seed) {
         Random() = RandomSource(seed);
         _road = &Spawn(_town.Json());
@@ -142,38 +76,6 @@ private:
                       .Get<TrafficSystem>();
     }
     TrafficWaypoint& Node(int id) const { return *_road->Find(_town.Road.Nodes[id].Name)->Get<TrafficWaypoint>(); }
-
-    static bool IsOn(const SceneObject& car, const TrafficWaypoint& node) {
-        for (const Ref<SimpleTraffic>& on : node.SimpleVehicles())
-            if (on && &on->Object() == &car) return true;
-        for (const Ref<TrafficLogic>& on : node.Vehicles())
-            if (on && &on->Object() == &car) return true;
-        return false;
-    }
-
-    /// Whether the player holds the car up: it queues behind the player, or behind a car that does, or gives way to
-    /// one that does.
-    bool IsHeldByPlayer(const TrafficCar& car, int depth) const {
-        const Vec3 toPlayer = _player->Position() - car.Object().Position();
-        if (Length(toPlayer) < 12 && Dot(toPlayer, car.Object().Forward()) > 0) return true;
-        if (depth > 6) return false;
-        const TrafficWaypoint* givesWayAt = car.BrakeCause() == 2   ? car.Next()
-                                            : car.BrakeCause() == 3 ? car.Forward()
-                                                                    : nullptr;
-        if (givesWayAt)
-            for (const TrafficWaypoint::Link& link : givesWayAt->AdditionalPriorities)
-                if (const TrafficWaypoint* approach = link.Get()) {
-                    for (const Ref<SimpleTraffic>& other : approach->SimpleVehicles())
-                        if (other && other.Get() != &car && IsHeldByPlayer(*other, depth + 1)) return true;
-                    for (const Ref<TrafficLogic>& other : approach->Vehicles())
-                        if (other && other.Get() != &car && IsHeldByPlayer(*other, depth + 1)) return true;
-                }
-        if (!car.SeesObstacle() || !car.LastHit().Collider) return false;
-        SceneObject* owner = TrafficCar::GetRigidbodyGameObject(car.LastHit().Collider->Object());
-        if (owner == _player) return true;
-        const TrafficCar* ahead = owner ? owner->Get<TrafficCar>() : nullptr;
-        return ahead && ahead != &car && IsHeldByPlayer(*ahead, depth + 1);
-    }
 
     /// Follows the clockwise lane, stopping for red nodes and for anything close in front.
     void DrivePlayer() {
@@ -213,9 +115,9 @@ private:
 
 TEST_F(TrafficRun, ThreeMinutesOfMixedTrafficKeepTheRules) {
     const Figures f = Run(7, 3);
-    EXPECT_EQ(f.OffRoad + f.RedRuns + f.LongStands + f.KeptInPool, 0) << f.Log;
-    EXPECT_LT(f.WorstOffset, OffRoad);
-    EXPECT_GT(f.MeanRunning, 6) << "the streets look alive";
+    EXPECT_EQ(f.Faults(), 0) << Join(f.Log);
+    EXPECT_LT(f.WorstOffset, TrafficWatch::OffRoad);
+    EXPECT_GT(f.MeanAfterWarmUp, 6) << "the streets look alive";
 }
 
 /// The long run, for several seeds: about ten seconds each, so not in every build.
@@ -223,14 +125,14 @@ class LongTrafficRun : public TrafficRun, public testing::WithParamInterface<uin
 
 TEST_P(LongTrafficRun, DISABLED_TwentyMinutesOfMixedTrafficKeepTheRules) {
     const Figures f = Run(GetParam(), 20);
-    EXPECT_EQ(f.OffRoad, 0) << f.Log;
-    EXPECT_EQ(f.RedRuns, 0) << f.Log;
-    EXPECT_EQ(f.LongStands, 0) << f.Log;
-    EXPECT_EQ(f.KeptInPool, 0) << f.Log;
-    EXPECT_GT(f.MeanRunning, 6);
+    EXPECT_EQ(f.OffRoad, 0) << Join(f.Log);
+    EXPECT_EQ(f.RedRuns, 0) << Join(f.Log);
+    EXPECT_EQ(f.LongStands, 0) << Join(f.Log);
+    EXPECT_EQ(f.KeptInPool, 0) << Join(f.Log);
+    EXPECT_GT(f.MeanAfterWarmUp, 6);
     std::printf(
         "seed %llu: %.1f cars running on average, worst %.2f m off the lanes, %d went on as the light turned red\n",
-        static_cast<unsigned long long>(GetParam()), f.MeanRunning, f.WorstOffset, f.LateStops);
+        static_cast<unsigned long long>(GetParam()), f.MeanAfterWarmUp, f.WorstOffset, f.LateStops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongTrafficRun, testing::Values(1, 2, 3, 4, 5));

@@ -1,13 +1,30 @@
-// The traffic's state keys: cars and street pedestrians active now.
+// The traffic's state keys: cars and street pedestrians active now, and what the traffic watch saw go wrong.
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
+#include "platform/core/Clock.h"
+#include "platform/scene/Scene.h"
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
+#include "traffic/PlayerVehicleLink.h"
 #include "traffic/TrafficSystem.h"
+#include "traffic/TrafficWatch.h"
 #include "world/ZoManager.h"
 
 namespace bly {
+
+namespace {
+
+/// The watch over every drive of the run; it starts on each new spawner.
+struct Watching {
+    TrafficWatch Watch;
+    Ref<TrafficSystem> System;
+    double Last = 0;
+};
+
+}  // namespace
 
 void AddTrafficVerbs(Playtest& playtest) {
     playtest.AddKey("traffic", []() -> Json {
@@ -18,6 +35,31 @@ void AddTrafficVerbs(Playtest& playtest) {
     playtest.AddKey("pedestrians", []() -> Json {
         ZoManager* world = ZoManager::Instance();
         return world ? Json(world->Pedestrians().ActiveCount()) : Json();
+    });
+
+    auto watching = std::make_shared<Watching>();
+    playtest.AddFrameWatcher([watching](double) {
+        TrafficSystem* system = TrafficSystem::Instance();
+        if (system != watching->System.Get()) {
+            watching->Watch.Forget();
+            watching->System = system;
+            watching->Last = Time().Now;
+        }
+        if (!system) return;
+        const float dt = static_cast<float>(Time().Now - watching->Last);
+        watching->Last = Time().Now;
+        const PlayerVehicleLink* link = Current<PlayerVehicleLink>().Get();
+        watching->Watch.Look(*system, system->PlayerVehicle(), link && link->NeedFreeRoad(), dt);
+    });
+    // Summed over the whole run, every drive of it: the faults, and what the watch saw in figures and words.
+    playtest.AddKey("traffic_faults", [watching]() -> Json { return watching->Watch.Seen().Faults(); });
+    playtest.AddKey("traffic_watch", [watching]() -> Json {
+        const TrafficWatch::Figures& f = watching->Watch.Seen();
+        return Json{{"off_road", f.OffRoad},           {"red_runs", f.RedRuns},
+                    {"long_stands", f.LongStands},     {"kept_in_pool", f.KeptInPool},
+                    {"late_stops", f.LateStops},       {"worst_offset", f.WorstOffset},
+                    {"longest_stand", f.LongestStand}, {"mean_running", f.MeanRunning()},
+                    {"watched", f.WatchedSeconds},     {"log", f.Log}};
     });
 }
 

@@ -31,8 +31,38 @@ std::string ExitName(Side s, int lane) {
 std::string MouthName(Side s, int lane) {
     return std::string("M_") + Letter(s) + std::to_string(lane);
 }
+/// A left turn's own stop line, beside the mouth of lane 0: a car bound to turn left is heading for it from the node
+/// before, so the oncoming left turn, which crosses nobody's way, can tell it from the traffic it must let by.
+std::string LeftMouthName(Side s) {
+    return std::string("K_") + Letter(s) + "0";
+}
 std::string LeaveName(Side s, int lane) {
     return std::string("L_") + Letter(s) + std::to_string(lane);
+}
+
+/// Closer than this, two cars' ways through a junction meet, m: two cars side by side with a little room.
+constexpr float PassingGap = 2.5f;
+
+float SegmentGap(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
+    const auto side = [](const Vec2& p, const Vec2& q, const Vec2& r) {
+        const Vec2 u = q - p, v = r - p;
+        return u.x * v.y - u.y * v.x;
+    };
+    if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return 0;
+    const auto toSegment = [](const Vec2& p, const Vec2& q, const Vec2& r) {
+        const Vec2 qr = r - q;
+        const float t = glm::clamp(glm::dot(p - q, qr) / std::max(glm::dot(qr, qr), 1e-6f), 0.f, 1.f);
+        return glm::length(p - (q + qr * t));
+    };
+    return std::min({toSegment(a, c, d), toSegment(b, c, d), toSegment(c, a, b), toSegment(d, a, b)});
+}
+
+/// The least distance between two polylines.
+float PolylineGap(const std::vector<Vec2>& p, const std::vector<Vec2>& q) {
+    float best = 1e9f;
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+        for (size_t j = 0; j + 1 < q.size(); ++j) best = std::min(best, SegmentGap(p[i], p[i + 1], q[j], q[j + 1]));
+    return best;
 }
 
 /// How the inner nodes of a path find their height.
@@ -141,7 +171,7 @@ private:
         for (size_t i = 0; i < _g.Nodes.size(); ++i)
             for (size_t j = i + 1; j < _g.Nodes.size(); ++j) {
                 const LaneNode &a = _g.Nodes[i], &b = _g.Nodes[j];
-                if (a.Turning != Turn::None || b.Turning != Turn::None) continue;
+                if (a.Turning != Turn::None || b.Turning != Turn::None || !a.Twin.empty() || !b.Twin.empty()) continue;
                 if (glm::dot(a.Heading, b.Heading) > -0.95f || std::abs(b.Height - a.Height) > 1) continue;
                 // Across the centre line from `a`, at the same distance along the road.
                 const float across = glm::dot(b.At - a.At, RightHand(a.Heading));
@@ -155,6 +185,8 @@ private:
             a.Opposite = b.Name;
             b.Opposite = a.Name;
         }
+        for (LaneNode& node : _g.Nodes)
+            if (!node.Twin.empty()) node.Opposite = _g.Find(node.Twin)->Opposite;
     }
 
     void TwoSided() {
@@ -188,6 +220,36 @@ private:
             }
     }
 
+    /// One way across a junction: from its stop line, the nodes a car heads for inside the box, the leave node last.
+    /// A car heading for one of them, but the leave node, is inside the box.
+    struct Crossing {
+        Side From;
+        std::string Stop;
+        std::vector<std::string> Inside;
+        bool Left;  ///< A left turn: its first inner node is where it gives way, not yet across anyone's way.
+    };
+
+    /// A car that has begun to cross is let through: every stop line waits while a car is inside the box on a way
+    /// that comes nearer to one of its own than two cars pass side by side. Those inside wait for nobody, so no two
+    /// cars can wait for each other this way.
+    void ClearTheBox(const std::vector<Crossing>& crossings) {
+        const auto line = [&](const Crossing& c) {
+            std::vector<Vec2> points{_g.Find(c.Stop)->At};
+            for (const std::string& n : c.Inside) points.push_back(_g.Find(n)->At);
+            return points;
+        };
+        for (const Crossing& waiting : crossings)
+            for (const Crossing& inside : crossings) {
+                if (inside.From == waiting.From || PolylineGap(line(waiting), line(inside)) >= PassingGap) continue;
+                LaneNode& stop = *_g.Find(waiting.Stop);
+                // Not the leave node: every way out by that road shares it.
+                for (size_t k = inside.Left ? 1 : 0; k + 1 < inside.Inside.size(); ++k)
+                    if (std::find(stop.Priorities.begin(), stop.Priorities.end(), inside.Inside[k]) ==
+                        stop.Priorities.end())
+                        stop.Priorities.push_back(inside.Inside[k]);
+            }
+    }
+
     void Junction() {
         Arms(JunctionMouth(_design));
         // The through road: the facing pair with the most lanes, west-east on a tie.
@@ -198,39 +260,82 @@ private:
         const auto major = [&](Side s) {
             return ns > we ? (s == Side::N || s == Side::S) : (s == Side::W || s == Side::E);
         };
+        // A car bound to turn left leaves lane 0 by its own mouth at the stop line.
+        for (Side e : AllSides)
+            if (_design.Open(e) && _design.Open(LeftOf(e))) {
+                const LaneNode mouth = *_g.Find(MouthName(e, 0));  // a copy: adding a node moves the others
+                LaneNode& left = Add(LeftMouthName(e), mouth.At, mouth.Heading, mouth.Height);
+                left.SpeedLimit = mouth.SpeedLimit;
+                left.Twin = mouth.Name;
+                const std::string before = _g.Find(EntryName(e, 0))->Next.front();
+                Link(before, left.Name);
+            }
+        /// Each side's turns' inner nodes, and the middle nodes of its lanes straight on, by entry side.
+        std::array<std::vector<std::string>, 4> lefts, rights, straights;
+        std::vector<Crossing> crossings;
+        const auto cross = [&](Side from, const std::string& stop, std::vector<std::string> inside,
+                               const std::string& leave, bool left) {
+            inside.push_back(leave);
+            crossings.push_back({from, stop, std::move(inside), left});
+        };
         for (Side e : AllSides) {
             const int nIn = _design.LanesOn(e);
             for (Side x : AllSides) {
                 if (x == e || !_design.Open(x) || nIn == 0) continue;
                 const int nOut = _design.LanesOn(x);
                 if (x == Opposite(e)) {
-                    for (int i = 0; i < nIn; ++i) Link(MouthName(e, i), LeaveName(x, std::min(i, nOut - 1)));
+                    // Straight on, by a node in the middle of the box: the leave node is shared with the turns.
+                    for (int i = 0; i < nIn; ++i) {
+                        const std::string leave = LeaveName(x, std::min(i, nOut - 1));
+                        straights[Index(e)].push_back(Path(MouthName(e, i), leave, 1, Turn::None, TurnSpeed).front());
+                        cross(e, MouthName(e, i), {straights[Index(e)].back()}, leave, false);
+                    }
                 } else if (x == RightOf(e)) {
-                    Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1),
-                         TurnNodesBetween(MouthName(e, nIn - 1), LeaveName(x, nOut - 1)), Turn::Right, TurnSpeed);
+                    rights[Index(e)] =
+                        Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1),
+                             TurnNodesBetween(MouthName(e, nIn - 1), LeaveName(x, nOut - 1)), Turn::Right, TurnSpeed);
+                    cross(e, MouthName(e, nIn - 1), rights[Index(e)], LeaveName(x, nOut - 1), false);
                 } else {
-                    const std::vector<std::string> inner =
-                        Path(MouthName(e, 0), LeaveName(x, 0), TurnNodesBetween(MouthName(e, 0), LeaveName(x, 0)),
-                             Turn::Left, TurnSpeed);
-                    // Turning left crosses the oncoming traffic, which goes first.
-                    const Side oncoming = Opposite(e);
-                    for (int i = 0; i < _design.LanesOn(oncoming); ++i)
-                        _g.Find(inner.front())->Priorities.push_back(MouthName(oncoming, i));
+                    lefts[Index(e)] = Path(LeftMouthName(e), LeaveName(x, 0),
+                                           TurnNodesBetween(LeftMouthName(e), LeaveName(x, 0)), Turn::Left, TurnSpeed);
+                    cross(e, LeftMouthName(e), lefts[Index(e)], LeaveName(x, 0), true);
                 }
             }
+        }
+        ClearTheBox(crossings);
+        // Turning left crosses the oncoming traffic, which goes first: the cars bound for its stop line, those
+        // already crossing straight on, and those turning right into the same road. The oncoming left turn passes in
+        // front and is no reason to wait, or two cars turning left would wait for each other for ever.
+        for (Side e : AllSides) {
+            if (lefts[Index(e)].empty()) continue;
+            const Side oncoming = Opposite(e);
+            LaneNode& giveWay = *_g.Find(lefts[Index(e)].front());
+            for (int i = 0; i < _design.LanesOn(oncoming); ++i) giveWay.Priorities.push_back(MouthName(oncoming, i));
+            for (const std::string& across : straights[Index(oncoming)]) giveWay.Priorities.push_back(across);
+            for (const std::string& turning : rights[Index(oncoming)]) giveWay.Priorities.push_back(turning);
+            std::sort(giveWay.Priorities.begin(), giveWay.Priorities.end());
+            giveWay.Priorities.erase(std::unique(giveWay.Priorities.begin(), giveWay.Priorities.end()),
+                                     giveWay.Priorities.end());
         }
         if (_design.Type == Kind::Priority) {
             for (Side minor : AllSides) {
                 if (!_design.Open(minor) || major(minor)) continue;
-                for (int i = 0; i < _design.LanesOn(minor); ++i)
+                std::vector<std::string> waiting;
+                for (int i = 0; i < _design.LanesOn(minor); ++i) waiting.push_back(MouthName(minor, i));
+                if (_g.Find(LeftMouthName(minor))) waiting.push_back(LeftMouthName(minor));
+                for (const std::string& name : waiting)
                     for (Side s : AllSides)
-                        if (_design.Open(s) && major(s))
+                        if (_design.Open(s) && major(s)) {
                             for (int j = 0; j < _design.LanesOn(s); ++j)
-                                _g.Find(MouthName(minor, i))->Priorities.push_back(MouthName(s, j));
+                                _g.Find(name)->Priorities.push_back(MouthName(s, j));
+                            if (_g.Find(LeftMouthName(s))) _g.Find(name)->Priorities.push_back(LeftMouthName(s));
+                        }
             }
         } else {
-            for (Side s : AllSides)
+            for (Side s : AllSides) {
                 for (int i = 0; i < _design.LanesOn(s); ++i) _g.StopNodes[Index(s)].push_back(MouthName(s, i));
+                if (_g.Find(LeftMouthName(s))) _g.StopNodes[Index(s)].push_back(LeftMouthName(s));
+            }
         }
     }
 

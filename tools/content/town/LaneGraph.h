@@ -21,6 +21,8 @@ struct LaneNode {
     std::vector<std::string> Next;
     std::vector<std::string> Priorities;  ///< Approaches that go first.
     std::string Opposite;
+    /// The node of the same lane at the same place, whose opposite this one shares; empty for most.
+    std::string Twin;
     float SpeedLimit = 50;  ///< km/h
     Turn Turning = Turn::None;
     /// The trigger's width across the lane, metres. Lane entries span the whole road, pavements included.

@@ -386,7 +386,7 @@ private:
     }
 
     void Roundabout() {
-        constexpr float island = 13.5f, outer = 20.5f, ring = outer + PavementWidth;
+        constexpr float island = 13.5f, outer = RingOuterKerb, ring = outer + PavementWidth;
         constexpr int pieces = 48;
         MeshBuilder& road = Paint(_flat, RoadMat());
         const auto polar = [](float r, float a) { return Vec2{std::cos(a), std::sin(a)} * r; };

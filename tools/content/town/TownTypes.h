@@ -65,10 +65,11 @@ inline constexpr float Half = CellSize / 2;
 inline constexpr float LaneWidth = 3.5f;
 inline constexpr float PavementWidth = 3;
 inline constexpr float KerbHeight = 0.15f;
-inline constexpr float EdgeNode = 52;      ///< Lane entries and exits lie this far from the centre.
-inline constexpr float SlopeRise = 5;      ///< A slope cell climbs this much from its low side to its high side.
-inline constexpr float DeckHeight = 5;     ///< The overpass's upper road.
-inline constexpr float TriggerHeight = 4;  ///< Lane triggers reach this far up from the road.
+inline constexpr float EdgeNode = 52;          ///< Lane entries and exits lie this far from the centre.
+inline constexpr float SlopeRise = 5;          ///< A slope cell climbs this much from its low side to its high side.
+inline constexpr float DeckHeight = 5;         ///< The overpass's upper road.
+inline constexpr float TriggerHeight = 4;      ///< Lane triggers reach this far up from the road.
+inline constexpr float RingOuterKerb = 20.5f;  ///< A roundabout's carriageway ends this far from its centre.
 
 /// The distance from a road's centre line to the middle of its lane `i` (0 nearest the centre line).
 inline float LaneOffset(int i) {

@@ -8,8 +8,10 @@
 
 namespace bly::town {
 
-/// The cell record's "npcs" object ({"min", "max", "targets"}), or null for a cell where nobody walks: one that is
-/// not flat, or whose pavements are broken by a ring or a quay. Beside a forecourt people walk the other pavement.
+/// The cell record's "npcs" object ({"min", "max", "targets"}), or null for a cell where nobody walks: a bridge, a
+/// tunnel, a quay, a toll gate, a road that narrows from four lanes to two, or a facility on a junction. Beside a
+/// forecourt people walk the other pavement; round a roundabout they walk from arm to arm on the outer pavement. The
+/// map keeps no heights: on a slope the game sets each waypoint down on the pavement.
 nlohmann::ordered_json PedestrianWalks(const CellDesign& design);
 
 }  // namespace bly::town
