@@ -1,6 +1,8 @@
 #include "platform/render/Mesh.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "platform/core/Assets.h"
 #include "platform/render/MeshBuilder.h"
@@ -30,9 +32,46 @@ void Mesh::Changed() {
 }
 
 Submesh Mesh::SubmeshAt(size_t index) const {
-    if (Submeshes.empty()) return {0, static_cast<uint32_t>(Indices.size())};
+    if (Submeshes.empty()) return {0, static_cast<uint32_t>(IndexCount())};
     return Submeshes.at(index);
 }
+
+namespace {
+
+/// A vertex as the GPU keeps it: the normal in signed bytes, which light as well as floats do.
+struct PackedVertex {
+    Vec3 Position;
+    std::array<int8_t, 4> Normal;
+    Vec2 Uv;
+    std::array<uint8_t, 4> Color;
+};
+
+/// The same with the skin's bones.
+struct SkinnedVertex {
+    PackedVertex Base;
+    std::array<uint8_t, 4> Joints;
+    std::array<uint8_t, 4> Weights;
+};
+
+PackedVertex Pack(const Vertex& v) {
+    PackedVertex packed{v.Position, {}, v.Uv, v.Color};
+    for (int axis = 0; axis < 3; ++axis)
+        packed.Normal[static_cast<size_t>(axis)] = static_cast<int8_t>(std::lround(Clamp(v.Normal[axis], -1, 1) * 127));
+    packed.Normal[3] = 0;
+    return packed;
+}
+
+template <class T>
+void UploadVertices(const std::vector<T>& vertices) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(T)), vertices.data(),
+                 GL_STATIC_DRAW);
+}
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
 
 void Mesh::Bind() {
     if (!_dirty) {
@@ -47,25 +86,62 @@ void Mesh::Bind() {
     }
     glBindVertexArray(_vao.Get());
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer.Get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Vertices.size() * sizeof(Vertex)), Vertices.data(),
-                 GL_STATIC_DRAW);
+    const bool skinned = IsSkinned();
+    GLsizei stride = sizeof(PackedVertex);
+    if (skinned) {
+        std::vector<SkinnedVertex> packed;
+        packed.reserve(Vertices.size());
+        for (const Vertex& v : Vertices) packed.push_back({Pack(v), v.Joints, v.Weights});
+        UploadVertices(packed);
+        stride = sizeof(SkinnedVertex);
+    } else {
+        std::vector<PackedVertex> packed;
+        packed.reserve(Vertices.size());
+        for (const Vertex& v : Vertices) packed.push_back(Pack(v));
+        UploadVertices(packed);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer.Get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Indices.size() * sizeof(uint32_t)), Indices.data(),
-                 GL_STATIC_DRAW);
-    const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
-    constexpr GLsizei stride = sizeof(Vertex);
+    if (Vertices.size() <= std::numeric_limits<uint16_t>::max() + size_t{1}) {
+        const std::vector<uint16_t> narrow(Indices.begin(), Indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)), narrow.data(),
+                     GL_STATIC_DRAW);
+        _indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Indices.size() * sizeof(uint32_t)),
+                     Indices.data(), GL_STATIC_DRAW);
+        _indexType = GL_UNSIGNED_INT;
+    }
     glEnableVertexAttribArray(Attribute::Position);
-    glVertexAttribPointer(Attribute::Position, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, Position)));
+    glVertexAttribPointer(Attribute::Position, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PackedVertex, Position)));
     glEnableVertexAttribArray(Attribute::Normal);
-    glVertexAttribPointer(Attribute::Normal, 3, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, Normal)));
+    glVertexAttribPointer(Attribute::Normal, 3, GL_BYTE, GL_TRUE, stride, Offset(offsetof(PackedVertex, Normal)));
     glEnableVertexAttribArray(Attribute::Uv);
-    glVertexAttribPointer(Attribute::Uv, 2, GL_FLOAT, GL_FALSE, stride, offset(offsetof(Vertex, Uv)));
+    glVertexAttribPointer(Attribute::Uv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(PackedVertex, Uv)));
     glEnableVertexAttribArray(Attribute::Color);
-    glVertexAttribPointer(Attribute::Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset(offsetof(Vertex, Color)));
-    glEnableVertexAttribArray(Attribute::Joints);
-    glVertexAttribPointer(Attribute::Joints, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, offset(offsetof(Vertex, Joints)));
-    glEnableVertexAttribArray(Attribute::Weights);
-    glVertexAttribPointer(Attribute::Weights, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset(offsetof(Vertex, Weights)));
+    glVertexAttribPointer(Attribute::Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(PackedVertex, Color)));
+    if (skinned) {
+        glEnableVertexAttribArray(Attribute::Joints);
+        glVertexAttribPointer(Attribute::Joints, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                              Offset(offsetof(SkinnedVertex, Joints)));
+        glEnableVertexAttribArray(Attribute::Weights);
+        glVertexAttribPointer(Attribute::Weights, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              Offset(offsetof(SkinnedVertex, Weights)));
+    } else {
+        glDisableVertexAttribArray(Attribute::Joints);
+        glDisableVertexAttribArray(Attribute::Weights);
+    }
+    if (!KeepAfterUpload) {
+        _indexCount = Indices.size();
+        Vertices = {};
+        Indices = {};
+    }
+}
+
+void Mesh::Draw(const Submesh& range) const {
+    const size_t indexSize = _indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.IndexCount), _indexType,
+                   Offset(static_cast<size_t>(range.FirstIndex) * indexSize));
 }
 
 }  // namespace bly

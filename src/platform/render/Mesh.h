@@ -29,7 +29,8 @@ struct Submesh {
 };
 
 /// Triangles in the model's own space. As an asset, "<model>/<mesh>" is a mesh of a glTF model, and the
-/// built-in names "Cube", "Plane", "Quad" and "Sphere" are made in code. Uploaded when first drawn.
+/// built-in names "Cube", "Plane", "Quad" and "Sphere" are made in code. Uploaded when first drawn, in a packed form
+/// of about half the size of `Vertex`: normals in bytes, and bone weights only where a skin needs them.
 class Mesh {
 public:
     static std::shared_ptr<Mesh> Load(const std::string& name);
@@ -40,20 +41,29 @@ public:
     std::vector<Submesh> Submeshes;  ///< Empty means one for all the indices.
     /// For skinning: from the model's space into each bone's, in the order of `Vertex::Joints`.
     std::vector<Mat4> InverseBindMatrices;
+    /// Keeps `Vertices` and `Indices` once they are uploaded. A model's meshes let them go, for nothing reads them
+    /// after that and the driver holds a copy of its own; such a mesh cannot be changed after its first draw.
+    bool KeepAfterUpload = true;
 
     /// Works out the bounds, and makes the GPU copy again on the next draw. Call after changing the vertices.
     void Changed();
     const Bounds& LocalBounds() const { return _bounds; }
     size_t SubmeshCount() const { return Submeshes.empty() ? 1 : Submeshes.size(); }
     Submesh SubmeshAt(size_t index) const;
-    size_t TriangleCount() const { return Indices.size() / 3; }
+    size_t TriangleCount() const { return IndexCount() / 3; }
     bool IsSkinned() const { return !InverseBindMatrices.empty(); }
 
     /// Binds the vertex array, uploading first if needed. Needs a current context.
     void Bind();
+    /// Draws one submesh's triangles; the mesh must be bound.
+    void Draw(const Submesh& range) const;
 
 private:
+    size_t IndexCount() const { return Indices.empty() ? _indexCount : Indices.size(); }
+
     Bounds _bounds;
+    size_t _indexCount = 0;               ///< Of `Indices`, also once they are let go.
+    GLenum _indexType = GL_UNSIGNED_INT;  ///< As uploaded: 16 bits where the vertices allow.
     gl::VertexArray _vao;
     gl::Buffer _vertexBuffer, _indexBuffer;
     bool _dirty = true;

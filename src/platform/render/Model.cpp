@@ -229,9 +229,11 @@ private:
                 AddPrimitive(*mesh, primitive);
                 entry.Materials.push_back(MaterialFor(primitive.material));
             }
-            // The model keeps its geometry for as long as it is cached: no room is left over from growing it.
+            // Until its first draw the model keeps its geometry with no room left over from growing it; then the
+            // driver's copy is the only one.
             mesh->Vertices.shrink_to_fit();
             mesh->Indices.shrink_to_fit();
+            mesh->KeepAfterUpload = false;
             mesh->Changed();
             entry.Geometry = std::move(mesh);
             _model.Meshes.push_back(std::move(entry));

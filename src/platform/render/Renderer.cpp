@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
@@ -60,7 +62,10 @@ Renderer::Renderer()
     _core->Quality = SettingsFor(_quality);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (GLsync frame : _inFlight)
+        if (frame) glDeleteSync(frame);
+}
 
 QualitySettings Renderer::SettingsFor(QualityLevel level) {
     QualitySettings settings;
@@ -268,9 +273,25 @@ void Renderer::OnDraw() {
         Shared<Window>().Present();
     } else {
         _canvas->Discard();
+        WaitForFramesInFlight();
     }
     _lastFrame = stats;
     SendVisibility();
+}
+
+void Renderer::WaitForFramesInFlight() {
+    // A frame that is not shown still draws mirrors, tiles and signs into their targets, and nothing else waits for
+    // that drawing. The software driver queues the drawing of each target apart, with a megabyte or more of its own
+    // memory, starts a new queue while the earlier ones are still being drawn, and keeps every queue it ever made: so
+    // frames that run ahead of the drawing would leave it holding a hundred megabytes. A few frames in flight keep the
+    // drawing as busy as an unbounded queue does.
+    GLsync& oldest = _inFlight[0];
+    if (oldest) {
+        glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(oldest);
+    }
+    std::rotate(_inFlight.begin(), _inFlight.begin() + 1, _inFlight.end());
+    _inFlight.back() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Renderer::Render(Camera& camera) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -88,6 +89,7 @@ private:
     void UpdateVisibility();
     void SendVisibility();
     std::vector<Camera*> CamerasInOrder(bool everyFrameOnly) const;
+    void WaitForFramesInFlight();
 
     std::unique_ptr<SceneRenderer> _core;
     std::unique_ptr<Canvas> _canvas;
@@ -111,6 +113,8 @@ private:
 
     std::vector<std::function<void(const Image&)>> _screenshots;
     FrameStats _lastFrame;
+    static constexpr size_t FramesInFlight = 3;      ///< Undrawn frames whose drawing may still be under way.
+    std::array<GLsync, FramesInFlight> _inFlight{};  ///< Signalled once each one's drawing is done, oldest first.
 };
 
 }  // namespace bly

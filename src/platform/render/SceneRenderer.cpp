@@ -263,8 +263,7 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
             bound->Bind();
         }
         const Submesh range = item.Geometry->SubmeshAt(item.Submesh);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.IndexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(range.FirstIndex) * sizeof(uint32_t)));
+        item.Geometry->Draw(range);
         frame.Stats.ShadowTriangles += range.IndexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -412,8 +411,7 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
             frame.Geometry->Bind();
         }
         const Submesh range = item.Geometry->SubmeshAt(item.Submesh);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.IndexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(range.FirstIndex) * sizeof(uint32_t)));
+        item.Geometry->Draw(range);
         ++frame.Stats.DrawCalls;
         frame.Stats.Triangles += range.IndexCount / 3;
     }

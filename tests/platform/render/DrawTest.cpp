@@ -74,6 +74,38 @@ TEST_F(DrawTest, AnUnlitRedQuadReadsRed) {
     EXPECT_LT(pixel.B, .02f);
 }
 
+// The GPU copy takes 16-bit indices where it can and 32-bit ones past 65,536 vertices; a mesh that lets its own copy
+// go after the upload draws again from the driver's and still counts its triangles.
+TEST_F(DrawTest, BigMeshesAndMeshesThatLetTheirCopyGoDrawAsTheOthers) {
+    auto red = Material::Make("unlit", Color::Red);
+    for (const bool big : {false, true}) {
+        DrawItem item = Quad(*red, 2);
+        Mesh& mesh = *meshes.back();
+        if (big) {
+            // Quads behind the camera before the one seen, so that its indices lie past 16 bits.
+            const std::vector<Vertex> seen = mesh.Vertices;
+            const std::vector<uint32_t> seenIndices = mesh.Indices;
+            mesh.Vertices.clear();
+            mesh.Indices.clear();
+            MeshBuilder builder(mesh);
+            for (int i = 0; i < 17000; ++i) builder.Quad({0, 0, -5}, {1, 1});
+            const auto first = static_cast<uint32_t>(mesh.Vertices.size());
+            mesh.Vertices.insert(mesh.Vertices.end(), seen.begin(), seen.end());
+            for (uint32_t index : seenIndices) mesh.Indices.push_back(first + index);
+            mesh.Changed();
+            item.WorldBounds = mesh.LocalBounds();
+        }
+        mesh.KeepAfterUpload = big;
+        const size_t triangles = mesh.TriangleCount();
+        for (int pass = 0; pass < 2; ++pass) {
+            renderer->Draw(Camera(), std::span(&item, 1), {}, noFog, Shared<Window>().Screen());
+            EXPECT_GT(Centre().R, .98f) << (big ? "big" : "small") << ", draw " << pass + 1;
+        }
+        EXPECT_EQ(mesh.Vertices.empty(), !big);
+        EXPECT_EQ(mesh.TriangleCount(), triangles);
+    }
+}
+
 TEST_F(DrawTest, FogTintsFarObjectsOnly) {
     auto white = Material::Make("unlit", Color::White);
     Environment fog;
