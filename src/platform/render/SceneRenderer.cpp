@@ -65,6 +65,7 @@ struct SceneRenderer::Frame {
     const LightData* Sun = nullptr;
     bool Shadows = false;
     Mat4 ShadowMatrix{1};
+    Mat4 ShadowViewProj{1};  ///< The sun's box that the map covers.
     FrameStats Stats;
     std::unordered_map<const ShaderProgram*, bool> Prepared;
     const ShaderProgram* Program = nullptr;
@@ -216,6 +217,7 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
     const Mat4 lightViewProj = lightProj * lightView;
     const Mat4 bias = glm::translate(Mat4(1), Vec3(.5f)) * glm::scale(Mat4(1), Vec3(.5f));
     frame.ShadowMatrix = bias * lightViewProj;
+    frame.ShadowViewProj = lightViewProj;
 
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer.Get());
     glViewport(0, 0, _shadowMapSize, _shadowMapSize);
@@ -373,7 +375,10 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
         unsigned variant = skinned ? Skinned : NoVariant;
         int lights = 0;
         if (material.Shader == "lit") {
-            if (frame.Shadows && item.ReceiveShadows) variant |= Shadowed;
+            // What lies wholly outside the map's box takes no shadow lookup: a software rasteriser samples the map for
+            // every pixel the program runs on, even where the answer is known.
+            if (frame.Shadows && item.ReceiveShadows && InFrustum(frame.ShadowViewProj, item.WorldBounds))
+                variant |= Shadowed;
             variant |= CutoutBit(material);
             // Without lamps near it, an object takes a program with no light loop at all.
             lights = PickLights(frame, item);
