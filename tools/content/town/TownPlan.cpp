@@ -455,9 +455,9 @@ void TownPlan::Furnish() {
             taken.emplace_back(at, std::max(kind.Width, kind.Depth) / 2 + 1);
             taken.emplace_back(f * 24.f, 13.f);
         }
-        // The centre's roundabout is its square: a festive tree stands on the island.
+        // The centre's roundabout is its square: a festive tree stands on the island, beside the one in its middle.
         if (design.Type == Kind::Roundabout && design.Style == Look::Centre)
-            place(_objects.Get("xmas_tree"), {}, Out(Side::S));
+            place(_objects.Get("xmas_tree"), (Out(Side::S) + Out(Side::W)) * 5.f, Out(Side::S));
         if (design.Type == Kind::Toll || design.Type == Kind::Ferry) {
             // One barrier for each way, across its own half of the road at the canopy or the quay.
             const Vec2 d = Out(open[1]);
