@@ -74,10 +74,7 @@ float GroundSpeed(const TrafficCar& car) {
 
 float TrafficWatch::LaneOffset(const TrafficCar& car, const std::vector<const TrafficWaypoint*>& passed) {
     std::vector<const TrafficWaypoint*> lane(passed);
-    // The last node is from before the car was pooled until it passes its first.
-    const TrafficWaypoint *last = car.Last(), *next = car.Next();
-    if (last && next && Linked(*last, *next) && (lane.empty() || lane.back() != last)) lane.push_back(last);
-    lane.push_back(next);
+    lane.push_back(car.Next());
     lane.push_back(car.Forward());
     const Vec3 p = Flat(car.Object().Position());
     float best = -1;
@@ -151,7 +148,15 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         const bool held = IsHeldBy(car, player);
         const float speed = GroundSpeed(car);
 
-        // Off the lane; pulling over for the beacons takes it a little farther to the right.
+        // Off the lane; pulling over for the beacons takes it a little farther to the right. The lane behind is
+        // the nodes it headed for and the one it passed last: a car passes its first node as it is set down.
+        const auto remember = [&](const TrafficWaypoint* node) {
+            if (!node || (!seen.Passed.empty() && seen.Passed.back().Get() == node)) return;
+            seen.Passed.emplace_back(const_cast<TrafficWaypoint*>(node));
+            if (seen.Passed.size() > PassedKept) seen.Passed.erase(seen.Passed.begin());
+        };
+        if (heading != next) remember(heading);
+        if (car.Last() && next && Linked(*car.Last(), *next)) remember(car.Last());
         std::vector<const TrafficWaypoint*> passed;
         for (const Ref<TrafficWaypoint>& node : seen.Passed) passed.push_back(node.Get());
         const float offset = held ? 0 : LaneOffset(car, passed);
@@ -174,10 +179,6 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         }
         if (heading != next) {
             seen.Committed = false;
-            if (heading) {
-                seen.Passed.emplace_back(const_cast<TrafficWaypoint*>(heading));
-                if (seen.Passed.size() > PassedKept) seen.Passed.erase(seen.Passed.begin());
-            }
             if (next && std::none_of(_visited.begin(), _visited.end(),
                                      [&](const Ref<TrafficWaypoint>& n) { return n.Get() == next; }))
                 _visited.emplace_back(const_cast<TrafficWaypoint*>(next));
