@@ -47,7 +47,15 @@ std::string GivesWayTo(const TrafficCar& car) {
             if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
         for (const Ref<TrafficLogic>& on : approach->Vehicles())
             if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
-        if (!names.empty()) return names + " on " + approach->Object().Name;
+        if (names.empty()) continue;
+        // And what holds that one up.
+        const TrafficCar* first = nullptr;
+        for (const Ref<SimpleTraffic>& on : approach->SimpleVehicles())
+            if (!first && on) first = on.Get();
+        for (const Ref<TrafficLogic>& on : approach->Vehicles())
+            if (!first && on) first = on.Get();
+        return fmt::format("{} on {} ({} braking for {}, sees {})", names, approach->Object().Name,
+                           first->Object().Name, first->BrakeCause(), Sight(*first));
     }
     return "nobody";
 }
@@ -142,6 +150,8 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         // A car set down anew, back from the pool between two looks, brings nothing of its last life along.
         const Vec3 at = car.Object().Position();
         if (seen.Watched && LengthSq(Flat(at - seen.At)) > SetDownJump * SetDownJump) seen = Car{};
+        // Standing is going nowhere: a car pressed against another keeps the speed it is given.
+        const float moved = seen.Watched && dt > 0 ? Length(Flat(at - seen.At)) / dt : StandingSpeed;
         seen.Watched = true;
         seen.At = at;
         const TrafficWaypoint* heading = seen.Heading.Get();
@@ -190,7 +200,7 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         seen.HeadingStop = next && next->Stop();
 
         // Standing: a suspended car waits for the session, and the player's own queue is the player's doing.
-        if (!car.IsEnabled() || held || speed >= StandingSpeed) {
+        if (!car.IsEnabled() || held || moved >= StandingSpeed) {
             seen.Stood = 0;
         } else {
             seen.Stood += dt;
