@@ -47,7 +47,15 @@ std::string GivesWayTo(const TrafficCar& car) {
             if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
         for (const Ref<TrafficLogic>& on : approach->Vehicles())
             if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
-        if (!names.empty()) return names + " on " + approach->Object().Name;
+        if (names.empty()) continue;
+        // And what holds that one up.
+        const TrafficCar* first = nullptr;
+        for (const Ref<SimpleTraffic>& on : approach->SimpleVehicles())
+            if (!first && on) first = on.Get();
+        for (const Ref<TrafficLogic>& on : approach->Vehicles())
+            if (!first && on) first = on.Get();
+        return fmt::format("{} on {} ({} braking for {}, sees {})", names, approach->Object().Name,
+                           first->Object().Name, first->BrakeCause(), Sight(*first));
     }
     return "nobody";
 }
@@ -74,10 +82,7 @@ float GroundSpeed(const TrafficCar& car) {
 
 float TrafficWatch::LaneOffset(const TrafficCar& car, const std::vector<const TrafficWaypoint*>& passed) {
     std::vector<const TrafficWaypoint*> lane(passed);
-    // The last node is from before the car was pooled until it passes its first.
-    const TrafficWaypoint *last = car.Last(), *next = car.Next();
-    if (last && next && Linked(*last, *next) && (lane.empty() || lane.back() != last)) lane.push_back(last);
-    lane.push_back(next);
+    lane.push_back(car.Next());
     lane.push_back(car.Forward());
     const Vec3 p = Flat(car.Object().Position());
     float best = -1;
@@ -145,13 +150,23 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         // A car set down anew, back from the pool between two looks, brings nothing of its last life along.
         const Vec3 at = car.Object().Position();
         if (seen.Watched && LengthSq(Flat(at - seen.At)) > SetDownJump * SetDownJump) seen = Car{};
+        // Standing is going nowhere: a car pressed against another keeps the speed it is given.
+        const float moved = seen.Watched && dt > 0 ? Length(Flat(at - seen.At)) / dt : StandingSpeed;
         seen.Watched = true;
         seen.At = at;
         const TrafficWaypoint* heading = seen.Heading.Get();
         const bool held = IsHeldBy(car, player);
         const float speed = GroundSpeed(car);
 
-        // Off the lane; pulling over for the beacons takes it a little farther to the right.
+        // Off the lane; pulling over for the beacons takes it a little farther to the right. The lane behind is
+        // the nodes it headed for and the one it passed last: a car passes its first node as it is set down.
+        const auto remember = [&](const TrafficWaypoint* node) {
+            if (!node || (!seen.Passed.empty() && seen.Passed.back().Get() == node)) return;
+            seen.Passed.emplace_back(const_cast<TrafficWaypoint*>(node));
+            if (seen.Passed.size() > PassedKept) seen.Passed.erase(seen.Passed.begin());
+        };
+        if (heading != next) remember(heading);
+        if (car.Last() && next && Linked(*car.Last(), *next)) remember(car.Last());
         std::vector<const TrafficWaypoint*> passed;
         for (const Ref<TrafficWaypoint>& node : seen.Passed) passed.push_back(node.Get());
         const float offset = held ? 0 : LaneOffset(car, passed);
@@ -174,10 +189,6 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         }
         if (heading != next) {
             seen.Committed = false;
-            if (heading) {
-                seen.Passed.emplace_back(const_cast<TrafficWaypoint*>(heading));
-                if (seen.Passed.size() > PassedKept) seen.Passed.erase(seen.Passed.begin());
-            }
             if (next && std::none_of(_visited.begin(), _visited.end(),
                                      [&](const Ref<TrafficWaypoint>& n) { return n.Get() == next; }))
                 _visited.emplace_back(const_cast<TrafficWaypoint*>(next));
@@ -189,7 +200,7 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         seen.HeadingStop = next && next->Stop();
 
         // Standing: a suspended car waits for the session, and the player's own queue is the player's doing.
-        if (!car.IsEnabled() || held || speed >= StandingSpeed) {
+        if (!car.IsEnabled() || held || moved >= StandingSpeed) {
             seen.Stood = 0;
         } else {
             seen.Stood += dt;

@@ -54,7 +54,7 @@ public:
     /// one that does.
     static bool IsHeldBy(const TrafficCar& car, const SceneObject* player, int depth = 0);
     /// The car's distance across the ground from its lane, m: from the polyline through the nodes it `passed`
-    /// (oldest first), its last, next and look-ahead nodes. 0 without two linked nodes.
+    /// (oldest first), its next and its look-ahead node. 0 without two linked nodes.
     static float LaneOffset(const TrafficCar& car, const std::vector<const TrafficWaypoint*>& passed);
 
 private:
@@ -63,13 +63,13 @@ private:
         bool HeadingStop = false;
         bool Committed = false;                    ///< Too near its line when the light turned red.
         bool OffRoad = false;                      ///< A fault counts once, when the car leaves its lane.
-        std::vector<Ref<TrafficWaypoint>> Passed;  ///< The last few nodes it headed for, oldest first.
+        std::vector<Ref<TrafficWaypoint>> Passed;  ///< The last few nodes it passed, oldest first.
         Vec3 At{0};                                ///< Where it was at the last look.
         bool Watched = false;
         float Stood = 0;  ///< s
     };
 
-    static constexpr size_t PassedKept = 2;
+    static constexpr size_t PassedKept = 3;
 
     void Note(int& count, const std::string& what);
     void CheckPool(const TrafficSystem& system);

@@ -21,6 +21,11 @@ constexpr float BendSpeed = 35;
 /// few metres keeps it on the curve instead of cutting across to a far one; closer than a car's length, it would be
 /// inside the next trigger before the node is its next.
 constexpr float TurnNodeSpacing = 5.5f;
+/// Nodes straight across a junction's box.
+constexpr int StraightNodes = 3;
+/// Nodes between a roundabout's give-way line and the ring, and between the ring and the arm: the way in and out is
+/// an S-bend, and a car on its wheels cuts one with a single node across the lane of the other way.
+constexpr int RingLinkNodes = 3;
 
 std::string EntryName(Side s, int lane) {
     return std::string("E_") + Letter(s) + std::to_string(lane);
@@ -221,12 +226,11 @@ private:
     }
 
     /// One way across a junction: from its stop line, the nodes a car heads for inside the box, the leave node last.
-    /// A car heading for one of them, but the leave node, is inside the box.
+    /// A car heading for one of them, but the leave node, is inside the box; none of them has a car give way.
     struct Crossing {
         Side From;
         std::string Stop;
         std::vector<std::string> Inside;
-        bool Left;  ///< A left turn: its first inner node is where it gives way, not yet across anyone's way.
     };
 
     /// A car that has begun to cross is let through: every stop line waits while a car is inside the box on a way
@@ -243,7 +247,7 @@ private:
                 if (inside.From == waiting.From || PolylineGap(line(waiting), line(inside)) >= PassingGap) continue;
                 LaneNode& stop = *_g.Find(waiting.Stop);
                 // Not the leave node: every way out by that road shares it.
-                for (size_t k = inside.Left ? 1 : 0; k + 1 < inside.Inside.size(); ++k)
+                for (size_t k = 0; k + 1 < inside.Inside.size(); ++k)
                     if (std::find(stop.Priorities.begin(), stop.Priorities.end(), inside.Inside[k]) ==
                         stop.Priorities.end())
                         stop.Priorities.push_back(inside.Inside[k]);
@@ -274,9 +278,9 @@ private:
         std::array<std::vector<std::string>, 4> lefts, rights, straights;
         std::vector<Crossing> crossings;
         const auto cross = [&](Side from, const std::string& stop, std::vector<std::string> inside,
-                               const std::string& leave, bool left) {
+                               const std::string& leave) {
             inside.push_back(leave);
-            crossings.push_back({from, stop, std::move(inside), left});
+            crossings.push_back({from, stop, std::move(inside)});
         };
         for (Side e : AllSides) {
             const int nIn = _design.LanesOn(e);
@@ -284,32 +288,36 @@ private:
                 if (x == e || !_design.Open(x) || nIn == 0) continue;
                 const int nOut = _design.LanesOn(x);
                 if (x == Opposite(e)) {
-                    // Straight on, by a node in the middle of the box: the leave node is shared with the turns.
+                    // Straight on, by nodes across the box: the leave node is shared with the turns, so a car
+                    // heading for it counts as out of the box, and the last of them is past the turns it crosses.
                     for (int i = 0; i < nIn; ++i) {
                         const std::string leave = LeaveName(x, std::min(i, nOut - 1));
-                        straights[Index(e)].push_back(Path(MouthName(e, i), leave, 1, Turn::None, TurnSpeed).front());
-                        cross(e, MouthName(e, i), {straights[Index(e)].back()}, leave, false);
+                        const std::vector<std::string> across =
+                            Path(MouthName(e, i), leave, StraightNodes, Turn::None, TurnSpeed);
+                        straights[Index(e)].insert(straights[Index(e)].end(), across.begin(), across.end());
+                        cross(e, MouthName(e, i), across, leave);
                     }
                 } else if (x == RightOf(e)) {
                     rights[Index(e)] =
                         Path(MouthName(e, nIn - 1), LeaveName(x, nOut - 1),
                              TurnNodesBetween(MouthName(e, nIn - 1), LeaveName(x, nOut - 1)), Turn::Right, TurnSpeed);
-                    cross(e, MouthName(e, nIn - 1), rights[Index(e)], LeaveName(x, nOut - 1), false);
+                    cross(e, MouthName(e, nIn - 1), rights[Index(e)], LeaveName(x, nOut - 1));
                 } else {
                     lefts[Index(e)] = Path(LeftMouthName(e), LeaveName(x, 0),
                                            TurnNodesBetween(LeftMouthName(e), LeaveName(x, 0)), Turn::Left, TurnSpeed);
-                    cross(e, LeftMouthName(e), lefts[Index(e)], LeaveName(x, 0), true);
+                    cross(e, LeftMouthName(e), lefts[Index(e)], LeaveName(x, 0));
                 }
             }
         }
         ClearTheBox(crossings);
         // Turning left crosses the oncoming traffic, which goes first: the cars bound for its stop line, those
         // already crossing straight on, and those turning right into the same road. The oncoming left turn passes in
-        // front and is no reason to wait, or two cars turning left would wait for each other for ever.
+        // front and is no reason to wait, or two cars turning left would wait for each other for ever. It waits at
+        // its stop line: inside the box a car waiting to turn stands in the way of the turns from the side roads.
         for (Side e : AllSides) {
             if (lefts[Index(e)].empty()) continue;
             const Side oncoming = Opposite(e);
-            LaneNode& giveWay = *_g.Find(lefts[Index(e)].front());
+            LaneNode& giveWay = *_g.Find(LeftMouthName(e));
             for (int i = 0; i < _design.LanesOn(oncoming); ++i) giveWay.Priorities.push_back(MouthName(oncoming, i));
             for (const std::string& across : straights[Index(oncoming)]) giveWay.Priorities.push_back(across);
             for (const std::string& turning : rights[Index(oncoming)]) giveWay.Priorities.push_back(turning);
@@ -364,9 +372,9 @@ private:
             if (!_design.Open(s)) continue;
             const std::string in = std::string("R_") + Letter(s) + "in", out = std::string("R_") + Letter(s) + "out";
             for (int i = 0; i < _design.LanesOn(s); ++i) {
-                Path(MouthName(s, i), in, 1, Turn::Right, TurnSpeed);
+                Path(MouthName(s, i), in, RingLinkNodes, Turn::Right, TurnSpeed);
                 _g.Find(MouthName(s, i))->Priorities.push_back(out);
-                Path(out, LeaveName(s, i), 1, Turn::Right, TurnSpeed);
+                Path(out, LeaveName(s, i), RingLinkNodes, Turn::Right, TurnSpeed);
             }
         }
     }
