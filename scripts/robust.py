@@ -153,9 +153,8 @@ def deliveries(game, work, short, seeds=None):
         # The first round warms the pools; after it nothing may grow.
         if max(objects[1:]) > objects[1]:
             raise Failed(f"deliveries seed {seed}: the object count grows: {objects}")
-        # Rounds that reach parts of the town not seen before load their models, so a short run of three rounds fails
-        # only on growth as large as a leak of a drive's drawing surfaces, about 45 MB; the long runs hold 24 MB.
-        if max(heap[1:]) > heap[1] + (40 if short else 24):
+        # Rounds that reach parts of the town not seen before load their models: a few megabytes, well under 24.
+        if max(heap[1:]) > heap[1] + 24:
             raise Failed(f"deliveries seed {seed}: the heap in use grows: {heap}")
         return last["patients"]
 

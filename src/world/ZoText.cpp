@@ -127,6 +127,7 @@ Image ZoTextManager::DrawText(const std::string& text, int size, const Color& ba
     renderer.Core().Draw(clear, {}, {}, Environment{}, *_target);
 
     TextStyle style;
+    style.Face = renderer.Overlay().DefaultFont();  // the screen's glyphs: a font of its own would hold its own atlas
     style.Size = static_cast<float>(size);
     style.Tint = TextColor;
     style.Outline = Outline;

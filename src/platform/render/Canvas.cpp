@@ -191,9 +191,13 @@ Vec2 Canvas::MeasureText(std::string_view utf8, float width, const TextStyle& st
     return Layout(utf8, {0, 0, width, 0}, style, false);
 }
 
+const std::shared_ptr<Font>& Canvas::DefaultFont() {
+    if (!_defaultFont) _defaultFont = Font::Default();
+    return _defaultFont;
+}
+
 Vec2 Canvas::Layout(std::string_view utf8, const Rect& box, const TextStyle& style, bool draw) {
-    if (!_defaultFont && !style.Face) _defaultFont = Font::Default();
-    Font& font = style.Face ? *style.Face : *_defaultFont;
+    Font& font = style.Face ? *style.Face : *DefaultFont();
     const int pixels = std::max(4, static_cast<int>(std::lround(style.Size)));
     const std::vector<Letter> letters = ApplyColorCodes(Decode(utf8), style.Tint, style.ColorCodes);
     const float lineHeight = std::round(font.LineHeight(pixels) * style.LineSpacing);

@@ -75,6 +75,10 @@ public:
     /// The size the text would take, without drawing.
     Vec2 MeasureText(std::string_view utf8, float width, const TextStyle& style);
 
+    /// The game's font as this canvas draws it, loaded on first use. Another canvas that draws with it in its style
+    /// shares its glyphs, and the megabytes of their atlas.
+    const std::shared_ptr<Font>& DefaultFont();
+
     /// Draws what was collected into the target and forgets it.
     void Flush(RenderTarget& target, ShaderLibrary& shaders);
     /// Forgets what was collected without drawing it, for a frame that is not drawn.
