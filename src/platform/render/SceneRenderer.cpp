@@ -16,6 +16,8 @@ namespace {
 /// Shadow texels of stretch in front of the camera beyond `ShadowDistance`, so that casters just behind it still count.
 constexpr float ShadowBackReach = 25;  ///< Metres behind the shadow box's near side that casters are looked for.
 constexpr float ShadowSlopeBias = 2.5f, ShadowConstantBias = 4;
+/// Items whose bounding sphere would cover less than this many pixels across its radius are not drawn.
+constexpr float MinPixelRadius = 1;
 
 Vec3 Linear(const Color& color) {
     const Vec4 linear = color.ToLinear();
@@ -118,7 +120,11 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
         }
     }
 
-    // Culling, then the two orders.
+    // Culling, then the two orders. What would cover less than a pixel or so is left out too: it cannot be seen, and
+    // in a small view such as a mirror most of the town would be that.
+    RenderTarget& target = view.Target ? *view.Target : screen;
+    // Pixels across the radius of a sphere of one metre, one metre away.
+    const float pixelScale = view.Projection[1][1] * .5f * view.Rect.w * static_cast<float>(target.Height());
     std::vector<uint32_t> opaque, blended;
     opaque.reserve(items.size());
     std::vector<float> distance(items.size(), 0.f);
@@ -130,6 +136,11 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
         // Added light with no strength adds nothing: a lamp's pool by day costs no pixels.
         if (item.Surface->Blend == BlendMode::Additive && item.Surface->GetColor("_Color").A <= 0) continue;
         if (visible && item.Owner < visible->size()) (*visible)[item.Owner] = 1;
+        if (!item.NeverCull && !view.Orthographic) {
+            const float radius = Length(item.WorldBounds.Extents());
+            const float away = Length(item.WorldBounds.Centre() - view.Position) - radius;
+            if (away > 0 && radius * pixelScale < MinPixelRadius * away) continue;
+        }
         distance[i] = Dot(item.WorldBounds.Centre() - view.Position, view.Forward);
         (item.Surface->IsBlended() ? blended : opaque).push_back(i);
     }
@@ -144,7 +155,6 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
     frame.Shadows = view.Shadows && frame.Sun && frame.Sun->Shadows && Quality.ShadowMapSize > 0;
     if (frame.Shadows) DrawShadowMap(frame, items);
 
-    RenderTarget& target = view.Target ? *view.Target : screen;
     target.Bind();
     const int x = static_cast<int>(view.Rect.x * static_cast<float>(target.Width()));
     const int y = static_cast<int>(view.Rect.y * static_cast<float>(target.Height()));

@@ -135,6 +135,16 @@ TEST_F(DrawTest, CullingMarksOnlyWhatTheCameraSees) {
     EXPECT_EQ(visible, (std::vector<uint8_t>{1, 0, 0}));  // in front; behind the camera; on a layer it skips
 }
 
+TEST_F(DrawTest, WhatWouldCoverLessThanAPixelIsSeenButNotDrawn) {
+    auto white = Material::Make("unlit", Color::White);
+    // A metre at 5 m; a centimetre at 50 m, a hundredth of a pixel on this target.
+    std::vector<DrawItem> items{Quad(*white, 5), Quad(*white, 50, .01f)};
+    std::vector<uint8_t> visible(items.size(), 0);
+    const FrameStats stats = renderer->Draw(Camera(), items, {}, noFog, Shared<Window>().Screen(), &visible);
+    EXPECT_EQ(visible, (std::vector<uint8_t>{1, 1}));
+    EXPECT_EQ(stats.DrawCalls, 1);
+}
+
 TEST_F(DrawTest, TheSunLightsWhatFacesItAndShadowsWhatLiesBehindACaster) {
     auto lit = Material::Make("lit", Color::White);
     auto ground = std::make_shared<Mesh>();
