@@ -264,15 +264,17 @@ private:
         const auto major = [&](Side s) {
             return ns > we ? (s == Side::N || s == Side::S) : (s == Side::W || s == Side::E);
         };
-        // A car bound to turn left leaves lane 0 by its own mouth at the stop line.
+        // A car bound to turn left takes its own way in from the cell's rim, beside lane 0, to its own stop line
+        // beside the mouth: the lane forks at the rim, where the spawner's search goes on down both ways.
         for (Side e : AllSides)
             if (_design.Open(e) && _design.Open(LeftOf(e))) {
                 const LaneNode mouth = *_g.Find(MouthName(e, 0));  // a copy: adding a node moves the others
+                const std::string approach = _g.Find(EntryName(e, 0))->Next.front();
                 LaneNode& left = Add(LeftMouthName(e), mouth.At, mouth.Heading, mouth.Height);
                 left.SpeedLimit = mouth.SpeedLimit;
                 left.Twin = mouth.Name;
-                const std::string before = _g.Find(EntryName(e, 0))->Next.front();
-                Link(before, left.Name);
+                const std::string beside = Path(EntryName(e, 0), LeftMouthName(e), 1, Turn::None, TownSpeed).front();
+                _g.Find(beside)->Twin = approach;
             }
         /// Each side's turns' inner nodes, and the middle nodes of its lanes straight on, by entry side.
         std::array<std::vector<std::string>, 4> lefts, rights, straights;
