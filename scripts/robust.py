@@ -133,8 +133,10 @@ def deliveries(game, work, short, seeds=None):
     seeds, rounds, jobs = seeds or ([2] if short else list(range(11, 21))), 3 if short else 5, 1 if short else 2
 
     def one(seed):
-        script = NO_TRAFFIC + "".join(f"goto drive\ndeliver {jobs}\ngoto menu\nwait 3\nstate\nframes\n"
-                                      for _ in range(rounds))
+        # The long runs drive among the traffic. The short one keeps the road empty: cars still lock each other up
+        # for good at some junctions, and the autopilot waits behind them as a player would.
+        rounds_text = "".join(f"goto drive\ndeliver {jobs}\ngoto menu\nwait 3\nstate\nframes\n" for _ in range(rounds))
+        script = (NO_TRAFFIC if short else "") + rounds_text
         status, states, frames, err, wall = game.run(script, seed, fresh_folder(work, f"deliveries-{seed}"),
                                                      timeout=300 + rounds * jobs * 200)
         objects = [s["objects"] for s in states]

@@ -11,6 +11,7 @@
 #include "data/PatientObjectData.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "platform/core/Shared.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -27,6 +28,7 @@
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
+#include "traffic/TrafficCar.h"
 #include "traffic/TrafficManager.h"
 #include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWaypoint.h"
@@ -68,6 +70,12 @@ constexpr float ComingNear = 14;       ///< m from a road's approach where a car
 constexpr float StrandedSeconds = 90;  ///< s without getting further: a player would call for roadside help.
 constexpr float StrandedMetres = 5;    ///< m that count as getting further.
 constexpr float GiveUpWaiting = 12;    ///< s: a car that stands and waits for it too is let be.
+constexpr float StandingSpeed = .5f;   ///< m/s below which a car counts as standing.
+constexpr float JamSeconds = 10;       ///< s standing close behind a car that stands too: a jam, so give it room.
+constexpr float JamClose = 4;          ///< m before a car that count as close behind it.
+constexpr float JamBackOff = 2.5f;     ///< s backing straight off from a jam,
+constexpr float JamSettle = 5;         ///< and then s standing, for the cars around to sort themselves out.
+constexpr float RearLook = 4;          ///< m behind the tail it must have clear to back off.
 
 /// The signed angle from one flat direction to another, degrees; positive turns right.
 float SignedAngle(const Vec3& from, const Vec3& to) {
@@ -371,6 +379,8 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
     const SceneObject& body = vehicle->Object();
     const float reach = 12 + speed + speed * speed / (2 * Decel);
     float room = 1e9f;
+    _holding.clear();
+    _blocker = nullptr;
 
     // The way ahead, point by point, with each point's distance along it.
     struct Ahead {
@@ -399,6 +409,17 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
         if (length > .1f &&
             physics.SphereCast({from, leg / length}, SweepRadius, hit, length, SeenOnTheWay, TriggerQuery::Ignore)) {
             room = std::min(room, at + hit.Distance - Nose - Gap);
+            _blocker = TrafficCar::GetRigidbodyGameObject(hit.Object());
+            _holding = fmt::format("{} {:.1f} m ahead", hit.Object().Name, at + hit.Distance - Nose);
+            if (const TrafficCar* car = hit.Object().GetInParents<TrafficCar>()) {
+                const SceneObject* seen = car->SeesObstacle() && car->LastHit().Collider
+                                              ? TrafficCar::GetRigidbodyGameObject(car->LastHit().Object())
+                                              : nullptr;
+                _holding += fmt::format(
+                    " (heading {:.0f} off ours, {:.1f} km/h, braking for {}, it sees {})",
+                    SignedAngle(Normalized(Flat(body.Forward())), Normalized(Flat(car->Object().Forward()))),
+                    car->Speed(), car->BrakeCause(), seen ? seen->Name : "nothing");
+            }
             break;
         }
         from = to;
@@ -426,36 +447,54 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
                         if (!head) continue;
                         const bool red = head->RedLight && head->RedLight->IsActiveSelf();
                         const bool yellow = head->YellowLight && head->YellowLight->IsActiveSelf();
-                        if (red || (yellow && line > speed * speed / (2 * HardBrake))) room = std::min(room, line);
+                        if (red || (yellow && line > speed * speed / (2 * HardBrake))) {
+                            room = std::min(room, line);
+                            _holding = fmt::format("a {} light {:.1f} m ahead", red ? "red" : "yellow", line);
+                        }
                     }
         // A give-way line: cars coming on the roads that go first.
         if (!traffic || node->AdditionalPriorities.empty() || point.Distance > GiveWayLook) continue;
-        bool coming = false;
+        bool coming = false, moving = false;
         for (const Ref<SceneObject>& car : traffic->Running()) {
             if (!car) continue;
             const Vec3 p = car->Position();
             const Vec3 heading = Normalized(Flat(car->Forward()));
+            const Rigidbody* carBody = car->Get<Rigidbody>();
             for (const TrafficWaypoint::Link& link : node->AdditionalPriorities) {
                 const TrafficWaypoint* approach = link.Get();
                 if (!approach) continue;
                 const Vec3 toward = Flat(approach->Object().Position() - p);
                 if (Length(toward) < ComingNear && Dot(heading, Normalized(Flat(approach->Object().Forward()))) > .5f &&
-                    Dot(toward, heading) > -3)
+                    Dot(toward, heading) > -3) {
                     coming = true;
+                    moving = moving || !carBody || Length(carBody->Velocity()) > StandingSpeed;
+                }
             }
         }
         if (!coming) continue;
-        // Two that wait for each other stand for ever; after a while the autopilot goes, as a player would.
-        if (_waitedAt.Get() == node && _waited > GiveUpWaiting) continue;
+        // Two that wait for each other stand for ever; after a while the autopilot goes, as a player would, but
+        // never in front of one that is on its way.
+        if (_waitedAt.Get() == node && _waited > GiveUpWaiting && !moving) continue;
         if (_waitedAt.Get() != node) {
             _waitedAt = const_cast<TrafficWaypoint*>(node);
             _waited = 0;
         }
         waiting = true;
         room = std::min(room, line);
+        _holding = fmt::format("giving way {:.1f} m before the line, {:.0f} s so far", line, _waited);
     }
     if (waiting && speed < .5f) _waited += dt;
     return room;
+}
+
+bool Autopilot::ClearBehind() const {
+    SessionVehicle* vehicle = DriveVehicle();
+    if (!vehicle) return false;
+    const SceneObject& body = vehicle->Object();
+    const Vec3 back = -Normalized(Flat(body.Forward()));
+    RaycastHit hit;
+    return !Shared<Physics>().SphereCast({body.Position() + back * Nose + Vec3{0, .3f, 0}, back}, SweepRadius, hit,
+                                         RearLook, SeenOnTheWay, TriggerQuery::Ignore);
 }
 
 bool Autopilot::Arrived() const {
@@ -527,6 +566,7 @@ void Autopilot::Control(float dt) {
     for (size_t i = seg; i + 1 < _line.size(); ++i) remaining += Distance(Flat(_line[i]), Flat(_line[i + 1]));
     if (_line.size() == 1) remaining = Distance(Flat(pos), Flat(_line[0]));
 
+    _lineLeft = remaining;
     const float lookahead = Clamp(3 + .45f * speed, 4.5f, 12);
     const Vec3 forward = Normalized(Flat(body.Forward()));
     const Vec3 target = pointAt(lookahead);
@@ -560,11 +600,31 @@ void Autopilot::Control(float dt) {
     if (room < 1e8f) wanted = std::min(wanted, room < .5f ? 0.f : std::sqrt(2 * Decel * room));
     if (Arrived()) wanted = 0;
 
+    // A jam: standing close behind a car that stands as well, perhaps because the van's nose is in its way. A
+    // driver backs off a little to give it room and waits a moment before going on.
+    const SceneObject* blocker = _blocker.Get();
+    const Rigidbody* blockerBody = blocker ? blocker->Get<Rigidbody>() : nullptr;
+    const bool jammed = blocker && room < JamClose && speed < .5f && _backOff <= 0 && _settle <= 0 &&
+                        (!blockerBody || Length(blockerBody->Velocity()) < StandingSpeed);
+    _jammed = jammed ? _jammed + dt : 0;
+    if (_jammed > JamSeconds && ClearBehind()) {
+        Log::Debug("autopilot: jammed behind {}, backing off", _holding);
+        _jammed = 0;
+        _backOff = JamBackOff;
+        _backSteer = 0;
+        _settle = JamSettle;
+    }
     // Backing off: stuck against something, or the way lies behind.
     if (_backOff > 0) {
         _backOff -= dt;
         Pedals(false, true);
         Tilt(_backSteer);
+        return;
+    }
+    if (_settle > 0) {
+        _settle -= dt;
+        Pedals(false, false);  // the brake pedal would go on backing off
+        Tilt(0);
         return;
     }
     if (std::abs(alpha) > 110 && speed < 2 && goingOn) {
@@ -605,6 +665,7 @@ void Autopilot::Drive(Goal goal) {
     _goal = goal;
     _frames = 0;
     _backOff = 0;
+    _settle = _jammed = 0;
     _stuck = 0;
     _progressSince = Time().Now;
     if (SessionVehicle* vehicle = DriveVehicle()) _progressFrom = vehicle->Object().Position();
@@ -616,7 +677,8 @@ void Autopilot::Drive(Goal goal) {
     while (!stopped) {
         if (Shared<Clock>().RealSeconds() > end) {
             Release();
-            throw ScriptFailure("the autopilot did not arrive in time");
+            throw ScriptFailure("the autopilot did not arrive in time" +
+                                (_holding.empty() ? std::string() : ": held by " + _holding));
         }
         ZoPlayer* player = ZoPlayer::Instance();
         if (player && player->Cell() && CellIndex(player->Cell()) < 0 && !PlanCells(goal)) {
@@ -682,11 +744,24 @@ void Autopilot::PayToll() {
     _pt.Run("until buttons has HelpButton");
     _frames = 0;
     _backOff = 0;
+    _settle = _jammed = 0;
     _stuck = 0;
 }
 
 void Autopilot::CallHelp() {
     Release();
+    // Where and why, for whoever mends the town or the autopilot.
+    ZoPlayer* player = ZoPlayer::Instance();
+    SessionVehicle* vehicle = DriveVehicle();
+    if (player && player->Cell() && vehicle) {
+        const Vec3 at = vehicle->Object().Position() - player->Cell()->Object().Position();
+        Log::Write(false,
+                   fmt::format("autopilot: roadside help in cell {} at ({:.1f}, {:.1f}, {:.1f}), heading {:.0f}, "
+                               "{:.0f} m of lane ahead, {}{}",
+                               player->Cell()->GetKey(), at.x, at.y, at.z, vehicle->Object().EulerAngles().y,
+                               _line.empty() ? 0.f : _lineLeft, _holding.empty() ? "nothing ahead" : _holding,
+                               _backOff > 0 ? ", backing off" : ""));
+    }
     _pt.Run("tap HelpButton");
     _pt.Run("until buttons has Pay");
     _pt.Run("tap Pay");
@@ -694,6 +769,7 @@ void Autopilot::CallHelp() {
     ++Rescues;
     _frames = 0;
     _backOff = 0;
+    _settle = _jammed = 0;
     _stuck = 0;
 }
 

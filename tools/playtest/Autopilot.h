@@ -67,6 +67,8 @@ private:
     /// How far along the line the vehicle may still go, m: up to what a driver sees to stop for ahead (a car or a
     /// person on the way, a red or yellow light, cars coming on a road that has the right of way), or far.
     float RoomAhead(float speed, float along, size_t seg, float dt);
+    /// Nothing to back into: no car or person just behind the tail.
+    bool ClearBehind() const;
     void Pedals(bool accel, bool brake);
     void Tilt(float x);
     int CellIndex(const ZoCell* cell) const;
@@ -86,6 +88,11 @@ private:
     int _cellIdx = 0;
     std::vector<Vec3> _line;
     std::vector<Ref<TrafficWaypoint>> _lineNodes;  ///< The lane nodes of `_line`'s first points.
+    float _lineLeft = 0;                           ///< m of the line still ahead
+    std::string _holding;                          ///< What keeps the vehicle back now, as a driver would say it.
+    Ref<SceneObject> _blocker;                     ///< The car or person that the way ahead is swept into.
+    float _jammed = 0;                             ///< s standing close behind a standing car
+    float _settle = 0;                             ///< s still to stand after backing off from a jam
     float _waited = 0;                             ///< s given way at the same place
     Ref<TrafficWaypoint> _waitedAt;
     int _frames = 0;

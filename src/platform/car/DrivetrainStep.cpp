@@ -30,8 +30,9 @@ void Drivetrain::BeginStep(float dt, float speed, float forwardSpeed, float thro
     const FuelTank* tank = Tank();
     const bool wasRunning = _running;
     _running = !tank || tank->CurrentFuel() > 0;
-    // Fuel again after the tank ran dry: the starter turns the stopped engine over to idle, as at the start.
-    if (_running && !wasRunning) _omega = std::max(_omega, MinRpm / RpmPerRadPerSecond);
+    // Fuel again after the tank ran dry, or an engine dragged to a standstill through the clutch (a reverse gear
+    // taken while rolling forwards): the starter turns the stopped engine over to idle, as at the start.
+    if (_running && (!wasRunning || _omega <= 0)) _omega = std::max(_omega, MinRpm / RpmPerRadPerSecond);
 }
 
 void Drivetrain::StepEngine(float h) {
