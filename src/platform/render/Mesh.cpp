@@ -138,6 +138,12 @@ void Mesh::Bind() {
     }
 }
 
+void Mesh::Upload() {
+    if (!_dirty || !gl::HasContext()) return;
+    Bind();
+    glBindVertexArray(0);
+}
+
 void Mesh::Draw(const Submesh& range) const {
     const size_t indexSize = _indexType == GL_UNSIGNED_SHORT ? sizeof(uint16_t) : sizeof(uint32_t);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.IndexCount), _indexType,

@@ -55,6 +55,9 @@ public:
 
     /// Binds the vertex array, uploading first if needed. Needs a current context.
     void Bind();
+    /// Uploads now when a context is current, and binds nothing. A model's meshes do so as it loads, so that their
+    /// geometry is never held twice.
+    void Upload();
     /// Draws one submesh's triangles; the mesh must be bound.
     void Draw(const Submesh& range) const;
 

@@ -229,10 +229,6 @@ private:
                 AddPrimitive(*mesh, primitive);
                 entry.Materials.push_back(MaterialFor(primitive.material));
             }
-            // Until its first draw the model keeps its geometry with no room left over from growing it; then the
-            // driver's copy is the only one.
-            mesh->Vertices.shrink_to_fit();
-            mesh->Indices.shrink_to_fit();
             mesh->KeepAfterUpload = false;
             mesh->Changed();
             entry.Geometry = std::move(mesh);
@@ -433,7 +429,11 @@ std::shared_ptr<Model> Model::Load(const std::string& name) {
     const std::string file = "models/" + name + ".gltf";
     const std::string json = ReadAsset(file);
     const size_t slash = file.rfind('/');
-    return FromGltf(name, json, file.substr(0, slash));
+    std::shared_ptr<Model> model = FromGltf(name, json, file.substr(0, slash));
+    // The driver's packed copy is the only one: the town's models are loaded together, and holding each twice would
+    // cost tens of megabytes.
+    for (const MeshEntry& entry : model->Meshes) entry.Geometry->Upload();
+    return model;
 }
 
 std::shared_ptr<Model> Model::FromGltf(const std::string& name, const std::string& json, const std::string& folder) {

@@ -38,9 +38,11 @@ public:
         std::vector<std::shared_ptr<Material>> Materials;
     };
 
-    /// Throws `AssetError` naming the file and what is wrong.
+    /// Throws `AssetError` naming the file and what is wrong. With a context current, the meshes go to the driver at
+    /// once and keep no vertices of their own.
     static std::shared_ptr<Model> Load(const std::string& name);
-    /// The same from a document already in memory; `folder` is where its buffers and images lie in the assets.
+    /// The same from a document already in memory; `folder` is where its buffers and images lie in the assets. Its
+    /// meshes keep their vertices until their first draw.
     static std::shared_ptr<Model> FromGltf(const std::string& name, const std::string& json, const std::string& folder);
 
     std::string Name;

@@ -37,6 +37,11 @@ protected:
         WriteAsset("models/tri.bin", gltf.Bin);
     }
 
+    /// The model as the file has it, with its meshes' own vertices: loaded as an asset, they go to the driver.
+    static std::shared_ptr<Model> Read(const std::string& name) {
+        return Model::FromGltf(name, ReadAsset("models/" + name + ".gltf"), "models");
+    }
+
     static std::string ErrorOf(const std::function<void()>& load) {
         try {
             load();
@@ -49,7 +54,7 @@ protected:
 
 TEST_F(ModelTest, AModelIsTurnedIntoOurLeftHandedSpace) {
     WriteTurnedTriangle();
-    const std::shared_ptr<Model> model = LoadAsset<Model>("tri");
+    const std::shared_ptr<Model> model = Read("tri");
     ASSERT_EQ(model->Nodes.size(), 1u);
     const Model::Node& node = model->Nodes[0];
     EXPECT_EQ(node.Name, "Turned");
@@ -71,6 +76,11 @@ TEST_F(ModelTest, AModelIsTurnedIntoOurLeftHandedSpace) {
         return Dot(Cross(b - a, c - a), m.Vertices[m.Indices[0]].Normal) > 0;
     };
     EXPECT_EQ(winding(mesh), winding(ours));
+
+    // As an asset, with a context, the mesh keeps only the count of what it handed to the driver.
+    const Mesh& loaded = *LoadAsset<Model>("tri")->Meshes[0].Geometry;
+    EXPECT_TRUE(loaded.Vertices.empty());
+    EXPECT_EQ(loaded.TriangleCount(), 1u);
 }
 
 TEST_F(ModelTest, ATriangleFacingTheCameraIsDrawnAndItsMaterialComesFromTheFile) {
@@ -129,7 +139,7 @@ TEST_F(ModelTest, ATextureBesideTheModelIsItsBaseColour) {
     WriteAsset("models/painted.gltf", gltf.Document("painted.bin", {gltf.AddNode("Tri", 0)}));
     WriteAsset("models/painted.bin", gltf.Bin);
     WriteAsset("models/painted.png", Image(8, 4, Color::Red).EncodePng());
-    const std::shared_ptr<Model> model = LoadAsset<Model>("painted");
+    const std::shared_ptr<Model> model = Read("painted");
     const std::shared_ptr<Texture> texture = model->Meshes[0].Materials[0]->GetTexture("_BaseTex");
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 8);
