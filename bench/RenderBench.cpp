@@ -1,13 +1,19 @@
-// A street of about 60,000 lit, fogged, textured triangles with the sun's shadows and a HUD, at 1280x720 on
+// A street of 60,000 lit, fogged, textured triangles with the sun's shadows and a HUD, at 1280x720 on
 // whatever GL there is (software on the build machine). The goal is 12 ms a frame or less.
 //
 // The variants take one cost away each, to show where the time goes: the sun's shadow pass, the lamps' light loop,
-// the sky, and the pixels themselves (a quarter of them); the last is the low quality level. On the shared build
-// machine, with a dozen compiles beside it, the best of five runs were (ms): full 29.6, no shadows 24.2, no lamps
-// 21.1, no sky 28.5, quarter pixels 19.3, low quality 23.3. A lit shader cut down to one texture read took 13.4 where
-// the full one took 25.1 in the same minutes: the per-pixel work is most of a frame, and the rest is the one thread
-// that shades vertices and sorts triangles into tiles. `all_threads_cpu_ms` swings less with the machine's load than
-// the wall time does.
+// the sky, and the pixels themselves (a quarter of them); the last is the low quality level, which like the game's
+// casts no sun shadows unless asked to.
+//
+// Where a frame goes in software GL: one thread shades vertices, sets up triangles and sorts them into tiles, then
+// every thread shades pixels. With the machine idle the two take about as long each, and a frame is their sum.
+// Measured with the machine loaded (the figures are `all_threads_cpu_ms`, which the load sways far less than wall
+// time): a flat program in place of the lit one takes the frame from about 165 to 45 ms of work; of the difference the
+// texture read is about 28, the shadow lookup 28, the lamps 12 each (about 3 reach an object at dusk), fog and colour
+// encoding next to nothing. Drawing back to front in place of front to back adds 115: what is hidden is mostly not
+// shaded. A depth-only pass first saved no pixel work and added a third to the vertex thread; handing the driver its
+// work in parts (glFlush) so that pixels start while triangles are still sorted cost more than it won; the driver's
+// cheaper sampling switches, mipmap choices and its thread count changed nothing that could be told from the noise.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -47,8 +53,10 @@ void StreetAtDusk(benchmark::State& state) {
     if (variant == LowQuality) renderer.Quality = Renderer::SettingsFor(QualityLevel::Low);
     renderer.WarmUp();
     Canvas canvas;
-    test::StreetScene street = test::BuildStreet(test::TimeOfDay::Dusk, 2);
-    if (variant == NoShadows) street.View.Shadows = false;
+    // 330 m of street puts 60,000 triangles in view.
+    test::StreetScene street = test::BuildStreet(test::TimeOfDay::Dusk, 2, 330);
+    // The game's low quality casts no sun shadows unless the player asks for them.
+    if (variant == NoShadows || variant == LowQuality) street.View.Shadows = false;
     if (variant == NoLamps) street.Lights.resize(1);
     if (variant == NoSky) street.View.ClearColor = street.Env.FogColor;
     street.View.Projection = glm::perspective(60 * DegToRad, 1280.f / 720.f, .3f, 400.f);
