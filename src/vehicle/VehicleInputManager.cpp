@@ -259,10 +259,12 @@ void VehicleInputManager::SetPaint(const PaintProperties* paint) {
 }
 
 void VehicleInputManager::ApplyDirt() {
+    // `_dirt` is how clean the van is (1 when washed); the lit shader's dirt amount is how much mud covers the paint.
+    const float mud = 1 - _dirt;
     for (const Ref<MeshRenderer>& renderer : PaintDirtTargets)
         if (renderer && !renderer->Materials.empty() && renderer->Materials[0])
-            renderer->Materials[0]->SetFloat(DirtProperty, _dirt);
-    if (Aluminium) Aluminium->SetFloat(DirtProperty, _dirt);
+            renderer->Materials[0]->SetFloat(DirtProperty, mud);
+    if (Aluminium) Aluminium->SetFloat(DirtProperty, mud);
     if (Chrome) Chrome->SetColor(ReflectProperty, Lerp(RuTools::reflectiongrey, Color::Black, 1 - _dirt));
 }
 
