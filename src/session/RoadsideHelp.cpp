@@ -38,15 +38,6 @@ void RoadsideHelp::BindButtons() {
     if (hud && hud->HelpButton) hud->HelpButton->OnClick.Connect(_session, [this] { OnHelp(); });
 }
 
-void RoadsideHelp::CallHost(const char* method) {
-    // The host may fail in any way; help goes on without it.
-    try {
-        Shared<HostActivity>().Call(method);
-    } catch (const std::exception& error) {
-        Log::Debug("RoadsideHelp: the host failed {}: {}", method, error.what());
-    }
-}
-
 bool RoadsideHelp::VehicleStands() const {
     const SessionVehicle* vehicle = _session.Vehicle();
     if (!vehicle) return false;
@@ -57,7 +48,7 @@ bool RoadsideHelp::VehicleStands() const {
 
 void RoadsideHelp::OnHelp() {
     Log::Debug("AD");
-    CallHost("ShowAD");
+    _session.CallHost("ShowAD");
     _session.Roadside().Cycle([this] {
         if (GameMenuHelper* hud = _session.Hud(); hud && hud->QuitConfirm) {
             Shared<UIHelper>().RemoveAll(*hud->QuitConfirm);
@@ -191,7 +182,7 @@ void RoadsideHelp::ResetVehiclePosition(const SceneObject& location) {
 
 void RoadsideHelp::OnBtnHelpClick() {
     Log::Debug("Video");
-    CallHost("HelpVideo");
+    _session.CallHost("HelpVideo");
 }
 
 void RoadsideHelp::HelpVideo_CallBack() {
@@ -200,7 +191,7 @@ void RoadsideHelp::HelpVideo_CallBack() {
 
 void RoadsideHelp::OnBtnVideoFuelClick() {
     Log::Debug("FuelVideo");
-    CallHost("FuelVideo");
+    _session.CallHost("FuelVideo");
 }
 
 void RoadsideHelp::FuelVideo_CallBack() {

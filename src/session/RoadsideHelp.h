@@ -60,7 +60,6 @@ private:
     /// The answer to a free "/pay/": behind a fade the vehicle gets its reward and the out-of-fuel watch is armed
     /// again; then the funds follow the answer's.
     void RewardFreePay(APIResponse& response, std::function<void(SessionVehicle&)> reward);
-    void CallHost(const char* method);
 
     ZoGameManager& _session;
 };

@@ -377,6 +377,12 @@ void ZoGameManager::OnZoReady() {
         climate->SetTime(static_cast<float>(t));
         climate->SetEnabled(true);
     }
+    // The traffic starts once the world is there, and never sets a car down at an accident site. With the traffic
+    // switched off there is no spawner.
+    if (TrafficSystem* traffic = TrafficSystem::Instance(); traffic && local.Traffic) {
+        traffic->SetCustomSafeCheck([this](const TrafficWaypoint& node) { return _hud.IsSafeForTraffic(&node); });
+        traffic->Resume();
+    }
     _fadeInTimer = After(1, [this] {
         if (OverlayManager* f = OverlayManager::Instance())
             f->DoFadeIn(WhileAlive(*this, [this] { OnInitialFadeIn(); }));
@@ -706,9 +712,19 @@ void ZoGameManager::ShowQuitConfirm() {
 
 void ZoGameManager::OnExitButton() {
     ShowQuitConfirm();
+    CallHost("ShowAD");
+}
+
+void ZoGameManager::CallHost(const char* method) {
+    try {
+        Shared<HostActivity>().Call(method);
+    } catch (const std::exception& error) {
+        Log::Debug("ZoGameManager: the host failed {}: {}", method, error.what());
+    }
 }
 
 void ZoGameManager::OnQuit_No() {
+    CallHost("ShowAD");
     if (GameMenuHelper* hud = Hud(); hud && hud->QuitConfirm) {
         Shared<UIHelper>().RemoveAll(*hud->QuitConfirm);
         hud->QuitConfirm->SetActive(false);
@@ -718,6 +734,7 @@ void ZoGameManager::OnQuit_No() {
 }
 
 void ZoGameManager::OnQuit_Yes() {
+    CallHost("ShowAD");
     if (SessionVehicle* vehicle = Vehicle()) vehicle->SetKinematic(true);
     if (VehicleProperties* entry = ActiveVehicle()) entry->SetInDepot(false);
     StartExit();

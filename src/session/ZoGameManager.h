@@ -63,6 +63,8 @@ public:
     Stats& SessionStats();
     VehicleProperties* ActiveVehicle();
     void Toast(const std::string& text, bool queue = true);
+    /// Asks the host activity for `method` (an advert, a video); the host may fail in any way and the drive goes on.
+    void CallHost(const char* method);
 
     // What the HUD, the dialogs and the world call.
     SceneObject* GetSpawnPoint(int vehicleid) override;
