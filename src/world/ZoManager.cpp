@@ -11,6 +11,7 @@
 #include "world/ZoAsset.h"
 #include "world/ZoCell.h"
 #include "world/ZoCellData.h"
+#include "world/ZoClimate.h"
 #include "world/ZoMinimap.h"
 #include "world/ZoPlayer.h"
 
@@ -106,6 +107,8 @@ void ZoManager::SetLevelMaterials(const std::string& mapName) {
     MaterialEditor* editor = Current<MaterialEditor>().Get();
     if (!editor) return;
     for (const ZoMaterialSwap& swap : entry->Swap) editor->CopyMaterial(swap.Base, swap.Override);
+    // The climate's night and snow pairs follow the swapped materials.
+    if (ZoClimate* climate = ZoClimate::Instance()) climate->UpdateMaterials(entry->Swap);
 }
 
 std::vector<RouteStep> ZoManager::BuildRoute(int destinationCount, ZoDestinationType type, int minDestDistance) {
