@@ -79,7 +79,8 @@ TEST_F(ModelTest, AModelIsTurnedIntoOurLeftHandedSpace) {
 
     // As an asset, with a context, the mesh keeps only the count of what it handed to the driver.
     const Mesh& loaded = *LoadAsset<Model>("tri")->Meshes[0].Geometry;
-    EXPECT_TRUE(loaded.Vertices.empty());
+    EXPECT_EQ(loaded.Vertices.capacity(), 0u);
+    EXPECT_EQ(loaded.Indices.capacity(), 0u);
     EXPECT_EQ(loaded.TriangleCount(), 1u);
 }
 
