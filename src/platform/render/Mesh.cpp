@@ -133,8 +133,9 @@ void Mesh::Bind() {
     }
     if (!KeepAfterUpload) {
         _indexCount = Indices.size();
-        Vertices = {};
-        Indices = {};
+        // New empty vectors: assigning `{}` would empty them and keep their memory.
+        Vertices = std::vector<Vertex>();
+        Indices = std::vector<uint32_t>();
     }
 }
 

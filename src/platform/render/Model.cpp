@@ -1,5 +1,7 @@
 #include "platform/render/Model.h"
 
+#include <map>
+
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -220,6 +222,7 @@ private:
             auto mesh = std::make_shared<Mesh>();
             mesh->Name = _model.Name + "/" + SafeName(from.name, "Mesh", m);
             Model::MeshEntry entry;
+            _sharedVertices.clear();
             for (const tinygltf::Primitive& primitive : from.primitives) {
                 if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
                     Log::Debug("{}: {}: a primitive of mode {} is skipped; only triangles are drawn", _file, mesh->Name,
@@ -246,6 +249,14 @@ private:
     }
 
     void AddPrimitive(Mesh& mesh, const tinygltf::Primitive& primitive) {
+        // A mesh's primitives (one a material) usually index one set of vertices: that set is read once, and the
+        // later primitives index the copy already made.
+        const auto [shared, isNew] =
+            _sharedVertices.try_emplace(primitive.attributes, static_cast<uint32_t>(mesh.Vertices.size()), 0);
+        if (!isNew) {
+            AddIndices(mesh, primitive, shared->second.first, shared->second.second);
+            return;
+        }
         int n = 0;
         const std::vector<float> positions = Attribute(primitive, "POSITION", n);
         if (n != 3) _read.Fail(mesh.Name + ": a primitive without POSITION");
@@ -296,7 +307,13 @@ private:
             }
             mesh.Vertices.push_back(v);
         }
+        shared->second.second = count;
+        AddIndices(mesh, primitive, first, count);
+    }
 
+    /// The primitive's triangles, over `count` vertices from `first` on.
+    void AddIndices(Mesh& mesh, const tinygltf::Primitive& primitive, uint32_t first, size_t count) {
+        int n = 0;
         std::vector<uint32_t> indices;
         if (primitive.indices >= 0) {
             const std::vector<float> read = _read.Read(primitive.indices, n);
@@ -418,6 +435,8 @@ private:
     std::string _file;
     AccessorReader _read;
     std::vector<int> _nodeIndex;  ///< From the file's node to ours.
+    /// The current mesh's vertex sets by their accessors: where each begins in the mesh, and its length.
+    std::map<std::map<std::string, int>, std::pair<uint32_t, size_t>> _sharedVertices;
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<std::shared_ptr<Texture>> _textures;
     std::shared_ptr<Material> _plain;

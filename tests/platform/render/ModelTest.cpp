@@ -79,7 +79,8 @@ TEST_F(ModelTest, AModelIsTurnedIntoOurLeftHandedSpace) {
 
     // As an asset, with a context, the mesh keeps only the count of what it handed to the driver.
     const Mesh& loaded = *LoadAsset<Model>("tri")->Meshes[0].Geometry;
-    EXPECT_TRUE(loaded.Vertices.empty());
+    EXPECT_EQ(loaded.Vertices.capacity(), 0u);
+    EXPECT_EQ(loaded.Indices.capacity(), 0u);
     EXPECT_EQ(loaded.TriangleCount(), 1u);
 }
 
@@ -110,6 +111,32 @@ TEST_F(ModelTest, MeshesResolveByModelAndNameAndAnAuthoredMaterialWins) {
     EXPECT_EQ(model->Meshes[0].Materials[0], LoadAsset<Material>("tri_paint"));
     EXPECT_EQ(model->Meshes[0].Materials[0]->Shader, "unlit");
     EXPECT_NE(ErrorOf([] { LoadAsset<Mesh>("tri/Nothing"); }).find("no mesh"), std::string::npos);
+}
+
+TEST_F(ModelTest, PrimitivesOverOneVertexSetShareOneCopyOfIt) {
+    test::GltfWriter gltf;
+    test::GltfWriter::Primitive quad;
+    quad.Positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    quad.Indices = {0, 1, 2};
+    quad.Material = gltf.AddMaterial("front", {1, 0, 0, 1});
+    test::GltfWriter::Primitive second;
+    second.SameVertices = true;
+    second.Indices = {2, 3, 0};
+    second.Material = gltf.AddMaterial("back", {0, 0, 1, 1});
+    test::GltfWriter::Primitive own;
+    own.Positions = {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}};
+    own.Indices = {0, 1, 2};
+    const int node = gltf.AddNode("Parts", gltf.AddMesh("Parts", {quad, second, own}));
+    WriteAsset("models/parts.gltf", gltf.Document("parts.bin", {node}));
+    WriteAsset("models/parts.bin", gltf.Bin);
+
+    const std::shared_ptr<Model> model = Read("parts");
+    const Mesh& mesh = *model->Meshes[0].Geometry;
+    ASSERT_EQ(mesh.Vertices.size(), 7u) << "the quad's four once, and the last primitive's own three";
+    EXPECT_EQ(mesh.Indices, (std::vector<uint32_t>{0, 1, 2, 2, 3, 0, 4, 5, 6}));
+    ASSERT_EQ(mesh.SubmeshCount(), 3u);
+    EXPECT_EQ(mesh.SubmeshAt(1).FirstIndex, 3u);
+    EXPECT_NEAR(Distance(mesh.Vertices[4].Position, {-5, 0, 0}), 0, 1e-6f);
 }
 
 TEST_F(ModelTest, ABrokenFileIsAnErrorThatNamesIt) {

@@ -26,6 +26,7 @@ public:
         std::vector<Vec4> Weights;
         std::vector<uint32_t> Indices;
         int Material = -1;
+        bool SameVertices = false;  ///< Indexes the vertices of the primitive before it, as exporters write materials.
     };
 
     /// Turns a mesh built in our space (e.g. by MeshBuilder) into glTF's: x mirrored; the winding, as each space's own
@@ -44,15 +45,12 @@ public:
         return p;
     }
 
+    /// Each primitive with vertices of its own, or those of the primitive before it where `SameVertices`.
     int AddMesh(const std::string& name, const std::vector<Primitive>& primitives) {
         Json list = Json::array();
+        Json attributes;
         for (const Primitive& p : primitives) {
-            Json attributes = {{"POSITION", Floats(Flatten(p.Positions), "VEC3", true)}};
-            if (!p.Normals.empty()) attributes["NORMAL"] = Floats(Flatten(p.Normals), "VEC3");
-            if (!p.Uvs.empty()) attributes["TEXCOORD_0"] = Floats(Flatten(p.Uvs), "VEC2");
-            if (!p.Colors.empty()) attributes["COLOR_0"] = Floats(Flatten(p.Colors), "VEC4");
-            if (!p.Joints.empty()) attributes["JOINTS_0"] = Bytes(p.Joints);
-            if (!p.Weights.empty()) attributes["WEIGHTS_0"] = Floats(Flatten(p.Weights), "VEC4");
+            if (!p.SameVertices || attributes.is_null()) attributes = Attributes(p);
             Json primitive = {{"attributes", attributes}, {"indices", Indices(p.Indices)}};
             if (p.Material >= 0) primitive["material"] = p.Material;
             list.push_back(primitive);
@@ -125,6 +123,16 @@ public:
     std::string Bin;
 
 private:
+    Json Attributes(const Primitive& p) {
+        Json attributes = {{"POSITION", Floats(Flatten(p.Positions), "VEC3", true)}};
+        if (!p.Normals.empty()) attributes["NORMAL"] = Floats(Flatten(p.Normals), "VEC3");
+        if (!p.Uvs.empty()) attributes["TEXCOORD_0"] = Floats(Flatten(p.Uvs), "VEC2");
+        if (!p.Colors.empty()) attributes["COLOR_0"] = Floats(Flatten(p.Colors), "VEC4");
+        if (!p.Joints.empty()) attributes["JOINTS_0"] = Bytes(p.Joints);
+        if (!p.Weights.empty()) attributes["WEIGHTS_0"] = Floats(Flatten(p.Weights), "VEC4");
+        return attributes;
+    }
+
     template <class V>
     static std::vector<float> Flatten(const std::vector<V>& list) {
         std::vector<float> out;
