@@ -6,14 +6,17 @@
 // casts no sun shadows unless asked to.
 //
 // Where a frame goes in software GL: one thread shades vertices, sets up triangles and sorts them into tiles, then
-// every thread shades pixels. With the machine idle the two take about as long each, and a frame is their sum.
-// Measured with the machine loaded (the figures are `all_threads_cpu_ms`, which the load sways far less than wall
-// time): a flat program in place of the lit one takes the frame from about 165 to 45 ms of work; of the difference the
-// texture read is about 28, the shadow lookup 28, the lamps 12 each (about 3 reach an object at dusk), fog and colour
-// encoding next to nothing. Drawing back to front in place of front to back adds 115: what is hidden is mostly not
-// shaded. A depth-only pass first saved no pixel work and added a third to the vertex thread; handing the driver its
-// work in parts (glFlush) so that pixels start while triangles are still sorted cost more than it won; the driver's
-// cheaper sampling switches, mipmap choices and its thread count changed nothing that could be told from the noise.
+// every thread shades pixels. With the machine idle the two take about as long each; handed over whole, a frame is
+// their sum. Measured with the machine loaded (the figures are `all_threads_cpu_ms`, which the load sways far less than
+// wall time): a flat program in place of the lit one takes the frame from about 165 to 45 ms of work; of the difference
+// the texture read is about 28, the shadow lookup 28, the lamps 12 each (about 3 reach an object at dusk), fog and
+// colour encoding next to nothing. Drawing back to front in place of front to back adds 115: what is hidden is mostly
+// not shaded. A depth-only pass first saved no pixel work and added a third to the vertex thread. Handing the driver
+// its work in parts (a flush every 12,000 triangles) adds a little work but lets the pixels of one part be shaded while
+// the next is sorted, so in wall time a frame becomes nearer the larger of the two than their sum; with that, one
+// shading thread fewer than the cores leaves the sorting thread its own. A shadow map of 1024 in place of 2048 texels
+// took a tenth to a fifth off the game's town frame. The driver's cheaper sampling switches and mipmap choices
+// changed nothing that could be told from the noise.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

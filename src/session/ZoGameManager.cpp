@@ -192,6 +192,7 @@ void ZoGameManager::StartSession() {
 
     ChooseInput();
     if (MainCamera) MainCamera->Far = local.GameQuality == Quality::eLow ? LowQualityFarClip : FarClip;
+    LimitView(local.GameQuality == Quality::eLow);
     if (local.GameQuality == Quality::eLow && _zo) _zo->SetAssetQuality(1);
     if (PerformanceStats* stats = PerfStats()) {
         stats->ShowStats = Globals::Instance().ShowFPS;
@@ -496,6 +497,12 @@ TrafficWaypoint* ZoGameManager::GetPlayerVehicleWaypoint() const {
 void ZoGameManager::OnAutoLowQuality() {
     CarGameManager::OnAutoLowQuality();
     if (_zo) _zo->SetAssetQuality(1);
+    LimitView(true);
+}
+
+void ZoGameManager::LimitView(bool low) {
+    // The climate sets the far clip by the time of day; at low quality it stops at the shorter view.
+    if (ZoClimate* climate = ZoClimate::Instance()) climate->FarClipLimit = low ? LowQualityFarClip : 0;
 }
 
 // World events

@@ -130,6 +130,8 @@ protected:
     void OnQuit() override;
 
 private:
+    /// Holds the climate's far clip to the low quality's view, or lets it go.
+    void LimitView(bool low);
     friend class PatientMission;
     friend class SessionHud;
 

@@ -55,6 +55,9 @@ public:
     float TimeOfDay = 0;
     float RainProbability = .2f;  ///< Chance of a change per weather check; doubled while it rains.
     std::vector<MaterialMap> NightMatMaps, SnowMatMaps;
+    /// Metres; above 0, the camera sees no further than this whatever the keyframes say, and the fog ends there too,
+    /// so that the town fades out before the view does (low quality).
+    float FarClipLimit = 0;
 
     static void Describe(Schema& s);
     static ZoClimate* Instance();

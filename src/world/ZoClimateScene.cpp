@@ -1,5 +1,7 @@
 // The climate's hands in the scene: the sun, the render settings, the camera and the weather particles.
 
+#include <algorithm>
+
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
@@ -63,12 +65,15 @@ void ZoClimate::ApplyToScene() {
         }
     }
     if (!_settings) _settings = FindComponent<RenderSettings>();
+    const bool limited = FarClipLimit > 0 && c.CameraFarClip > FarClipLimit;
+    const float far = limited ? FarClipLimit : c.CameraFarClip;
+    const float fogEnd = std::min(c.FogEnd, far);
     if (RenderSettings* settings = _settings.Get()) {
         settings->Ambient = c.AmbientColor;
         settings->AmbientGround = c.AmbientGround;
         settings->FogColor = c.FogColor;
-        settings->FogStart = c.FogStart;
-        settings->FogEnd = c.FogEnd;
+        settings->FogStart = limited ? std::min(c.FogStart, fogEnd * .5f) : c.FogStart;
+        settings->FogEnd = limited ? fogEnd : c.FogEnd;
         settings->SkyTop = c.SkyColor;
         settings->SkyHorizon = c.FogColor;      // the fog fades into the horizon, not into a band of another colour
         settings->SkyGround = c.AmbientGround;  // below the horizon, as dark as the ground's own light
@@ -77,7 +82,7 @@ void ZoClimate::ApplyToScene() {
         settings->Stars = c.Stars;
     }
     Camera* camera = MainCam ? MainCam->Get<Camera>() : Camera::Main();
-    if (camera) camera->Far = c.CameraFarClip;
+    if (camera) camera->Far = far;
 }
 
 }  // namespace bly

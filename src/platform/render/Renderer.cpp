@@ -70,7 +70,7 @@ Renderer::~Renderer() {
 QualitySettings Renderer::SettingsFor(QualityLevel level) {
     QualitySettings settings;
     if (level == QualityLevel::Low) {
-        settings.ShadowMapSize = 1024;
+        settings.ShadowMapSize = 512;
         settings.MaxLightsPerObject = 2;
         settings.Clouds = false;
         settings.RenderScale = .75f;

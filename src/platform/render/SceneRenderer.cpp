@@ -18,6 +18,10 @@ constexpr float ShadowBackReach = 25;  ///< Metres behind the shadow box's near 
 constexpr float ShadowSlopeBias = 2.5f, ShadowConstantBias = 4;
 /// Items whose bounding sphere would cover less than this many pixels across its radius are not drawn.
 constexpr float MinPixelRadius = 1;
+/// Triangles handed to the driver between flushes. Software GL sorts a frame's triangles into tiles on the drawing
+/// thread and shades no pixel until that batch is flushed: in parts, its shading threads work on the near half of the
+/// town while the far half is still being sorted, where otherwise the two would take turns.
+constexpr int64_t FlushTriangles = 12000;
 
 Vec3 Linear(const Color& color) {
     const Vec4 linear = color.ToLinear();
@@ -76,6 +80,7 @@ struct SceneRenderer::Frame {
     Vec4 LightPositions[MaxLights];  ///< The current item's lamps, as `PickLights` chose them.
     Vec3 LightColors[MaxLights];
     Vec4 LightSpots[MaxLights];
+    int64_t Unflushed = 0;  ///< Triangles drawn since the last flush.
 };
 
 SceneRenderer::SceneRenderer()
@@ -429,6 +434,10 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
         item.Geometry->Draw(range);
         ++frame.Stats.DrawCalls;
         frame.Stats.Triangles += range.IndexCount / 3;
+        if ((frame.Unflushed += range.IndexCount / 3) >= FlushTriangles) {
+            glFlush();
+            frame.Unflushed = 0;
+        }
     }
 }
 

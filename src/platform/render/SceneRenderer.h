@@ -15,7 +15,8 @@ class Texture;
 
 /// Settings that the quality level picks.
 struct QualitySettings {
-    int ShadowMapSize = 2048;  ///< Texels on a side.
+    /// Texels on a side: 7 cm over the box of a 60 m shadow distance, as soft as the one-tap filter makes them anyway.
+    int ShadowMapSize = 1024;
     int MaxLightsPerObject = 8;
     bool Clouds = true;
     /// The screen's cameras draw at this part of the screen's size, stretched to fit; the canvas stays sharp.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -40,6 +41,11 @@ Window::Window() : System(SystemOrder::Window), _options(Shared<WindowOptions>()
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::Debug("Window: no game controllers: {}", SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) Log::Debug("Window: no sensors: {}", SDL_GetError());
 
+    // Software GL shades pixels on a thread per core while this thread goes on handing it triangles (the scene goes
+    // in parts): one thread fewer leaves this one a core, where otherwise the two sides take it from each other.
+    // A count the player has set stays.
+    if (const unsigned cores = std::thread::hardware_concurrency(); cores > 2)
+        SDL_setenv("LP_NUM_THREADS", std::to_string(cores - 1).c_str(), 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
