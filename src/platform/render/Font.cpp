@@ -12,7 +12,7 @@
 namespace bly {
 namespace {
 
-constexpr int MaxAtlasSize = 4096;
+constexpr int MaxAtlasHeight = 8192;
 constexpr int GlyphPadding = 1;  ///< Texels between glyphs, so filtering never bleeds a neighbour in.
 
 std::string FindFontFile(const std::string& pattern) {
@@ -52,7 +52,7 @@ Font::Font(const std::string& pattern) : _face(std::make_unique<FaceData>()) {
         throw std::runtime_error("no font for \"" + pattern + "\" (is fonts-wqy-microhei installed?)");
     }
     FT_Stroker_New(_face->Library, &_face->Stroker);
-    _pixels.assign(static_cast<size_t>(_atlasSize) * static_cast<size_t>(_atlasSize), 0);
+    _pixels.assign(static_cast<size_t>(AtlasWidth) * static_cast<size_t>(_atlasHeight), 0);
 }
 
 Font::~Font() {
@@ -82,22 +82,20 @@ bool Font::Has(char32_t codepoint) const {
 }
 
 void Font::Grow() {
-    // Double the atlas and keep what is in it; texture coordinates of the glyphs so far are scaled to match.
-    if (_atlasSize >= MaxAtlasSize) {
+    // Twice the rows below what is there; the glyphs so far keep their texels, and their v is scaled to match.
+    if (_atlasHeight >= MaxAtlasHeight) {
         _glyphs.clear();
         std::fill(_pixels.begin(), _pixels.end(), 0);
         _shelfX = _shelfY = 1;
         _shelfHeight = 0;
         return;
     }
-    const int old = _atlasSize;
-    _atlasSize *= 2;
-    std::vector<uint8_t> grown(static_cast<size_t>(_atlasSize) * static_cast<size_t>(_atlasSize), 0);
-    for (int y = 0; y < old; ++y)
-        std::memcpy(&grown[static_cast<size_t>(y) * static_cast<size_t>(_atlasSize)],
-                    &_pixels[static_cast<size_t>(y) * static_cast<size_t>(old)], static_cast<size_t>(old));
-    _pixels = std::move(grown);
-    for (auto& [key, glyph] : _glyphs) glyph.Uv *= .5f;
+    _atlasHeight *= 2;
+    _pixels.resize(static_cast<size_t>(AtlasWidth) * static_cast<size_t>(_atlasHeight), 0);
+    for (auto& [key, glyph] : _glyphs) {
+        glyph.Uv.y *= .5f;
+        glyph.Uv.w *= .5f;
+    }
     _dirty = true;
 }
 
@@ -120,25 +118,25 @@ const Glyph& Font::Get(char32_t codepoint, int pixelSize, int outline) {
     const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(shape);
     const int width = static_cast<int>(bitmap->bitmap.width), height = static_cast<int>(bitmap->bitmap.rows);
     if (width > 0 && height > 0) {
-        if (_shelfX + width + GlyphPadding > _atlasSize) {
+        if (_shelfX + width + GlyphPadding > AtlasWidth) {
             _shelfX = 1;
             _shelfY += _shelfHeight + GlyphPadding;
             _shelfHeight = 0;
         }
-        while (_shelfY + height + GlyphPadding > _atlasSize) {
-            const int before = _atlasSize;
+        while (_shelfY + height + GlyphPadding > _atlasHeight) {
+            const int before = _atlasHeight;
             Grow();
-            if (_atlasSize == before) break;  // cleared instead
+            if (_atlasHeight == before) break;  // cleared instead
         }
         for (int row = 0; row < height; ++row)
-            std::memcpy(&_pixels[static_cast<size_t>(_shelfY + row) * static_cast<size_t>(_atlasSize) +
+            std::memcpy(&_pixels[static_cast<size_t>(_shelfY + row) * static_cast<size_t>(AtlasWidth) +
                                  static_cast<size_t>(_shelfX)],
                         bitmap->bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap->bitmap.pitch,
                         static_cast<size_t>(width));
-        const auto size = static_cast<float>(_atlasSize);
+        const auto across = static_cast<float>(AtlasWidth), down = static_cast<float>(_atlasHeight);
         // Atlas rows run down from the top of the bitmap; the quad's bottom samples the bitmap's last row.
-        glyph.Uv = {static_cast<float>(_shelfX) / size, static_cast<float>(_shelfY + height) / size,
-                    static_cast<float>(_shelfX + width) / size, static_cast<float>(_shelfY) / size};
+        glyph.Uv = {static_cast<float>(_shelfX) / across, static_cast<float>(_shelfY + height) / down,
+                    static_cast<float>(_shelfX + width) / across, static_cast<float>(_shelfY) / down};
         glyph.Size = {static_cast<float>(width), static_cast<float>(height)};
         glyph.Offset = {static_cast<float>(bitmap->left), static_cast<float>(bitmap->top - height)};
         _shelfX += width + GlyphPadding;
@@ -155,7 +153,7 @@ GLuint Font::Atlas() {
     if (_dirty) {
         _dirty = false;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _atlasSize, _atlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, _pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasWidth, _atlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE, _pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

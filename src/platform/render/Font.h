@@ -39,6 +39,10 @@ public:
     bool Has(char32_t codepoint) const;
     /// The atlas; needs a current context.
     GLuint Atlas();
+    /// Texels across and down: a fixed width, and as many rows as the glyphs so far need.
+    IVec2 AtlasSize() const { return {AtlasWidth, _atlasHeight}; }
+
+    static constexpr int AtlasWidth = 2048;
 
 private:
     void SetSize(int pixelSize);
@@ -48,7 +52,7 @@ private:
     std::unique_ptr<FaceData> _face;
     std::map<std::tuple<char32_t, int, int>, Glyph> _glyphs;
     std::vector<uint8_t> _pixels;  ///< The atlas in memory, one byte a texel.
-    int _atlasSize = 2048;
+    int _atlasHeight = 512;        ///< A drive's text takes about 450 rows.
     int _shelfX = 1, _shelfY = 1, _shelfHeight = 0;
     int _currentSize = 0;
     gl::Texture _texture;
