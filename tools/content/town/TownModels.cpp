@@ -1,5 +1,6 @@
 #include "town/TownModels.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "kit/Shapes.h"
@@ -10,9 +11,9 @@ using content::BevelBox;
 using content::MeshBuilder;
 
 const std::vector<std::string>& TownModelNames() {
-    static const std::vector<std::string> names{"accident_site", "toll_gate",  "toll_barrier", "container",
-                                                "crane",         "haystack",   "garage_shell", "garage_door",
-                                                "garage_inside", "garage_hook"};
+    static const std::vector<std::string> names{"accident_site", "toll_gate",   "toll_barrier",  "container",
+                                                "crane",         "haystack",    "garage_shell",  "garage_door",
+                                                "garage_inside", "garage_hook", "hospital_door", "hospital_lobby"};
     return names;
 }
 
@@ -99,6 +100,60 @@ content::Model BuildTownModel(const std::string& name, const content::Palette& p
         paint("Metal");
         BevelBox(b, {0, -1.4f, 0}, {0.05f, 2.2f, 0.05f}, 0);
         BevelBox(b, {0, -2.6f, 0}, {0.5f, 0.25f, 0.3f}, 0.05f);
+    } else if (name == "hospital_door") {
+        // One leaf of the hospital's sliding door, origin at its foot's middle: a glazed panel in a steel frame with
+        // a red band at eye height and a push bar.
+        paint("Chrome");
+        for (float x : {-0.96f, 0.96f}) BevelBox(b, {x, 1.34f, 0}, {0.07f, 2.68f, 0.08f}, 0.01f);
+        for (float y : {0.05f, 2.64f}) BevelBox(b, {0, y, 0}, {1.98f, 0.1f, 0.08f}, 0.01f);
+        BevelBox(b, {0, 1.0f, 0.07f}, {1.4f, 0.05f, 0.05f}, 0.01f);
+        paint("Glass");
+        BevelBox(b, {0, 1.34f, 0}, {1.86f, 2.5f, 0.03f}, 0);
+        paint("LiveryRed");
+        BevelBox(b, {0, 1.55f, 0.02f}, {1.86f, 0.12f, 0.02f}, 0);
+    } else if (name == "hospital_lobby") {
+        // What the hospital's lobby shows through its open door: origin at the foot of the doorway's middle, the
+        // room 4 m wide, 2.7 m high and 4 m deep behind it (-z). Tiled floor, pale walls with a red band, lit ceiling
+        // panels, the reception counter with its screen at the back, and a bench along the left wall.
+        paint("Trim");
+        BevelBox(b, {0, 0.01f, -2}, {3.96f, 0.02f, 3.96f}, 0);
+        paint("Metal");
+        for (float x = -1.5f; x < 1.6f; x += 1)
+            for (float z = -3.5f; z < -0.4f; z += 1)
+                if (int(std::lround(x + z + 5)) % 2 == 0) BevelBox(b, {x, 0.025f, z}, {0.96f, 0.01f, 0.96f}, 0);
+        paint("SignWhite");
+        BevelBox(b, {0, 1.35f, -3.97f}, {3.96f, 2.7f, 0.04f}, 0);
+        for (float x : {-1.97f, 1.97f}) BevelBox(b, {x, 1.35f, -2}, {0.04f, 2.7f, 3.96f}, 0);
+        BevelBox(b, {0, 2.68f, -2}, {3.96f, 0.04f, 3.96f}, 0);
+        paint("LiveryRed");
+        BevelBox(b, {0, 1.1f, -3.94f}, {3.9f, 0.14f, 0.03f}, 0);
+        for (float x : {-1.94f, 1.94f}) BevelBox(b, {x, 1.1f, -2}, {0.03f, 0.14f, 3.9f}, 0);
+        paint("CrossLit");
+        BevelBox(b, {0, 2.1f, -3.93f}, {0.5f, 0.16f, 0.03f}, 0);
+        BevelBox(b, {0, 2.1f, -3.93f}, {0.16f, 0.5f, 0.03f}, 0);
+        paint("CanopyLight");
+        for (float z : {-3.f, -1.f}) BevelBox(b, {0, 2.65f, z}, {1.2f, 0.03f, 0.6f}, 0);
+        paint("Cabinet");
+        BevelBox(b, {0.3f, 0.52f, -3.2f}, {2.4f, 1.04f, 0.6f}, 0.04f);
+        paint("LiveryRed");
+        BevelBox(b, {0.3f, 0.6f, -2.89f}, {2.4f, 0.12f, 0.03f}, 0);
+        paint("Wood");
+        BevelBox(b, {0.3f, 1.07f, -3.15f}, {2.5f, 0.06f, 0.75f}, 0.02f);
+        paint("Screen");
+        BevelBox(b, {0.9f, 1.3f, -3.3f}, {0.45f, 0.3f, 0.04f}, 0.01f);
+        paint("Plastic");
+        BevelBox(b, {0.9f, 1.13f, -3.3f}, {0.06f, 0.08f, 0.06f}, 0);
+        // The bench: a seat and a back on two feet.
+        paint("Wood");
+        BevelBox(b, {-1.7f, 0.45f, -1.6f}, {0.45f, 0.06f, 1.8f}, 0.02f);
+        BevelBox(b, {-1.9f, 0.75f, -1.6f}, {0.06f, 0.4f, 1.8f}, 0.02f);
+        paint("Plastic");
+        for (float z : {-2.3f, -0.9f}) BevelBox(b, {-1.7f, 0.22f, z}, {0.4f, 0.44f, 0.06f}, 0.01f);
+        // A plant in the corner by the door.
+        paint("Plastic");
+        BevelBox(b, {1.6f, 0.22f, -0.5f}, {0.4f, 0.44f, 0.4f}, 0.05f);
+        paint("LiveryGreen");
+        BevelBox(b, {1.6f, 0.8f, -0.5f}, {0.5f, 0.6f, 0.5f}, 0.2f);
     } else if (name == "container") {
         paint("LiveryOrange");
         BevelBox(b, {0, 1.3f, 0}, {2.5f, 2.6f, 6}, 0.05f);
