@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "town/LaneGraph.h"
 #include "town/RoadMesh.h"
+#include "town/SignTexts.h"
 #include "town/Town.h"
 #include "town/TownPlan.h"
 #include "world/WorldTest.h"
@@ -149,6 +151,19 @@ TEST(TownGenerator, PlanFaultsNameTheCell) {
             EXPECT_NE(std::string(e.what()).find("plan.txt"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(TownGenerator, DirectionSignsNameWhereEachWayOutLeadsWithItsArrow) {
+    // The give-way junction south of the home hospital: from the west the hospital lies to the left, from the east to
+    // the right; from the north neither way out leaves the suburbs, so that sign names the street it turns into.
+    const town::ObjectCatalogue objects = Objects();
+    const town::TownPlan plan(SmallPlan(), "plan.txt", objects);
+    const int sign = objects.Get("sign_direction").Id;
+    std::multiset<std::string> texts;
+    const auto maps = plan.MapDocuments(plan.Designs());
+    for (const auto& record : maps.at("town")["Cells"]["0_0"]["assets"])
+        if (record[1] == sign) texts.insert(record.back()[0].get<std::string>());
+    EXPECT_EQ(texts, (std::multiset<std::string>{"← 医院", "医院 →", town::StreetName(true, 0) + " →"}));
 }
 
 TEST(TownGenerator, EveryTemplateJoinsItsSidesAndSpansItsEntries) {

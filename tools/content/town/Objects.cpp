@@ -163,6 +163,8 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
         if (kind.Role == "site") kind.Include = "session/accident_site";
         if (kind.Role == "hospital") kind.Include = "session/hospital";
+        // The direction sign's template brings the text on its plate, which the map record sets.
+        if (kind.Name == "sign_direction") kind.Include = "roadside/direction_sign";
         // The roadside stops: their triggers offer the HUD's fuel, toll and wash buttons.
         if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
         if (kind.Role == "carwash") kind.Class = "ZoCarWash";
