@@ -11,9 +11,9 @@ using content::BevelBox;
 using content::MeshBuilder;
 
 const std::vector<std::string>& TownModelNames() {
-    static const std::vector<std::string> names{"accident_site", "toll_gate",   "toll_barrier",  "container",
-                                                "crane",         "haystack",    "garage_shell",  "garage_door",
-                                                "garage_inside", "garage_hook", "hospital_door", "hospital_lobby"};
+    static const std::vector<std::string> names{
+        "accident_site", "accident_car", "toll_gate",     "toll_barrier", "container",     "crane",         "haystack",
+        "garage_shell",  "garage_door",  "garage_inside", "garage_hook",  "hospital_door", "hospital_lobby"};
     return names;
 }
 
@@ -22,24 +22,32 @@ content::Model BuildTownModel(const std::string& name, const content::Palette& p
     MeshBuilder b;
     const auto paint = [&](const char* material) { b.Material = palette.Use(model, material); };
     if (name == "accident_site") {
-        // Two cars that met, glass on the road, a warning triangle; the patient figure is the session's.
-        paint("LiveryBlue");
-        BevelBox(b, {-1.6f, 0.75f, 0.6f}, {1.8f, 1.1f, 4.3f}, 0.25f);
+        // What lies round the two cars that met: glass on the road, a warning triangle, a lamp; the cars and the
+        // patient figure are the session's, which dresses them.
         paint("Glass");
-        BevelBox(b, {-1.6f, 1.5f, 0.3f}, {1.6f, 0.6f, 2.0f}, 0.2f);
-        paint("LiveryRed");
-        b.SetTransform(glm::rotate(Mat4(1), glm::radians(35.f), Vec3(0, 1, 0)));
-        BevelBox(b, {1.8f, 0.75f, -1.2f}, {1.8f, 1.1f, 4.1f}, 0.25f);
-        paint("Glass");
-        BevelBox(b, {1.8f, 1.5f, -1.4f}, {1.6f, 0.6f, 1.9f}, 0.2f);
-        b.SetTransform(Mat4(1));
-        paint("Tyre");
-        for (float x : {-2.5f, -0.7f})
-            for (float z : {-0.8f, 2.0f}) BevelBox(b, {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, 0.1f);
+        for (float x : {-0.4f, 0.3f, 0.9f}) BevelBox(b, {x, 0.02f, 0.2f + x * 0.4f}, {0.35f, 0.02f, 0.25f}, 0);
         paint("SignRed");
         BevelBox(b, {0, 0.3f, 4.2f}, {0.7f, 0.6f, 0.08f}, 0.02f);
         paint("BeaconBlue");
         BevelBox(b, {-3.4f, 0.4f, -2.6f}, {0.4f, 0.8f, 0.4f}, 0.1f);
+    } else if (name == "accident_car") {
+        // A crashed car, its nose (+z) crumpled and one wheel knocked askew. Material slot 0 is the dark trim
+        // (glass, tyres, bumpers), slot 1 the paint, which the accident site picks.
+        paint("Plastic");
+        BevelBox(b, {0, 1.5f, -0.3f}, {1.6f, 0.6f, 2.0f}, 0.2f);
+        for (float x : {-0.85f, 0.85f})
+            for (float z : {-1.35f, 1.35f}) BevelBox(b, {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, 0.1f);
+        BevelBox(b, {0, 0.45f, -2.2f}, {1.8f, 0.3f, 0.2f}, 0.05f);
+        b.SetTransform(glm::rotate(Mat4(1), glm::radians(-12.f), Vec3(1, 0, 0)));
+        BevelBox(b, {0, 0.75f, 2.1f}, {1.7f, 0.25f, 0.25f}, 0.05f);
+        b.SetTransform(Mat4(1));
+        paint("Paint");
+        BevelBox(b, {0, 0.75f, -0.4f}, {1.8f, 1.1f, 3.4f}, 0.25f);
+        // The bonnet, folded up where the car hit.
+        b.SetTransform(glm::translate(Mat4(1), Vec3(0, 0.8f, 1.3f)) *
+                       glm::rotate(Mat4(1), glm::radians(-14.f), Vec3(1, 0, 0)));
+        BevelBox(b, {0, 0.05f, 0.35f}, {1.75f, 0.5f, 0.9f}, 0.15f);
+        b.SetTransform(Mat4(1));
     } else if (name == "toll_gate") {
         paint("Paint");
         BevelBox(b, {-3.8f, 1.3f, 0}, {1.6f, 2.6f, 2.2f}, 0.1f);
