@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -164,6 +166,31 @@ TEST(TownGenerator, DirectionSignsNameWhereEachWayOutLeadsWithItsArrow) {
     for (const auto& record : maps.at("town")["Cells"]["0_0"]["assets"])
         if (record[1] == sign) texts.insert(record.back()[0].get<std::string>());
     EXPECT_EQ(texts, (std::multiset<std::string>{"← 医院", "医院 →", town::StreetName(true, 0) + " →"}));
+}
+
+TEST(TownGenerator, WeatherZonesStandInsideAndOutsideATunnelAndAtTheEdgeOfTheHills) {
+    // The hills in the two northern rows, with a tunnel through them; the suburbs below.
+    const std::string text =
+        "origin 2 4\npatients 3\nsublevel Q\nroads\n*-T-*\n|...|\nx-H-x\n|.|.|\n*-x-*\n"
+        "districts\nHHHHH\nHHHHH\nSSSSS\nSSSSS\nSSSSS\n";
+    const town::ObjectCatalogue objects = Objects();
+    const town::TownPlan plan(text, "plan.txt", objects);
+    const int zone = objects.Get("effect_zone").Id;
+    // Per cell: the zone's [outdoors, weather] and its distance from the cell's centre.
+    std::map<std::string, std::multiset<std::pair<std::string, long>>> zones;
+    const auto maps = plan.MapDocuments(plan.Designs());
+    for (const auto& [key, cell] : maps.at("town")["Cells"].items())
+        for (const auto& record : cell.value("assets", nlohmann::ordered_json::array()))
+            if (record[1] == zone)
+                zones[key].emplace(record.back().dump(),
+                                   std::lround(std::hypot(record[2].get<float>(), record[3].get<float>())));
+    using Zones = std::multiset<std::pair<std::string, long>>;
+    // Indoors just inside each portal, snow again just outside it.
+    EXPECT_EQ(zones["0_4"], (Zones{{"[0,2]", 30}, {"[0,2]", 30}, {"[1,2]", 44}, {"[1,2]", 44}}));
+    // Driving north into the hills it snows; driving south out of them it rains.
+    for (const char* hills : {"2_3", "-2_3"}) EXPECT_EQ(zones[hills], (Zones{{"[1,2]", 50}})) << hills;
+    for (const char* below : {"2_2", "-2_2"}) EXPECT_EQ(zones[below], (Zones{{"[1,1]", 50}})) << below;
+    EXPECT_EQ(zones.size(), 5u) << "no zone inside a district";
 }
 
 TEST(TownGenerator, EveryTemplateJoinsItsSidesAndSpansItsEntries) {

@@ -626,6 +626,23 @@ void TownPlan::Furnish() {
                 }
             }
         }
+        // Where the weather changes as the van drives in: no rain or snow falls inside a tunnel, and it falls again
+        // outside its portals; crossing into the snowy hills the rain turns to snow, and back to rain out of them.
+        const bool snowy = design.Style == Look::Hills;
+        const auto zone = [&](const Vec2& at, const Vec2& facing, bool outdoors) {
+            const nlohmann::json weather = nlohmann::json::array({outdoors ? 1 : 0, snowy ? 2 : 1});
+            place(_objects.Get("effect_zone"), at, facing, &weather);
+        };
+        if (design.Type == Kind::Tunnel)
+            for (Side s : open) {
+                zone(Out(s) * (TunnelLength / 2 - 6), Out(s), false);
+                zone(Out(s) * (TunnelLength / 2 + 8), Out(s), true);
+            }
+        for (Side s : open) {
+            const auto next = _cells.find(Across(key, s));
+            if (next != _cells.end() && (next->second.Design.Style == Look::Hills) != snowy)
+                zone(Out(s) * (Half - 4), Out(s), true);
+        }
     }
 }
 
