@@ -18,7 +18,9 @@
 #include "town/Town.h"
 #include "town/TownPlan.h"
 #include "world/WorldTest.h"
+#include "world/ZoClimate.h"
 #include "world/ZoDestination.h"
+#include "world/ZoEffectManager.h"
 #include "world/ZoIntersection.h"
 #include "world/ZoPlayer.h"
 
@@ -107,6 +109,42 @@ TEST_F(TownTest, FirstJobStreamsInAndRoutesFromTheHomeHospital) {
     ASSERT_TRUE(site->Asset) << "the accident site is placed on the marker";
     EXPECT_FALSE(m.FindDestinationRoute(*south, site->Waypoint.Get(), ZoDestinationType::ZoDestination3, 1).empty());
     EXPECT_FALSE(m.FindDestinationRoute(*south, site->Waypoint.Get(), ZoDestinationType::ZoDestination4, 1).empty());
+}
+
+TEST_F(TownTest, InTheHillsTunnelNoWeatherFallsAndOutsideItsPortalsTheSnowDoes) {
+    SceneObject& rig = Instantiate(LoadTemplate("climate/climate"));
+    const ZoClimate& climate = *rig.Get<ZoClimate>();
+    ZoManager& m = LoadTown();
+    m.InitializeSpawn("0_2", ZoDirection::ZoSouth);
+    ZoCell* tunnel = m.GetCell(8, 12, -1, ZoDirection::ZoSouth);
+    ASSERT_TRUE(tunnel);
+    const Vec3 middle = tunnel->Object().Position();
+    SceneObject& player = CreateObject("Player");
+    player.SetPosition(middle);
+    player.Add<FakeVehicle>();
+    player.Add<ZoPlayer>();
+    m.InitializePlayer(*player.Get<ZoPlayer>());
+    RunSeconds(3);
+    std::vector<const ZoEffectTrigger*> zones;
+    for (SceneObject* object : Shared<Scene>().ActiveObjects())
+        if (auto* zone = object->Get<ZoEffectTrigger>(); zone && glm::length(object->Position() - middle) < 50)
+            zones.push_back(zone);
+    ASSERT_EQ(zones.size(), 4u) << "two portals, each with a zone inside and one outside";
+
+    // The van: a box tagged as the player's trigger, set down in each zone in turn.
+    SceneObject& van = Spawn(R"({"name": "Van", "tag": "ZoTrigger", "components": [
+        {"type": "Rigidbody", "IsKinematic": true}, {"type": "BoxCollider", "Size": [2, 2, 5]}]})");
+    int indoors = 0;
+    for (const ZoEffectTrigger* zone : zones) {
+        van.SetPosition(zone->Object().Position() + Vec3(0, 1, 0));
+        RunFrames(3);
+        EXPECT_EQ(climate.Outside(), zone->Outdoors);
+        EXPECT_TRUE(climate.Snow()) << "the tunnel is in the hills";
+        indoors += zone->Outdoors ? 0 : 1;
+        van.SetPosition(zone->Object().Position() + Vec3(0, 200, 0));
+        RunFrames(3);
+    }
+    EXPECT_EQ(indoors, 2);
 }
 
 TEST_F(TownTest, TheHillsAreASubLevelLaidOnTopOfTheSlopes) {
