@@ -334,6 +334,21 @@ void VehicleRig::Instruments() {
     dashboard.SpeedoMaxRot = dashboard.TachMaxRot = DialSweep;
     dashboard.FuelMaxRot = FuelSweep;
     vehicle->Dashboard = &dashboard;
+    // The digital speed readout: its faces, ones first, and the strip's digits; the dashboard writes the speed.
+    std::vector<Ref<MeshRenderer>> faces;
+    for (int i = 0;; ++i) {
+        SceneObject* face = Node("SpeedDigit" + std::to_string(i));
+        MeshRenderer* renderer = face ? face->Get<MeshRenderer>() : nullptr;
+        if (!renderer) break;
+        faces.emplace_back(renderer);
+    }
+    if (faces.empty()) return;
+    auto& display = hood->GetOrAdd<NumberDisplay>();
+    display.Numbers = std::move(faces);
+    display.NumberMaterials.clear();
+    for (int digit = 0; digit < 10; ++digit)
+        display.NumberMaterials.push_back(LoadAsset<Material>("dashboard/digit_" + std::to_string(digit)));
+    display.NumberNone = LoadAsset<Material>("dashboard/digit_none");
 }
 
 void VehicleRig::Mirrors() {

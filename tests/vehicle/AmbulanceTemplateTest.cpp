@@ -7,6 +7,7 @@
 #include "data/VehicleProperties.h"
 #include "platform/car/Axles.h"
 #include "platform/car/CarComponents.h"
+#include "platform/car/Drivetrain.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -26,6 +27,7 @@
 #include "vehicle/DoorHinge.h"
 #include "vehicle/InputSchemes.h"
 #include "vehicle/Rain.h"
+#include "vehicle/VehicleDashboard.h"
 #include "vehicle/VehicleInputManager.h"
 
 namespace bly {
@@ -160,6 +162,17 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         RunSeconds(6);
         EXPECT_GT(car.Velocity(), 6) << "drives off under the keyboard";
         EXPECT_NEAR(root.Position().x, 0, 1.5) << "straight";
+        // In the cab, the digital readout in the speedometer shows the speed the needle and the HUD show.
+        while (!car.IsFirstPersonCamera()) car.ChangeCamera();
+        RunFrames(2);
+        const SceneObject* hood = root.FindDeep("InstrumentHood");
+        const NumberDisplay* readout = hood ? hood->Get<NumberDisplay>() : nullptr;
+        ASSERT_NE(readout, nullptr);
+        ASSERT_EQ(readout->Numbers.size(), 3u);
+        EXPECT_NEAR(readout->Number(), root.GetInChildren<Drivetrain>()->FakeVeloKmh(), 1);
+        EXPECT_GT(readout->Number(), 20);
+        EXPECT_EQ(readout->Numbers[0]->Materials[0]->Name, fmt::format("dashboard/digit_{}", readout->Number() % 10));
+        EXPECT_EQ(readout->Numbers[2]->Materials[0]->Name, "dashboard/digit_none") << "no leading zero";
         _scheme->OnAccelPress(false);
         Shared<Input>().InjectKeyUp("Up");
         // Stopped for the pictures: a van still rolling would move away from the eye during the frame.

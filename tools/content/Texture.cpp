@@ -168,6 +168,41 @@ Image Glow(Params& p) {
     return img;
 }
 
+Image Segments(Params& p) {
+    // The digits 0 to 9 of a seven-segment display side by side, then a blank, each in a cell of the strip: the
+    // lit segments white (a material tints them), the others faint, on black.
+    const int cell = p.Integer("cell", 32), height = p.Integer("height", 48), cells = 16;
+    const Vec4 lit = Colour(p, "color", "#FFFFFF"), dim = Colour(p, "color2", "#2A2624"), back{0.04f, 0.04f, 0.05f, 1};
+    // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
+    constexpr uint8_t Shapes[11] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F, 0x00};
+    const float w = float(cell) * 0.62f, h = float(height) * 0.8f, t = float(cell) * 0.12f;
+    // Each segment's centre and half size, from the digit's middle, y down.
+    const Vec2 across(w * 0.5f - t * 0.5f, t * 0.5f), upright(t * 0.5f, h * 0.25f - t * 0.5f);
+    const std::pair<Vec2, Vec2> bars[7] = {{{0, -h * 0.5f + t * 0.5f}, across},
+                                           {{w * 0.5f - t * 0.5f, -h * 0.25f}, upright},
+                                           {{w * 0.5f - t * 0.5f, h * 0.25f}, upright},
+                                           {{0, h * 0.5f - t * 0.5f}, across},
+                                           {{-w * 0.5f + t * 0.5f, h * 0.25f}, upright},
+                                           {{-w * 0.5f + t * 0.5f, -h * 0.25f}, upright},
+                                           {{0, 0}, across}};
+    Image img(cell * cells, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < cell * cells; ++x) {
+            const int digit = x / cell;
+            const Vec2 at(float(x % cell) + 0.5f - float(cell) * 0.5f, float(y) + 0.5f - float(height) * 0.5f);
+            Vec4 c = back;
+            for (int s = 0; s < 7; ++s) {
+                const float inside =
+                    Clamp01(0.5f - RoundedBox(at - bars[s].first, bars[s].second - Vec2(0.6f), t * 0.3f));
+                if (inside <= 0) continue;
+                const bool on = digit < 11 && (Shapes[digit] >> s & 1);
+                c = glm::mix(c, on ? lit : dim, inside);
+            }
+            img.Set(x, y, c);
+        }
+    return img;
+}
+
 }  // namespace
 
 void Image::Set(int x, int y, const Vec4& srgb) {
@@ -182,6 +217,7 @@ Image MakeTexture(Params& p) {
     if (type == "glow") return Glow(p);
     if (type == "clouds") return Clouds(p);
     if (type == "skyline") return Skyline(p);
+    if (type == "segments") return Segments(p);
     return Tiling(p, type);
 }
 

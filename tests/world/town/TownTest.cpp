@@ -2,19 +2,25 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "town/LaneGraph.h"
 #include "town/RoadMesh.h"
+#include "town/SignTexts.h"
 #include "town/Town.h"
 #include "town/TownPlan.h"
 #include "world/WorldTest.h"
+#include "world/ZoClimate.h"
 #include "world/ZoDestination.h"
+#include "world/ZoEffectManager.h"
 #include "world/ZoIntersection.h"
 #include "world/ZoPlayer.h"
 
@@ -105,6 +111,42 @@ TEST_F(TownTest, FirstJobStreamsInAndRoutesFromTheHomeHospital) {
     EXPECT_FALSE(m.FindDestinationRoute(*south, site->Waypoint.Get(), ZoDestinationType::ZoDestination4, 1).empty());
 }
 
+TEST_F(TownTest, InTheHillsTunnelNoWeatherFallsAndOutsideItsPortalsTheSnowDoes) {
+    SceneObject& rig = Instantiate(LoadTemplate("climate/climate"));
+    const ZoClimate& climate = *rig.Get<ZoClimate>();
+    ZoManager& m = LoadTown();
+    m.InitializeSpawn("0_2", ZoDirection::ZoSouth);
+    ZoCell* tunnel = m.GetCell(8, 12, -1, ZoDirection::ZoSouth);
+    ASSERT_TRUE(tunnel);
+    const Vec3 middle = tunnel->Object().Position();
+    SceneObject& player = CreateObject("Player");
+    player.SetPosition(middle);
+    player.Add<FakeVehicle>();
+    player.Add<ZoPlayer>();
+    m.InitializePlayer(*player.Get<ZoPlayer>());
+    RunSeconds(3);
+    std::vector<const ZoEffectTrigger*> zones;
+    for (SceneObject* object : Shared<Scene>().ActiveObjects())
+        if (auto* zone = object->Get<ZoEffectTrigger>(); zone && glm::length(object->Position() - middle) < 50)
+            zones.push_back(zone);
+    ASSERT_EQ(zones.size(), 4u) << "two portals, each with a zone inside and one outside";
+
+    // The van: a box tagged as the player's trigger, set down in each zone in turn.
+    SceneObject& van = Spawn(R"({"name": "Van", "tag": "ZoTrigger", "components": [
+        {"type": "Rigidbody", "IsKinematic": true}, {"type": "BoxCollider", "Size": [2, 2, 5]}]})");
+    int indoors = 0;
+    for (const ZoEffectTrigger* zone : zones) {
+        van.SetPosition(zone->Object().Position() + Vec3(0, 1, 0));
+        RunFrames(3);
+        EXPECT_EQ(climate.Outside(), zone->Outdoors);
+        EXPECT_TRUE(climate.Snow()) << "the tunnel is in the hills";
+        indoors += zone->Outdoors ? 0 : 1;
+        van.SetPosition(zone->Object().Position() + Vec3(0, 200, 0));
+        RunFrames(3);
+    }
+    EXPECT_EQ(indoors, 2);
+}
+
 TEST_F(TownTest, TheHillsAreASubLevelLaidOnTopOfTheSlopes) {
     ZoManager& m = LoadTown();
     ASSERT_EQ(m.Map().SubLevels().size(), 1u);
@@ -149,6 +191,44 @@ TEST(TownGenerator, PlanFaultsNameTheCell) {
             EXPECT_NE(std::string(e.what()).find("plan.txt"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(TownGenerator, DirectionSignsNameWhereEachWayOutLeadsWithItsArrow) {
+    // The give-way junction south of the home hospital: from the west the hospital lies to the left, from the east to
+    // the right; from the north neither way out leaves the suburbs, so that sign names the street it turns into.
+    const town::ObjectCatalogue objects = Objects();
+    const town::TownPlan plan(SmallPlan(), "plan.txt", objects);
+    const int sign = objects.Get("sign_direction").Id;
+    std::multiset<std::string> texts;
+    const auto maps = plan.MapDocuments(plan.Designs());
+    for (const auto& record : maps.at("town")["Cells"]["0_0"]["assets"])
+        if (record[1] == sign) texts.insert(record.back()[0].get<std::string>());
+    EXPECT_EQ(texts, (std::multiset<std::string>{"← 医院", "医院 →", town::StreetName(true, 0) + " →"}));
+}
+
+TEST(TownGenerator, WeatherZonesStandInsideAndOutsideATunnelAndAtTheEdgeOfTheHills) {
+    // The hills in the two northern rows, with a tunnel through them; the suburbs below.
+    const std::string text =
+        "origin 2 4\npatients 3\nsublevel Q\nroads\n*-T-*\n|...|\nx-H-x\n|.|.|\n*-x-*\n"
+        "districts\nHHHHH\nHHHHH\nSSSSS\nSSSSS\nSSSSS\n";
+    const town::ObjectCatalogue objects = Objects();
+    const town::TownPlan plan(text, "plan.txt", objects);
+    const int zone = objects.Get("effect_zone").Id;
+    // Per cell: the zone's [outdoors, weather] and its distance from the cell's centre.
+    std::map<std::string, std::multiset<std::pair<std::string, long>>> zones;
+    const auto maps = plan.MapDocuments(plan.Designs());
+    for (const auto& [key, cell] : maps.at("town")["Cells"].items())
+        for (const auto& record : cell.value("assets", nlohmann::ordered_json::array()))
+            if (record[1] == zone)
+                zones[key].emplace(record.back().dump(),
+                                   std::lround(std::hypot(record[2].get<float>(), record[3].get<float>())));
+    using Zones = std::multiset<std::pair<std::string, long>>;
+    // Indoors just inside each portal, snow again just outside it.
+    EXPECT_EQ(zones["0_4"], (Zones{{"[0,2]", 30}, {"[0,2]", 30}, {"[1,2]", 44}, {"[1,2]", 44}}));
+    // Driving north into the hills it snows; driving south out of them it rains.
+    for (const char* hills : {"2_3", "-2_3"}) EXPECT_EQ(zones[hills], (Zones{{"[1,2]", 50}})) << hills;
+    for (const char* below : {"2_2", "-2_2"}) EXPECT_EQ(zones[below], (Zones{{"[1,1]", 50}})) << below;
+    EXPECT_EQ(zones.size(), 5u) << "no zone inside a district";
 }
 
 TEST(TownGenerator, EveryTemplateJoinsItsSidesAndSpansItsEntries) {

@@ -33,19 +33,39 @@ Model MakeBuilding(Params& p, const Palette& palette) {
     const std::string sign = p.Text("sign", "");
     const bool cross = p.Flag("cross", false);
     const std::string trim = p.Text("trim", "Trim");
+    // A lobby recessed into the ground floor's front behind the entrance (width, height, depth); the game's template
+    // brings its door and what stands inside.
+    const std::vector<float> lobby = p.Numbers("lobby", {});
     if (floors < 1) p.Fail("floors", "at least one");
     if (roof != "flat" && roof != "gable") p.Fail("roof", "expected flat or gable");
     if (ground != "door" && ground != "shop" && ground != "garage" && ground != "entrance")
         p.Fail("ground", "expected door, shop, garage or entrance");
+    if (!lobby.empty() && (lobby.size() != 3 || ground != "entrance"))
+        p.Fail("lobby", "width, height and depth, behind an entrance");
 
     const int root = model.AddNode(name);
     const float height = float(floors) * storey, hx = width * 0.5f, hz = depth * 0.5f;
     MeshBuilder b;
     b.UvScale = 0.5f;
     k.Paint(b, wall, tint);
-    BevelBox(b, {0, height * 0.5f, 0}, {width, height, depth}, 0.08f);
-    k.Paint(b, trim);
-    BevelBox(b, {0, 0.2f, 0}, {width + 0.1f, 0.4f, depth + 0.1f}, 0.03f);  // plinth
+    if (lobby.empty()) {
+        BevelBox(b, {0, height * 0.5f, 0}, {width, height, depth}, 0.08f);
+        k.Paint(b, trim);
+        BevelBox(b, {0, 0.2f, 0}, {width + 0.1f, 0.4f, depth + 0.1f}, 0.03f);  // plinth
+    } else {
+        // The block behind the lobby, the front slab either side of it and the slab over it; the plinth stops at
+        // the doorway.
+        const float lw = lobby[0], lh = lobby[1], ld = lobby[2], side = (width - lw) * 0.5f;
+        BevelBox(b, {0, height * 0.5f, -ld * 0.5f}, {width, height, depth - ld}, 0.08f);
+        for (float s : {-1.f, 1.f})
+            BevelBox(b, {s * (lw + side) * 0.5f, height * 0.5f, hz - ld * 0.5f}, {side, height, ld}, 0.08f);
+        BevelBox(b, {0, (height + lh) * 0.5f, hz - ld * 0.5f}, {lw, height - lh, ld}, 0.02f);
+        k.Paint(b, trim);
+        BevelBox(b, {0, 0.2f, -ld * 0.5f}, {width + 0.1f, 0.4f, depth - ld + 0.1f}, 0.03f);
+        for (float s : {-1.f, 1.f})
+            BevelBox(b, {s * (lw + side) * 0.5f, 0.2f, hz - ld * 0.5f + 0.025f}, {side + 0.05f, 0.4f, ld + 0.05f},
+                     0.03f);
+    }
     for (int f = 1; f < floors; ++f)
         BevelBox(b, {0, float(f) * storey, 0}, {width + 0.08f, 0.12f, depth + 0.08f}, 0.02f);
 
@@ -104,7 +124,20 @@ Model MakeBuilding(Params& p, const Palette& palette) {
     // Ground floor front.
     MeshBuilder door;
     const Vec3 doorAt{0, 0, hz};
-    if (ground == "door" || ground == "entrance") {
+    if (!lobby.empty()) {
+        // A frame round the lobby's mouth, and the canopy with its posts over it.
+        const float w = lobby[0], h = lobby[1];
+        k.Paint(door, trim);
+        BevelBox(door, {0, h + 0.08f, hz + 0.04f}, {w + 0.3f, 0.16f, 0.1f}, 0.02f);
+        for (float s : {-1.f, 1.f})
+            BevelBox(door, {s * (w * 0.5f + 0.07f), h * 0.5f, hz + 0.04f}, {0.14f, h, 0.1f}, 0.02f);
+        BevelBox(door, {0, h + 0.16f, hz + 0.8f}, {w + 1.4f, 0.12f, 1.6f}, 0.03f);
+        for (float s : {-1.f, 1.f}) {
+            const size_t first = door.Size();
+            Cylinder(door, 0.08f, 0, h + 0.1f, 10);
+            door.Apply(glm::translate(Mat4(1), Vec3(s * (w * 0.5f + 0.5f), 0, hz + 1.4f)), first);
+        }
+    } else if (ground == "door" || ground == "entrance") {
         const float w = ground == "entrance" ? 2.4f : 1.1f;
         k.Paint(door, trim);
         BevelBox(door, {0, 1.15f, hz + 0.04f}, {w + 0.3f, 2.45f, 0.08f}, 0.02f);

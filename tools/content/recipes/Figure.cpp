@@ -58,6 +58,9 @@ Model MakeFigure(Params& p, const Palette& palette) {
                trousers = LinearFromHex(p.Text("trousers", "#2E3440"));
     const Vec4 hair = LinearFromHex(p.Text("hair", "#1E1A18"));
     const bool skirt = p.Flag("skirt", false);
+    // A figure that lies (the patient): its skin comes first among its materials and its clothes second, as an
+    // accident site dresses it, and it has no shadow decal, which would stand on edge.
+    const bool lying = p.Flag("lying", false);
 
     const int mesh = model.AddNode(name);
     const int armature = model.AddNode("Armature");
@@ -74,6 +77,7 @@ Model MakeFigure(Params& p, const Palette& palette) {
     model.Skins.push_back(skin);
 
     MeshBuilder b;
+    if (lying) k.Paint(b, "Skin");
     const auto bind = [&](const char* joint) {
         b.Bones = {};
         b.Bones.Joints[0] = uint8_t(JointIndex(joint));
@@ -117,10 +121,12 @@ Model MakeFigure(Params& p, const Palette& palette) {
         }
         box(left ? "FootL" : "FootR", "Shoes", white, {side * 0.1f, 0.05f, 0.04f}, {0.11f, 0.09f, 0.25f}, 0.03f);
     }
-    k.Paint(b, "Shadow");
-    b.Bones = {};
-    b.Bones.Joints[0] = 0;
-    ShadowDecal(b, Vec2(0.6f, 0.6f) * scale, 0.015f);
+    if (!lying) {
+        k.Paint(b, "Shadow");
+        b.Bones = {};
+        b.Bones.Joints[0] = 0;
+        ShadowDecal(b, Vec2(0.6f, 0.6f) * scale, 0.015f);
+    }
     k.Emit(name, b, -1, {}, {}, {.GroundReach = 1.2f * scale, .GroundDark = 0.7f});
     // Emit made a second root for the mesh: use the first node, made above, in its place.
     model.Nodes[size_t(mesh)].Mesh = model.Nodes.back().Mesh;

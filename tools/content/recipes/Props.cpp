@@ -281,6 +281,7 @@ Model MakeSign(Params& p, const Palette& palette) {
     const std::string name = p.Text("name"), shape = p.Text("shape", "circle");
     const std::string face = p.Text("face", "SignBlue"), border = p.Text("border", "SignWhite");
     const float size = p.Number("size", 0.7f), height = p.Number("height", 2.4f);
+    const float aspect = p.Number("aspect", 1.4f);  // a plate's width over its height
     Outline outline;
     if (shape == "circle")
         outline = Circle({0, 0}, size * 0.5f, 20);
@@ -289,7 +290,7 @@ Model MakeSign(Params& p, const Palette& palette) {
     else if (shape == "octagon")
         outline = Circle({0, 0}, size * 0.54f, 8);
     else if (shape == "rect")
-        outline = CutRectangle({0, 0}, {size * 1.4f, size}, 0.04f);
+        outline = CutRectangle({0, 0}, {size * aspect, size}, 0.04f);
     else if (shape == "diamond")
         outline = Circle({0, 0}, size * 0.6f, 4);
     else

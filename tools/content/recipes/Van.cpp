@@ -580,6 +580,22 @@ Model MakeVan(Params& p, const Palette& palette) {
                          glm::translate(Mat4(1), Vec3(0, 0, -0.009f)));
             k.Emit(d.Name, needle, cab, centre, face, {.GroundDark = 1});
         }
+        // The digital speed readout in the speedometer's face, below its hub where the needle never sweeps: three
+        // digit faces, the ones on the right. Each face shows one cell of the strip of seven-segment digits,
+        // whichever the game puts in its material, so its texture spans the face wherever it stands.
+        const Vec3 at = hoodAt + Vec3(dials[0].X, dials[0].Y, -0.088f) + face * Vec3(0, -0.036f, 0);
+        const float w = 0.0165f, h = 0.026f, pitch = 0.018f;
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 centre = at + face * Vec3(float(1 - i) * pitch, 0, -0.0065f);
+            MeshBuilder digit;
+            k.Paint(digit, "Screen");
+            digit.AddQuadFacing({-w / 2, -h / 2, 0}, {w / 2, -h / 2, 0}, {w / 2, h / 2, 0}, {-w / 2, h / 2, 0},
+                                {0, 0, -1});
+            digit.Apply(glm::translate(Mat4(1), centre) * glm::mat4_cast(face));
+            const int node = k.Emit("SpeedDigit" + std::to_string(i), digit, cab, centre, face, {.GroundDark = 1});
+            for (auto& v : model.Meshes[size_t(model.Nodes[size_t(node)].Mesh)].Vertices)
+                v.Uv = {v.Position.x / w + 0.5f, 0.5f - v.Position.y / h};
+        }
     }
     {
         // Built about its own axis (local z points along the column, toward the dashboard).

@@ -159,10 +159,16 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
     // The festive tree: its template brings the model and the string of bulbs; the box is its tub.
     own("xmas_tree", "", "Misc", "Medium", "festive", 1.8f, 1.8f, 1.2f, false);
     _kinds.back().Include = "climate/xmas_tree";
+    // Where the weather changes as the van drives in: a tunnel's inside and outside, the edge of the snowy hills.
+    // The zone spans a four-lane road and its pavements; its map record says which weather and whether indoors.
+    own("effect_zone", "", "Misc", "Near", "effect", 22, 6, 5, true);
+    _kinds.back().Class = "ZoEffectTrigger";
     for (ObjectKind& kind : _kinds) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
         if (kind.Role == "site") kind.Include = "session/accident_site";
         if (kind.Role == "hospital") kind.Include = "session/hospital";
+        // The direction sign's template brings the text on its plate, which the map record sets.
+        if (kind.Name == "sign_direction") kind.Include = "roadside/direction_sign";
         // The roadside stops: their triggers offer the HUD's fuel, toll and wash buttons.
         if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
         if (kind.Role == "carwash") kind.Class = "ZoCarWash";

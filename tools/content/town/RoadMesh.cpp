@@ -534,7 +534,7 @@ private:
             if (_design.Open(s)) open.push_back(s);
         const Vec2 d = Out(open[1]), n = RightHand(d);
         const float w = CarriagewayWidth(_design.LanesOn(open[0])) / 2 + PavementWidth;
-        constexpr float length = 72, height = 6.5f;
+        constexpr float length = TunnelLength, height = 6.5f;
         MeshBuilder& c = Paint(_solid, "Concrete");
         for (float s : {-1.f, 1.f})
             Box(c, Local(n * (s * (w + 0.5f)), height / 2), glm::abs(Local(d * length + n * 1.f, height)), true);

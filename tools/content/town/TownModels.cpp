@@ -1,5 +1,6 @@
 #include "town/TownModels.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "kit/Shapes.h"
@@ -10,9 +11,9 @@ using content::BevelBox;
 using content::MeshBuilder;
 
 const std::vector<std::string>& TownModelNames() {
-    static const std::vector<std::string> names{"accident_site", "toll_gate",  "toll_barrier", "container",
-                                                "crane",         "haystack",   "garage_shell", "garage_door",
-                                                "garage_inside", "garage_hook"};
+    static const std::vector<std::string> names{
+        "accident_site", "accident_car", "toll_gate",     "toll_barrier", "container",     "crane",         "haystack",
+        "garage_shell",  "garage_door",  "garage_inside", "garage_hook",  "hospital_door", "hospital_lobby"};
     return names;
 }
 
@@ -21,24 +22,32 @@ content::Model BuildTownModel(const std::string& name, const content::Palette& p
     MeshBuilder b;
     const auto paint = [&](const char* material) { b.Material = palette.Use(model, material); };
     if (name == "accident_site") {
-        // Two cars that met, glass on the road, a warning triangle; the patient figure is the session's.
-        paint("LiveryBlue");
-        BevelBox(b, {-1.6f, 0.75f, 0.6f}, {1.8f, 1.1f, 4.3f}, 0.25f);
+        // What lies round the two cars that met: glass on the road, a warning triangle, a lamp; the cars and the
+        // patient figure are the session's, which dresses them.
         paint("Glass");
-        BevelBox(b, {-1.6f, 1.5f, 0.3f}, {1.6f, 0.6f, 2.0f}, 0.2f);
-        paint("LiveryRed");
-        b.SetTransform(glm::rotate(Mat4(1), glm::radians(35.f), Vec3(0, 1, 0)));
-        BevelBox(b, {1.8f, 0.75f, -1.2f}, {1.8f, 1.1f, 4.1f}, 0.25f);
-        paint("Glass");
-        BevelBox(b, {1.8f, 1.5f, -1.4f}, {1.6f, 0.6f, 1.9f}, 0.2f);
-        b.SetTransform(Mat4(1));
-        paint("Tyre");
-        for (float x : {-2.5f, -0.7f})
-            for (float z : {-0.8f, 2.0f}) BevelBox(b, {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, 0.1f);
+        for (float x : {-0.4f, 0.3f, 0.9f}) BevelBox(b, {x, 0.02f, 0.2f + x * 0.4f}, {0.35f, 0.02f, 0.25f}, 0);
         paint("SignRed");
         BevelBox(b, {0, 0.3f, 4.2f}, {0.7f, 0.6f, 0.08f}, 0.02f);
         paint("BeaconBlue");
         BevelBox(b, {-3.4f, 0.4f, -2.6f}, {0.4f, 0.8f, 0.4f}, 0.1f);
+    } else if (name == "accident_car") {
+        // A crashed car, its nose (+z) crumpled and one wheel knocked askew. Material slot 0 is the dark trim
+        // (glass, tyres, bumpers), slot 1 the paint, which the accident site picks.
+        paint("Plastic");
+        BevelBox(b, {0, 1.5f, -0.3f}, {1.6f, 0.6f, 2.0f}, 0.2f);
+        for (float x : {-0.85f, 0.85f})
+            for (float z : {-1.35f, 1.35f}) BevelBox(b, {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, 0.1f);
+        BevelBox(b, {0, 0.45f, -2.2f}, {1.8f, 0.3f, 0.2f}, 0.05f);
+        b.SetTransform(glm::rotate(Mat4(1), glm::radians(-12.f), Vec3(1, 0, 0)));
+        BevelBox(b, {0, 0.75f, 2.1f}, {1.7f, 0.25f, 0.25f}, 0.05f);
+        b.SetTransform(Mat4(1));
+        paint("Paint");
+        BevelBox(b, {0, 0.75f, -0.4f}, {1.8f, 1.1f, 3.4f}, 0.25f);
+        // The bonnet, folded up where the car hit.
+        b.SetTransform(glm::translate(Mat4(1), Vec3(0, 0.8f, 1.3f)) *
+                       glm::rotate(Mat4(1), glm::radians(-14.f), Vec3(1, 0, 0)));
+        BevelBox(b, {0, 0.05f, 0.35f}, {1.75f, 0.5f, 0.9f}, 0.15f);
+        b.SetTransform(Mat4(1));
     } else if (name == "toll_gate") {
         paint("Paint");
         BevelBox(b, {-3.8f, 1.3f, 0}, {1.6f, 2.6f, 2.2f}, 0.1f);
@@ -99,6 +108,60 @@ content::Model BuildTownModel(const std::string& name, const content::Palette& p
         paint("Metal");
         BevelBox(b, {0, -1.4f, 0}, {0.05f, 2.2f, 0.05f}, 0);
         BevelBox(b, {0, -2.6f, 0}, {0.5f, 0.25f, 0.3f}, 0.05f);
+    } else if (name == "hospital_door") {
+        // One leaf of the hospital's sliding door, origin at its foot's middle: a glazed panel in a steel frame with
+        // a red band at eye height and a push bar.
+        paint("Chrome");
+        for (float x : {-0.96f, 0.96f}) BevelBox(b, {x, 1.34f, 0}, {0.07f, 2.68f, 0.08f}, 0.01f);
+        for (float y : {0.05f, 2.64f}) BevelBox(b, {0, y, 0}, {1.98f, 0.1f, 0.08f}, 0.01f);
+        BevelBox(b, {0, 1.0f, 0.07f}, {1.4f, 0.05f, 0.05f}, 0.01f);
+        paint("Glass");
+        BevelBox(b, {0, 1.34f, 0}, {1.86f, 2.5f, 0.03f}, 0);
+        paint("LiveryRed");
+        BevelBox(b, {0, 1.55f, 0.02f}, {1.86f, 0.12f, 0.02f}, 0);
+    } else if (name == "hospital_lobby") {
+        // What the hospital's lobby shows through its open door: origin at the foot of the doorway's middle, the
+        // room 4 m wide, 2.7 m high and 4 m deep behind it (-z). Tiled floor, pale walls with a red band, lit ceiling
+        // panels, the reception counter with its screen at the back, and a bench along the left wall.
+        paint("Trim");
+        BevelBox(b, {0, 0.01f, -2}, {3.96f, 0.02f, 3.96f}, 0);
+        paint("Metal");
+        for (float x = -1.5f; x < 1.6f; x += 1)
+            for (float z = -3.5f; z < -0.4f; z += 1)
+                if (int(std::lround(x + z + 5)) % 2 == 0) BevelBox(b, {x, 0.025f, z}, {0.96f, 0.01f, 0.96f}, 0);
+        paint("SignWhite");
+        BevelBox(b, {0, 1.35f, -3.97f}, {3.96f, 2.7f, 0.04f}, 0);
+        for (float x : {-1.97f, 1.97f}) BevelBox(b, {x, 1.35f, -2}, {0.04f, 2.7f, 3.96f}, 0);
+        BevelBox(b, {0, 2.68f, -2}, {3.96f, 0.04f, 3.96f}, 0);
+        paint("LiveryRed");
+        BevelBox(b, {0, 1.1f, -3.94f}, {3.9f, 0.14f, 0.03f}, 0);
+        for (float x : {-1.94f, 1.94f}) BevelBox(b, {x, 1.1f, -2}, {0.03f, 0.14f, 3.9f}, 0);
+        paint("CrossLit");
+        BevelBox(b, {0, 2.1f, -3.93f}, {0.5f, 0.16f, 0.03f}, 0);
+        BevelBox(b, {0, 2.1f, -3.93f}, {0.16f, 0.5f, 0.03f}, 0);
+        paint("CanopyLight");
+        for (float z : {-3.f, -1.f}) BevelBox(b, {0, 2.65f, z}, {1.2f, 0.03f, 0.6f}, 0);
+        paint("Cabinet");
+        BevelBox(b, {0.3f, 0.52f, -3.2f}, {2.4f, 1.04f, 0.6f}, 0.04f);
+        paint("LiveryRed");
+        BevelBox(b, {0.3f, 0.6f, -2.89f}, {2.4f, 0.12f, 0.03f}, 0);
+        paint("Wood");
+        BevelBox(b, {0.3f, 1.07f, -3.15f}, {2.5f, 0.06f, 0.75f}, 0.02f);
+        paint("Screen");
+        BevelBox(b, {0.9f, 1.3f, -3.3f}, {0.45f, 0.3f, 0.04f}, 0.01f);
+        paint("Plastic");
+        BevelBox(b, {0.9f, 1.13f, -3.3f}, {0.06f, 0.08f, 0.06f}, 0);
+        // The bench: a seat and a back on two feet.
+        paint("Wood");
+        BevelBox(b, {-1.7f, 0.45f, -1.6f}, {0.45f, 0.06f, 1.8f}, 0.02f);
+        BevelBox(b, {-1.9f, 0.75f, -1.6f}, {0.06f, 0.4f, 1.8f}, 0.02f);
+        paint("Plastic");
+        for (float z : {-2.3f, -0.9f}) BevelBox(b, {-1.7f, 0.22f, z}, {0.4f, 0.44f, 0.06f}, 0.01f);
+        // A plant in the corner by the door.
+        paint("Plastic");
+        BevelBox(b, {1.6f, 0.22f, -0.5f}, {0.4f, 0.44f, 0.4f}, 0.05f);
+        paint("LiveryGreen");
+        BevelBox(b, {1.6f, 0.8f, -0.5f}, {0.5f, 0.6f, 0.5f}, 0.2f);
     } else if (name == "container") {
         paint("LiveryOrange");
         BevelBox(b, {0, 1.3f, 0}, {2.5f, 2.6f, 6}, 0.05f);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "town/LaneGraph.h"
+#include "town/SignTexts.h"
 #include "town/Walks.h"
 
 namespace bly::town {
@@ -603,15 +604,76 @@ void TownPlan::Furnish() {
             }
         }
         if (design.Type == Kind::Signals || design.Type == Kind::Priority) {
-            // Give-way signs on the side roads of a priority junction.
+            // Give-way signs on the side roads of a priority junction, and before every junction a direction sign
+            // that names where a way out leads.
             const float mouth = JunctionMouth(design);
             for (Side s : open) {
-                const Vec2 at =
-                    Out(s) * (mouth + 2) + RightHand(-Out(s)) * (CarriagewayWidth(design.LanesOn(s)) / 2 + 1.6f);
-                if (design.Type == Kind::Priority) place(pick("sign_priority"), at, Out(s));
+                const Vec2 kerb = RightHand(-Out(s)) * (CarriagewayWidth(design.LanesOn(s)) / 2 + 1.6f);
+                if (design.Type == Kind::Priority) place(pick("sign_priority"), Out(s) * (mouth + 2) + kerb, Out(s));
+                // On the pavement, clear of the lamps and trees there.
+                const auto clear = [&](const Vec2& at) {
+                    for (const auto& [p, r] : taken)
+                        if (glm::length(p - at) < r + 1.2f) return false;
+                    return true;
+                };
+                for (float ahead : {7.f, 10.f, 13.f}) {
+                    const Vec2 at = Out(s) * (mouth + ahead) + kerb;
+                    if (!clear(at)) continue;
+                    const nlohmann::json text = SignRecord(DirectionText(key, s));
+                    place(_objects.Get("sign_direction"), at, Out(s), &text);
+                    taken.emplace_back(at, 1.2f);
+                    break;
+                }
             }
         }
+        // Where the weather changes as the van drives in: no rain or snow falls inside a tunnel, and it falls again
+        // outside its portals; crossing into the snowy hills the rain turns to snow, and back to rain out of them.
+        const bool snowy = design.Style == Look::Hills;
+        const auto zone = [&](const Vec2& at, const Vec2& facing, bool outdoors) {
+            const nlohmann::json weather = nlohmann::json::array({outdoors ? 1 : 0, snowy ? 2 : 1});
+            place(_objects.Get("effect_zone"), at, facing, &weather);
+        };
+        if (design.Type == Kind::Tunnel)
+            for (Side s : open) {
+                zone(Out(s) * (TunnelLength / 2 - 6), Out(s), false);
+                zone(Out(s) * (TunnelLength / 2 + 8), Out(s), true);
+            }
+        for (Side s : open) {
+            const auto next = _cells.find(Across(key, s));
+            if (next != _cells.end() && (next->second.Design.Style == Look::Hills) != snowy)
+                zone(Out(s) * (Half - 4), Out(s), true);
+        }
     }
+}
+
+std::string TownPlan::DirectionText(const std::pair<int, int>& junction, Side entry) const {
+    const PlanCell& here = _cells.at(junction);
+    // Down each way out as far as the road runs straight: the first hospital close by, else the first other
+    // district.
+    const auto destination = [&](Side exit) -> std::string {
+        Key at = junction;
+        for (int step = 1; step <= 8; ++step) {
+            const auto next = _cells.find(Across(at, exit));
+            if (next == _cells.end()) break;
+            const PlanCell& cell = next->second;
+            if (cell.Design.Type == Kind::Hospital && step <= 4) return "医院";
+            if (cell.District != here.District) return DistrictName(cell.District);
+            if (!cell.Design.Open(exit)) break;
+            at = next->first;
+        }
+        return {};
+    };
+    const std::pair<Side, int> ways[] = {{Opposite(entry), 0}, {RightOf(entry), 1}, {LeftOf(entry), -1}};
+    for (const auto& [exit, turn] : ways)
+        if (here.Design.Open(exit))
+            if (std::string name = destination(exit); !name.empty()) return WithArrow(name, turn);
+    // Nowhere else in reach: the street straight on, or the one the road turns into.
+    for (const auto& [exit, turn] : ways)
+        if (here.Design.Open(exit)) {
+            const bool eastWest = exit == Side::W || exit == Side::E;
+            return WithArrow(StreetName(eastWest, eastWest ? junction.second : junction.first), turn);
+        }
+    return DistrictName(here.District);
 }
 
 std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::vector<CellDesign>& designs) const {

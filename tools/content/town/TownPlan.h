@@ -57,6 +57,8 @@ private:
     void Heights();
     void PlaceSites();
     void Furnish();
+    /// The text of the direction sign before a junction, for the traffic that comes in by `entry`.
+    std::string DirectionText(const std::pair<int, int>& junction, Side entry) const;
     [[noreturn]] void Fail(const std::string& problem) const;
 
     std::string _file;

@@ -64,6 +64,7 @@ inline constexpr float CellSize = 108;
 inline constexpr float Half = CellSize / 2;
 inline constexpr float LaneWidth = 3.5f;
 inline constexpr float PavementWidth = 3;
+inline constexpr float TunnelLength = 72;  ///< m between a tunnel's portals, about the cell's centre.
 inline constexpr float KerbHeight = 0.15f;
 inline constexpr float EdgeNode = 52;          ///< Lane entries and exits lie this far from the centre.
 inline constexpr float SlopeRise = 5;          ///< A slope cell climbs this much from its low side to its high side.
