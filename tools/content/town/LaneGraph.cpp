@@ -312,6 +312,8 @@ private:
             }
         }
         ClearTheBox(crossings);
+        for (const Crossing& c : crossings)
+            for (size_t k = 0; k + 1 < c.Inside.size(); ++k) _g.Find(c.Inside[k])->InsideBox = true;
         // Turning left crosses the oncoming traffic, which goes first: the cars bound for its stop line, those
         // already crossing straight on, and those turning right into the same road. The oncoming left turn passes in
         // front and is no reason to wait, or two cars turning left would wait for each other for ever. It waits at
