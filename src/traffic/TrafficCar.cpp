@@ -293,7 +293,9 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
             if (r >= 0 && r < desired) desired = r;
         }
         if (_forcedDrive) {
-            desired = MoveTowards(desired, CrawlSpeed, dt);
+            // The crawl starts from the speed the step began with: from what the bands left, close behind the
+            // other car, it would gain only as much as they take away, and stand for ever.
+            desired = MoveTowards(entry, CrawlSpeed, dt);
         } else if (IsStanding() && _lastHit.Collider) {
             // A deadlock is two cars each waiting for the other: the one in front gives way to this one, or the two
             // see each other and the number decides. A car that merely queues behind a standing one waits.

@@ -152,6 +152,38 @@ TEST_F(SimpleTrafficTest, AStoppedQueueStaysPut) {
     EXPECT_GT(front.Object().Position().z - rear.Object().Position().z, 4.5f + .3f) << "no contact";
 }
 
+TEST_F(SimpleTrafficTest, ACarHeldUpByOneThatWaitsForItCrawlsPast) {
+    // A lane that bends right 4 m past where its car is set down; a car on a lane beside it stands a little in its
+    // way, waiting at a give-way line just before its nose for every node of the first lane.
+    std::vector<Vec3> points{{0, 0, 0}, {0, 0, 12}};
+    for (const Vec3& p : Arc({12, 0, 16}, 12, -90, 0, 10)) points.push_back(p);
+    points.push_back({200, 0, 28});
+    _lane = _road.Lane(points, 4);
+    const std::vector<int> beside = _road.Lane({{-1.65f, 0, 18.2f}, {-1.65f, 0, 80}}, 3);
+    for (int id : _lane) _road.Nodes[beside[1]].Priorities.push_back(id);
+    Build();
+    SimpleTraffic& waiting = Car(beside[0], "Waiting");
+    // Given its node, as the spawner does: the triggers of the bend it stands beside overlap it.
+    waiting.SetNext(&Node(beside[1]));
+    SimpleTraffic& car = Car(_lane[3]);
+    const Vec3 start = car.Object().Position(), waitingAt = waiting.Object().Position();
+    float fastestForced = 0, waitingSpeed = -1, shoved = -1;
+    bool forced = false;
+    for (int frame = 0; frame < 30 * 8; ++frame) {
+        RunFrames(1);
+        if (frame == 30) waitingSpeed = waiting.DesiredSpeed();
+        if (car.IsForcedDrive()) fastestForced = std::max(fastestForced, ForwardSpeed(car));
+        if (forced && !car.IsForcedDrive() && shoved < 0) shoved = Distance(waiting.Object().Position(), waitingAt);
+        forced |= car.IsForcedDrive();
+    }
+    EXPECT_EQ(waitingSpeed, 0) << "the other car gives way";
+    EXPECT_TRUE(forced) << "it sees the car that waits for it";
+    EXPECT_LE(fastestForced, TrafficCar::CrawlSpeed + .01f) << "a crawl, not a ram";
+    EXPECT_GE(shoved, 0) << "it got past";
+    EXPECT_LT(shoved, .5f) << "the other car was nudged, not shoved aside";
+    EXPECT_GT(Distance(car.Object().Position(), start), 30) << "and on its way";
+}
+
 TEST_F(SimpleTrafficTest, PushedPastANodeBesideItsTriggerDrivesOn) {
     _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
     Build();
