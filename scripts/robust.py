@@ -102,9 +102,13 @@ def fresh_folder(parent, name):
 # The kinds
 
 
+# Games run at once: the machine is shared with others who build and test.
+MAX_AT_ONCE = 4
+
+
 def in_parallel(work, items):
-    """Runs work(item) for every item at once; the first failure, told after all have ended, fails the kind."""
-    with concurrent.futures.ThreadPoolExecutor(max_workers=len(items)) as pool:
+    """Runs work(item) for every item, a few at once; the first failure, told after all have ended, fails the kind."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(len(items), MAX_AT_ONCE)) as pool:
         futures = [pool.submit(work, item) for item in items]
         concurrent.futures.wait(futures)
     failures = [str(future.exception()) for future in futures if future.exception()]
