@@ -48,12 +48,11 @@ content::Model BuildTownModel(const std::string& name, const content::Palette& p
         paint("Metal");
         BevelBox(b, {-3.0f, 0.55f, 0}, {0.3f, 1.1f, 0.3f}, 0.05f);
     } else if (name == "toll_barrier") {
-        // Origin on the pivot, on the pavement, reaching along +x across its lane to just short of the centre line:
-        // longer, it would stand in the way of the other way's cars while it is down.
+        // Origin on the pivot, reaching along +x across the lane; it lifts about z.
         paint("SignRed");
-        BevelBox(b, {2.3f, 0, 0}, {4.6f, 0.14f, 0.14f}, 0.03f);
+        BevelBox(b, {3.0f, 0, 0}, {6.0f, 0.14f, 0.14f}, 0.03f);
         paint("SignWhite");
-        for (float x : {0.8f, 2.3f, 3.8f}) BevelBox(b, {x, 0, 0}, {0.8f, 0.15f, 0.15f}, 0.03f);
+        for (float x : {0.8f, 2.6f, 4.4f}) BevelBox(b, {x, 0, 0}, {0.8f, 0.15f, 0.15f}, 0.03f);
     } else if (name == "garage_shell") {
         // The hospital's garage: 16 m wide, 14 m deep, walls of slabs so that it reads from inside as from outside,
         // and a doorway 5 m wide and 4.2 m high in the front (+z).
