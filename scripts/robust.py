@@ -102,9 +102,13 @@ def fresh_folder(parent, name):
 # The kinds
 
 
+# Games run at once: the machine is shared with others who build and test.
+MAX_AT_ONCE = 4
+
+
 def in_parallel(work, items):
-    """Runs work(item) for every item at once; the first failure, told after all have ended, fails the kind."""
-    with concurrent.futures.ThreadPoolExecutor(max_workers=len(items)) as pool:
+    """Runs work(item) for every item, a few at once; the first failure, told after all have ended, fails the kind."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(len(items), MAX_AT_ONCE)) as pool:
         futures = [pool.submit(work, item) for item in items]
         concurrent.futures.wait(futures)
     failures = [str(future.exception()) for future in futures if future.exception()]
@@ -133,8 +137,8 @@ def deliveries(game, work, short, seeds=None):
     seeds, rounds, jobs = seeds or ([2] if short else list(range(11, 21))), 3 if short else 5, 1 if short else 2
 
     def one(seed):
-        # The long runs drive among the traffic. The short one keeps the road empty: cars still lock each other up
-        # for good at some junctions, and the autopilot waits behind them as a player would.
+        # The long runs drive among the traffic. The short one keeps the road empty: among the traffic the autopilot
+        # still calls for roadside help now and then, wedged against a car that waits for it or leaving a forecourt.
         rounds_text = "".join(f"goto drive\ndeliver {jobs}\ngoto menu\nwait 3\nstate\nframes\n" for _ in range(rounds))
         script = (NO_TRAFFIC if short else "") + rounds_text
         status, states, frames, err, wall = game.run(script, seed, fresh_folder(work, f"deliveries-{seed}"),

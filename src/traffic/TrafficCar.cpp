@@ -12,6 +12,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Schema.h"
 #include "traffic/PlayerVehicleLink.h"
+#include "traffic/SimpleTraffic.h"
+#include "traffic/TrafficLogic.h"
 #include "traffic/TrafficSystem.h"
 
 namespace bly {
@@ -102,6 +104,24 @@ bool TrafficCar::Depends(const TrafficCar& other) const {
         if (approach && other.IsRegisteredOn(*approach)) return true;
     }
     return false;
+}
+
+bool TrafficCar::WaitsFor(const TrafficCar& other, int depth) const {
+    if (depth <= 0 || !IsStanding()) return false;
+    const auto waits = [&](const TrafficCar* car) {
+        return car && car != this && (car == &other || car->WaitsFor(other, depth - 1));
+    };
+    const TrafficWaypoint* givesWayAt = _brakeType == 2 ? _next.Get() : _brakeType == 3 ? _forward.Get() : nullptr;
+    if (givesWayAt)
+        for (const TrafficWaypoint::Link& link : givesWayAt->AdditionalPriorities)
+            if (const TrafficWaypoint* approach = link.Get()) {
+                for (const Ref<SimpleTraffic>& car : approach->SimpleVehicles())
+                    if (waits(car.Get())) return true;
+                for (const Ref<TrafficLogic>& car : approach->Vehicles())
+                    if (waits(car.Get())) return true;
+            }
+    const TrafficCar* ahead = CarHit();
+    return ahead && (ahead == &other || (ahead->IsStanding() && waits(ahead)));
 }
 
 TrafficWaypoint* TrafficCar::GetNextWaypoint(const TrafficWaypoint& node) {
@@ -293,13 +313,20 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
             if (r >= 0 && r < desired) desired = r;
         }
         if (_forcedDrive) {
-            desired = MoveTowards(desired, CrawlSpeed, dt);
+            // The crawl starts from the speed the step began with: from what the bands left, close behind the
+            // other car, it would gain only as much as they take away, and stand for ever.
+            desired = MoveTowards(entry, CrawlSpeed, dt);
         } else if (IsStanding() && _lastHit.Collider) {
-            // A deadlock is two cars each waiting for the other: the one in front gives way to this one, or the two
-            // see each other and the number decides. A car that merely queues behind a standing one waits.
+            // A deadlock is cars each waiting for the next. The one in front gives way to this one, or gives way
+            // to one that waits for this one down a chain of cars (a car turning out of a junction sees one at the
+            // stop line of the road it turns into, which gives way to the cars queued behind this one): this one
+            // goes, not those in the queue. Or the two see each other, and the number decides. A car that merely
+            // queues behind a standing one waits.
             const TrafficCar* other = CarHit();
+            const bool givesWay = other && (other->BrakeCause() == 2 || other->BrakeCause() == 3);
             if (other && other != this && other->IsStanding() &&
-                (other->Depends(*this) || (other->Priority < Priority && other->CarHit() == this)))
+                (other->Depends(*this) || (givesWay && other->WaitsFor(*this)) ||
+                 (other->Priority < Priority && other->CarHit() == this)))
                 _forcedDrive = true;
         }
     } else {

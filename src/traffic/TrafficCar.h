@@ -86,6 +86,11 @@ public:
     bool IsDepending(const SceneObject& root) const;
     /// This car must give way to `other`: an approach of its next node has `other` heading for it.
     bool Depends(const TrafficCar& other) const;
+    /// Cars in a chain of waiting that the deadlock rule follows.
+    static constexpr int WaitChain = 6;
+    /// This car stands and waits for `other`: it gives way to it, or it gives way to or queues behind a standing car
+    /// that waits for it, down a chain of at most `depth` cars.
+    bool WaitsFor(const TrafficCar& other, int depth = WaitChain) const;
     /// A draw from `node` that avoids closed nodes, with at most `MaxNextDraws` draws.
     static TrafficWaypoint* GetNextWaypoint(const TrafficWaypoint& node);
     /// The object with a rigid body at or above `object`.

@@ -28,6 +28,15 @@ protected:
         car.SetActive(true);
         return *car.Get<SimpleTraffic>();
     }
+    /// A lane that bends right 4 m past its node 3, then runs east, and a lane beside it whose node 0 is a car's
+    /// place a little in the way of a car on node 3, with a give-way line at node 1 just before that car's nose.
+    std::vector<int> BuildBendBesideAGiveWayLine() {
+        std::vector<Vec3> points{{0, 0, 0}, {0, 0, 12}};
+        for (const Vec3& p : Arc({12, 0, 16}, 12, -90, 0, 10)) points.push_back(p);
+        points.push_back({200, 0, 28});
+        _lane = _road.Lane(points, 4);
+        return _road.Lane({{-1.65f, 0, 18.2f}, {-1.65f, 0, 80}}, 3);
+    }
     float ForwardSpeed(const SimpleTraffic& car) const {
         return Dot(car.Get<Rigidbody>()->Velocity(), car.Object().Forward());
     }
@@ -150,6 +159,49 @@ TEST_F(SimpleTrafficTest, AStoppedQueueStaysPut) {
     EXPECT_NEAR(rear.Object().Position().z, rearAt, .05f) << "nor the rear car up to it";
     EXPECT_FALSE(rear.IsForcedDrive());
     EXPECT_GT(front.Object().Position().z - rear.Object().Position().z, 4.5f + .3f) << "no contact";
+}
+
+TEST_F(SimpleTrafficTest, ACarHeldUpByOneThatWaitsForItCrawlsPast) {
+    // The waiting car gives way to every node of the lane the car it holds up is on.
+    const std::vector<int> beside = BuildBendBesideAGiveWayLine();
+    for (int id : _lane) _road.Nodes[beside[1]].Priorities.push_back(id);
+    Build();
+    SimpleTraffic& waiting = Car(beside[0], "Waiting");
+    // Given its node, as the spawner does: the triggers of the bend it stands beside overlap it.
+    waiting.SetNext(&Node(beside[1]));
+    SimpleTraffic& car = Car(_lane[3]);
+    const Vec3 start = car.Object().Position(), waitingAt = waiting.Object().Position();
+    float fastestForced = 0, waitingSpeed = -1, shoved = -1;
+    bool forced = false;
+    for (int frame = 0; frame < 30 * 8; ++frame) {
+        RunFrames(1);
+        if (frame == 30) waitingSpeed = waiting.DesiredSpeed();
+        if (car.IsForcedDrive()) fastestForced = std::max(fastestForced, ForwardSpeed(car));
+        if (forced && !car.IsForcedDrive() && shoved < 0) shoved = Distance(waiting.Object().Position(), waitingAt);
+        forced |= car.IsForcedDrive();
+    }
+    EXPECT_EQ(waitingSpeed, 0) << "the other car gives way";
+    EXPECT_TRUE(forced) << "it sees the car that waits for it";
+    EXPECT_LE(fastestForced, TrafficCar::CrawlSpeed + .01f) << "a crawl, not a ram";
+    EXPECT_GE(shoved, 0) << "it got past";
+    EXPECT_LT(shoved, .5f) << "the other car was nudged, not shoved aside";
+    EXPECT_GT(Distance(car.Object().Position(), start), 30) << "and on its way";
+}
+
+TEST_F(SimpleTrafficTest, ACarHeldUpByOneThatWaitsForTheQueueBehindItCrawlsPast) {
+    // The waiting car gives way only to the nodes behind the first car, where a second queues behind it: each of
+    // the three waits for the next, and the first one must go.
+    const std::vector<int> beside = BuildBendBesideAGiveWayLine();
+    for (int k = 0; k < 3; ++k) _road.Nodes[beside[1]].Priorities.push_back(_lane[k]);
+    Build();
+    SimpleTraffic& waiting = Car(beside[0], "Waiting");
+    waiting.SetNext(&Node(beside[1]));
+    SimpleTraffic& car = Car(_lane[3]);
+    SimpleTraffic& queued = Car(_lane[1], "Queued");
+    const Vec3 start = car.Object().Position(), queuedAt = queued.Object().Position();
+    RunSeconds(10);
+    EXPECT_GT(Distance(car.Object().Position(), start), 30) << "the first car got past";
+    EXPECT_GT(Distance(queued.Object().Position(), queuedAt), 30) << "and the one behind it after it";
 }
 
 TEST_F(SimpleTrafficTest, PushedPastANodeBesideItsTriggerDrivesOn) {

@@ -82,3 +82,36 @@ TEST_F(TownSignalTest, EveryStraightLaneNodeKnowsTheOneAcrossTheRoad) {
 
 }  // namespace
 }  // namespace bly
+
+namespace bly {
+namespace {
+
+TEST_F(TownSignalTest, NoCarIsSetDownInsideAJunctionsBox) {
+    // A car set down past the stop lines gave way to nobody: it would stand in the way of one already crossing.
+    for (const char* name : {"town/cells/signals_N1S1W1E1_centre", "town/cells/priority_N1S1W1E1_suburbs"}) {
+        SceneObject& cell = Spawn(fmt::format(R"({{"include": "{}", "name": "Cell"}})", name));
+        int inside = 0;
+        for (const TrafficWaypoint* mouth : cell.GetAllInChildren<TrafficWaypoint>(true)) {
+            const std::string& at = mouth->Object().Name;
+            if (!at.starts_with("M_") && !at.starts_with("K_")) continue;
+            std::vector<const TrafficWaypoint*> ahead{mouth};
+            while (!ahead.empty()) {
+                const TrafficWaypoint* node = ahead.back();
+                ahead.pop_back();
+                for (const TrafficWaypoint::Link& link : node->Destinations) {
+                    const TrafficWaypoint* next = link.Get();
+                    ASSERT_TRUE(next) << name << ": " << node->Object().Name;
+                    if (next->Object().Name.starts_with("L_")) continue;  // out of the box
+                    ++inside;
+                    EXPECT_EQ(next->Object().Tag, "NoTruckSpawn") << name << ": " << next->Object().Name;
+                    ahead.push_back(next);
+                }
+            }
+        }
+        EXPECT_GT(inside, 20) << name;
+        Destroy(&cell);
+    }
+}
+
+}  // namespace
+}  // namespace bly

@@ -696,6 +696,14 @@ void Autopilot::Drive(Goal goal) {
         }
         stopped = Arrived() && vehicle->Velocity() < .3f;
         WatchGauge();
+        // The gauge falls faster than it foretold (standing in the traffic burns fuel too): a player who watches it
+        // goes for fuel on the way, and on from there.
+        if ((goal == Goal::Patient || goal == Goal::Hospital) && !stopped && LowOnFuel()) {
+            Release();
+            Refuel();
+            Drive(goal);
+            return;
+        }
         // Stranded, on its roof or wedged somewhere, a player taps the help button.
         const Vec3 at = vehicle->Object().Position();
         if (stopped || Distance(at, _progressFrom) > StrandedMetres) {
@@ -851,10 +859,24 @@ bool Autopilot::EnoughFuelFor(Goal goal, int legs) {
     if (!vehicle || vehicle->TankCapacity() <= 0) return true;
     _goal = goal;
     if (!PlanCells(goal)) return true;  // the drive itself tells what is wrong
-    // What the gauge fell by over each cell so far, starting from a guess worth ten cells.
-    const float perCell = (_litresDropped + FirstLitresPerCell * 10) / (_cellsWatched + 10);
-    const float needed = perCell * legs * static_cast<float>(_cells.size()) + FuelReserve * vehicle->TankCapacity();
+    const float needed =
+        LitresPerCell() * legs * static_cast<float>(_cells.size()) + FuelReserve * vehicle->TankCapacity();
     return vehicle->FuelLevel() >= std::min(needed, .9f * vehicle->TankCapacity());
+}
+
+float Autopilot::LitresPerCell() const {
+    // Starting from a guess worth ten cells.
+    return (_litresDropped + FirstLitresPerCell * 10) / (_cellsWatched + 10);
+}
+
+bool Autopilot::LowOnFuel() const {
+    const SessionVehicle* vehicle = DriveVehicle();
+    const ZoPlayer* player = ZoPlayer::Instance();
+    if (!vehicle || vehicle->TankCapacity() <= 0 || !player || !player->Cell()) return false;
+    const int at = CellIndex(player->Cell());
+    if (at < 0) return false;
+    const float left = static_cast<float>(_cells.size() - static_cast<size_t>(at));
+    return vehicle->FuelLevel() < LitresPerCell() * left + FuelReserve / 2 * vehicle->TankCapacity();
 }
 
 void Autopilot::Deliver(int jobs) {

@@ -59,6 +59,10 @@ private:
     void WatchGauge();
     /// Whether the gauge shows enough for the route to the goal, `legs` times over, and a reserve.
     bool EnoughFuelFor(Goal goal, int legs);
+    /// What the gauge fell by over each cell so far, l.
+    float LitresPerCell() const;
+    /// On the way, the gauge shows less than the rest of the route takes and half the reserve.
+    bool LowOnFuel() const;
     /// The help button and its free help, as a stranded player asks for it.
     void CallHelp();
     /// Stops at a toll gate's barrier and pays through its dialog.

@@ -312,6 +312,8 @@ private:
             }
         }
         ClearTheBox(crossings);
+        for (const Crossing& c : crossings)
+            for (size_t k = 0; k + 1 < c.Inside.size(); ++k) _g.Find(c.Inside[k])->InsideBox = true;
         // Turning left crosses the oncoming traffic, which goes first: the cars bound for its stop line, those
         // already crossing straight on, and those turning right into the same road. The oncoming left turn passes in
         // front and is no reason to wait, or two cars turning left would wait for each other for ever. It waits at
@@ -364,18 +366,34 @@ private:
             ring.push_back({std::fmod(ArmAngle(s) - RingSpread + 360, 360.f), std::string("R_") + Letter(s) + "out"});
         }
         std::sort(ring.begin(), ring.end(), [](const RingNode& a, const RingNode& b) { return a.Angle < b.Angle; });
+        // And one halfway between each two: a car steering for the next node of a ring of few cuts the chord and
+        // swings wide after each node, out of its lane.
+        const size_t arms = ring.size();
+        for (size_t k = 0; k < arms; ++k) {
+            const float from = ring[k].Angle, to = ring[(k + 1) % arms].Angle;
+            ring.push_back({std::fmod(from + std::fmod(to - from + 360, 360.f) / 2, 360.f), ring[k].Name + "_on"});
+        }
+        std::sort(ring.begin(), ring.end(), [](const RingNode& a, const RingNode& b) { return a.Angle < b.Angle; });
         for (const RingNode& r : ring) {
             const float a = glm::radians(r.Angle);
             LaneNode& node = Add(r.Name, Vec2{std::cos(a), std::sin(a)} * RingRadius, {-std::sin(a), std::cos(a)}, 0);
             node.SpeedLimit = TurnSpeed;
         }
         for (size_t k = 0; k < ring.size(); ++k) Link(ring[k].Name, ring[(k + 1) % ring.size()].Name);
+        const auto before = [&](const std::string& name) {
+            for (size_t k = 0; k < ring.size(); ++k)
+                if (ring[(k + 1) % ring.size()].Name == name) return ring[k].Name;
+            return name;
+        };
         for (Side s : AllSides) {
             if (!_design.Open(s)) continue;
             const std::string in = std::string("R_") + Letter(s) + "in", out = std::string("R_") + Letter(s) + "out";
             for (int i = 0; i < _design.LanesOn(s); ++i) {
                 Path(MouthName(s, i), in, RingLinkNodes, Turn::Right, TurnSpeed);
+                // The ring's cars that come up to the way in: heading for the node where cars leave for this arm, or
+                // for the one before it.
                 _g.Find(MouthName(s, i))->Priorities.push_back(out);
+                _g.Find(MouthName(s, i))->Priorities.push_back(before(out));
                 Path(out, LeaveName(s, i), RingLinkNodes, Turn::Right, TurnSpeed);
             }
         }

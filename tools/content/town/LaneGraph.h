@@ -27,6 +27,9 @@ struct LaneNode {
     Turn Turning = Turn::None;
     /// The trigger's width across the lane, metres. Lane entries span the whole road, pavements included.
     float TriggerWidth = LaneWidth;
+    /// Inside a junction's box, past the stop lines: a car set down here would be in the way of those already
+    /// crossing, having given way to nobody.
+    bool InsideBox = false;
 };
 
 struct Marker {

@@ -174,7 +174,7 @@ Json CellTemplate(const CellDesign& design, int id, const LaneGraph& lanes, cons
     }
     Json children = Json::array();
 
-    // Lane nodes, each on its trigger. No car is set down on a signal's stop line.
+    // Lane nodes, each on its trigger. No car is set down on a signal's stop line or inside a junction's box.
     const auto isStopNode = [&](const std::string& name) {
         for (const auto& side : lanes.StopNodes)
             if (std::find(side.begin(), side.end(), name) != side.end()) return true;
@@ -206,7 +206,7 @@ Json CellTemplate(const CellDesign& design, int id, const LaneGraph& lanes, cons
                   {"position", Vec(Local(n.At, n.Height))},
                   {"rotation", Json::array({0, Round3(YawOf(n.Heading)), 0})},
                   {"components", components}};
-        if (isStopNode(n.Name)) node["tag"] = "NoTruckSpawn";
+        if (isStopNode(n.Name) || n.InsideBox) node["tag"] = "NoTruckSpawn";
         children.push_back(node);
     }
 
