@@ -4,7 +4,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
 #include "session/SessionVehicle.h"
-#include "traffic/SimpleTraffic.h"
+#include "traffic/TrafficCar.h"
 
 namespace bly::RoadsideTrigger {
 
@@ -13,9 +13,9 @@ SessionVehicle* PlayerVehicle(const Collider& other) {
     return body ? body->Object().Get<SessionVehicle>() : nullptr;
 }
 
-bool IsSimpleTraffic(const Collider& other) {
+bool IsTrafficCar(const Collider& other) {
     const Rigidbody* body = other.AttachedRigidbody();
-    return body && body->Object().Get<SimpleTraffic>();
+    return body && body->Object().Get<TrafficCar>();
 }
 
 }  // namespace bly::RoadsideTrigger

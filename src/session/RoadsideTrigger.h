@@ -10,8 +10,9 @@ namespace RoadsideTrigger {
 
 /// The player's vehicle that owns the collider's body; none for anything else.
 SessionVehicle* PlayerVehicle(const Collider& other);
-/// The collider belongs to a simple traffic car (the physics cars are not counted).
-bool IsSimpleTraffic(const Collider& other);
+/// The collider belongs to a traffic car, simple or on the vehicle physics: a gate that let only the simple ones
+/// through kept a physics car standing before its barrier for good.
+bool IsTrafficCar(const Collider& other);
 
 }  // namespace RoadsideTrigger
 

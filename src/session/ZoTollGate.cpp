@@ -84,7 +84,7 @@ void ZoTollGate::OnTriggerEnter(Collider& other) {
                 session->OnTollGate(true, this);
         }
         ++_counter;
-    } else if (RoadsideTrigger::IsSimpleTraffic(other)) {
+    } else if (RoadsideTrigger::IsTrafficCar(other)) {
         if (_npccounter == 0) Open();
         ++_npccounter;
     }
@@ -96,7 +96,7 @@ void ZoTollGate::OnTriggerExit(Collider& other) {
         if (_counter <= 0) return;
         if (--_counter == 0 && !IsFree())
             if (CarGameManager* session = CarGameManager::Instance()) session->OnTollGate(false, this);
-    } else if (RoadsideTrigger::IsSimpleTraffic(other)) {
+    } else if (RoadsideTrigger::IsTrafficCar(other)) {
         if (_npccounter <= 0) return;
         if (--_npccounter == 0) Close();
     }
