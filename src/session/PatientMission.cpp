@@ -24,7 +24,6 @@
 #include "session/ui/OverlayManager.h"
 #include "session/ui/PatientUI.h"
 #include "session/ui/RewardUI.h"
-#include "traffic/TrafficSystem.h"
 #include "world/ZoCell.h"
 #include "world/ZoIntersection.h"
 #include "world/ZoManager.h"
@@ -218,7 +217,6 @@ void PatientMission::OnBtnTaiBinRen() {
         ShowPatientButton(false);
         _session.HudControl().ShowAmbulanceGameplayUI(false);
         _session.UpdateWorldOrigin();
-        if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Suspend();
         if (SessionVehicle* v = _session.Vehicle()) v->StartPatientLoading();
     }));
     fader->b = true;
@@ -244,7 +242,6 @@ void PatientMission::OnPatientLoaded(ZoPatient& site) {
         fader->DoCycle(WhileAlive(_session,
                                   [this] {
                                       _session.HudControl().ShowAmbulanceGameplayUI(true);
-                                      if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Resume();
                                       if (SessionVehicle* v = _session.Vehicle()) v->FinishPatientLoading();
                                   }),
                        WhileAlive(_session, [this] {
