@@ -730,6 +730,7 @@ std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::
         c["id"] = TemplateId(designs, cell->Design);
         if (!cell->Destinations.empty()) c["dst"] = cell->Destinations;
         if (cell->Altitude != 0) c["alt"] = cell->Altitude;
+        if (cell->Design.Style == Look::Hills) c["snow"] = 1;
         if (!cell->Assets.empty()) c["assets"] = cell->Assets;
         if (nlohmann::ordered_json walks = PedestrianWalks(cell->Design); !walks.is_null()) c["npcs"] = walks;
         if (cell->SubLevel)
