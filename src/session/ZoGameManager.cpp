@@ -186,6 +186,8 @@ void ZoGameManager::StartSession() {
     if (_started) return;
     _started = true;
     LocalPlayer& local = Local();
+    // Every sound of the drive, the van's and the town's alike, at the player's effect volume.
+    Shared<AudioSystem>().SetVolume(AudioGroup::Effects, local.SoundFxVolume);
     GameDataProperties* catalogue = GameData();
     _zo = ZoManager::Instance();
     _api = APIManager::Instance();
@@ -837,6 +839,8 @@ void ZoGameManager::OnDestroy() {
     _fadeInTimer.Cancel();
     AchievementManager::Instance().SetUnlockCallback({});
     if (_gamepadObject) Destroy(_gamepadObject.Get());
+    // The menus set each of their sources' volumes themselves.
+    Shared<AudioSystem>().SetVolume(AudioGroup::Effects, 1);
     CarGameManager::OnDestroy();
 }
 
