@@ -156,6 +156,7 @@ void ZoCellData::SetData(const Json& in) {
         for (const Json& element : in["dst"]) dst.push_back(RecordInt(element));
     }
     const int alt = in.contains("alt") ? TolerantInt(in["alt"]) : 0;
+    const bool snowy = in.contains("snow") && TolerantInt(in["snow"]) != 0;
     std::vector<ZoAssetData> readAssets;
     if (const auto list = in.find("assets"); list != in.end()) {
         if (!list->is_array()) throw MapFormatError("\"assets\" must be a list");
@@ -176,6 +177,7 @@ void ZoCellData::SetData(const Json& in) {
     destinations = hasDst;
     destassets = std::move(dst);
     altitude = alt;
+    snow = snowy;
     assets = std::move(readAssets);
     minnpcs = low;
     maxnpcs = high;
@@ -187,6 +189,7 @@ Json ZoCellData::GetData() const {
     out["id"] = prefabid;
     if (destinations) out["dst"] = destassets;
     if (altitude != 0) out["alt"] = altitude;
+    if (snow) out["snow"] = 1;
     if (!assets.empty()) {
         Json list = Json::array();
         for (const ZoAssetData& a : assets) list.push_back(a.GetData());

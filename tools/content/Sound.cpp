@@ -1,5 +1,6 @@
 #include "Sound.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Noise.h"
@@ -229,6 +230,29 @@ Sound Door(Params& p, Rng& rng) {
     return {x, false};
 }
 
+Sound Slide(Params& p, Rng& rng) {
+    // An automatic door's run: a small geared motor that spins up, whines while the leaves roll, and winds down,
+    // over the rumble of their wheels in the track and a soft bump as they reach its end.
+    const float seconds = p.Number("seconds", 1.2f);
+    const size_t n = Samples(seconds + 0.15f);
+    std::vector<float> x(n);
+    LowPass rumble(180);
+    BandPass gear(1400, 8);
+    float phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = float(i) / Rate;
+        const float run = std::clamp(std::min(t / 0.15f, (seconds - t) / 0.25f), 0.f, 1.f);
+        const float hz = 190 + 90 * run;
+        phase += 2 * Pi * hz / Rate;
+        const float whine = (std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.15f * std::sin(3 * phase)) * 0.3f;
+        const float wheels = rumble(rng.Signed()) * 2.5f + gear(rng.Signed()) * 0.4f;
+        const float bump =
+            std::sin(2 * Pi * 85 * t) * Envelope(std::max(0.f, t - seconds), 0.003f, 0.05f) * (t > seconds ? 0.5f : 0);
+        x[i] = (whine + wheels) * run + bump;
+    }
+    return {x, false};
+}
+
 Sound Ambience(Params& p, Rng& rng) {
     // A garage: mains hum, a distant ventilation roar, now and then a clank.
     const float seconds = p.Number("seconds", 6);
@@ -400,7 +424,7 @@ Sound MakeSound(Params& p) {
     static const std::map<std::string, Maker> table = {
         {"engine", Engine},     {"siren", Siren}, {"horn", Horn},   {"squeal", Squeal},   {"impact", Impact},
         {"grind", Grind},       {"hiss", Hiss},   {"tick", Tick},   {"rain", Rain},       {"door", Door},
-        {"ambience", Ambience}, {"click", Click}, {"music", Music}, {"chatter", Chatter},
+        {"ambience", Ambience}, {"click", Click}, {"music", Music}, {"chatter", Chatter}, {"slide", Slide},
     };
     const std::string type = p.Text("type");
     const auto it = table.find(type);
