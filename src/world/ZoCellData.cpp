@@ -115,6 +115,15 @@ Vec2 ReadPair(const Json& sublevel, const char* key) {
     return {static_cast<float>(RecordInt((*found)[0])), static_cast<float>(RecordInt((*found)[1]))};
 }
 
+/// The loader reads every sub-level whole whatever its flags say, so a flag that is not true or false (a 1, say)
+/// must not cost the sub-level: a number counts by whether it is 0, anything else as false.
+bool ReadFlag(const Json& sublevel, const char* key) {
+    const auto found = sublevel.find(key);
+    if (found == sublevel.end()) return false;
+    if (found->is_boolean()) return found->get<bool>();
+    return found->is_number() && found->get<double>() != 0;
+}
+
 std::string Shift(const std::string& key, Vec2 add, Vec2 subtract) {
     const std::optional<Grid::Coord> c = Grid::ParseKey(key);
     if (!c) return key;
@@ -131,8 +140,8 @@ ZoSubLevel::ZoSubLevel(const Json& sublevel) {
     Name = name->get<std::string>();
     AttachLocation = ReadPair(sublevel, "attach");
     AnchorLocation = ReadPair(sublevel, "anchor");
-    LoadCells = sublevel.value("loadcells", false);
-    LoadAssets = sublevel.value("loadassets", false);
+    LoadCells = ReadFlag(sublevel, "loadcells");
+    LoadAssets = ReadFlag(sublevel, "loadassets");
 }
 
 std::string ZoSubLevel::GetKey(const std::string& key) const {
