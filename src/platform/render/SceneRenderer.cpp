@@ -168,8 +168,12 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
     std::sort(opaque.begin(), opaque.end(), [&](uint32_t a, uint32_t b) {
         if (queue(a) != queue(b)) return queue(a) < queue(b);
         if (closeUp(a) != closeUp(b)) return closeUp(a);
-        // Ties keep the items' order: the layers of a road cell (ground, carriageway, markings) share one box.
-        return distance[a] != distance[b] ? distance[a] < distance[b] : a < b;
+        if (distance[a] != distance[b]) return distance[a] < distance[b];
+        // The layers of a road cell (ground, carriageway, markings, in the order the cell's mesh lists them) share one
+        // box: the top one first, so that the ground under the road is not shaded too.
+        const int64_t layerA = IsGround(items[a].WorldBounds) ? -int64_t{items[a].Submesh} : 0;
+        const int64_t layerB = IsGround(items[b].WorldBounds) ? -int64_t{items[b].Submesh} : 0;
+        return layerA != layerB ? layerA < layerB : a < b;
     });
     std::sort(blended.begin(), blended.end(), [&](uint32_t a, uint32_t b) {
         return queue(a) != queue(b) ? queue(a) < queue(b) : distance[a] > distance[b];
