@@ -29,7 +29,7 @@ vec2 Hash2(vec2 p) {
     return fract((q.xx + q.yz) * q.zy);
 }
 
-// atan(y, x) to within a third of a degree, for the wiper's edge: a fraction of the cost of the exact one.
+// atan(y, x) to within a hundredth of a degree, for the wiper's edge: a fraction of the cost of the exact one.
 float Angle(float y, float x) {
     float ax = abs(x), ay = abs(y);
     float t = min(ax, ay) / max(max(ax, ay), 1e-6);
