@@ -56,6 +56,7 @@ constexpr float BackOffSeconds = 2.5f;
 constexpr int ReplanFrames = 6;
 constexpr float FuelReserve = .15f;        ///< Of a full tank, kept over what the way ahead takes.
 constexpr float FirstLitresPerCell = .5f;  ///< The gauge's fall over a cell until it has been watched.
+constexpr float StationMargin = 2;         ///< Times the cells to the nearest station that the gauge must still go.
 constexpr float LevelTolerance = 2.5f;     ///< m between the vehicle and a lane node of its own road.
 constexpr float TollStop = 4.5f;           ///< m before a toll gate's barrier where the vehicle stops.
 // What the autopilot looks out for, as a driver does.
@@ -1037,6 +1038,13 @@ void Autopilot::WatchGauge() {
         }
         _gaugeCell = cell;
         _gaugeLevel = level;
+        // How far the nearest station is from here, as the map shows it.
+        _cellsToStation = 0;
+        if (ZoGameManager* session = DriveSession(); session && session->World()) {
+            const std::vector<RouteStep> found = session->World()->Search().FindDestinationRoute(
+                *player->Cell(), player->Waypoint(), ZoDestinationType::ZoDestination4, 1, {}, {});
+            if (!found.empty() && found.front()) _cellsToStation = static_cast<int>(found.front()->path.size());
+        }
     } else if (level > _gaugeLevel) {
         _gaugeLevel = level;  // filled up
     }
@@ -1064,7 +1072,11 @@ bool Autopilot::LowOnFuel() const {
     const int at = CellIndex(player->Cell());
     if (at < 0) return false;
     const float left = static_cast<float>(_cells.size() - static_cast<size_t>(at));
-    return vehicle->FuelLevel() < LitresPerCell() * left + FuelReserve / 2 * vehicle->TankCapacity();
+    // Enough for the rest of the way, or at the last for the way to the nearest station: standing in the traffic
+    // burns fuel as well, and a station may lie farther off than the reserve goes.
+    const float reserve = FuelReserve / 2 * vehicle->TankCapacity();
+    return vehicle->FuelLevel() < LitresPerCell() * left + reserve ||
+           vehicle->FuelLevel() < LitresPerCell() * StationMargin * static_cast<float>(_cellsToStation) + reserve / 2;
 }
 
 void Autopilot::Deliver(int jobs) {

@@ -124,6 +124,7 @@ private:
     std::string _gaugeCell;
     float _gaugeLevel = 0, _litresDropped = 0;
     int _cellsWatched = 0;
+    int _cellsToStation = 0;  ///< On the route to the nearest station, from the cell the gauge was last read in.
 };
 
 }  // namespace bly
