@@ -381,6 +381,12 @@ void ZoGameManager::OnZoReady() {
         climate->SetTime(static_cast<float>(t));
         climate->SetEnabled(true);
     }
+    // The traffic starts once the world is there, and never sets a car down at an accident site. With the traffic
+    // switched off there is no spawner.
+    if (TrafficSystem* traffic = TrafficSystem::Instance(); traffic && local.Traffic) {
+        traffic->SetCustomSafeCheck([this](const TrafficWaypoint& node) { return _hud.IsSafeForTraffic(&node); });
+        traffic->Resume();
+    }
     _fadeInTimer = After(1, [this] {
         if (OverlayManager* f = OverlayManager::Instance())
             f->DoFadeIn(WhileAlive(*this, [this] { OnInitialFadeIn(); }));
