@@ -389,7 +389,8 @@ void Finish(Sound& sound, float peak) {
         for (float& v : x) v *= peak / top;
 }
 
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
+std::vector<uint8_t> EncodeWav(const Sound& sound) {
+    const std::vector<float>& samples = sound.Samples;
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> out;
     const auto u32 = [&](uint32_t v) {
@@ -409,8 +410,8 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(SampleRate);
-    u32(SampleRate * 2);
+    u32(uint32_t(sound.Rate));
+    u32(uint32_t(sound.Rate) * 2);
     u16(2);
     u16(16);
     tag("data");
@@ -433,6 +434,17 @@ Sound MakeSound(Params& p) {
     Sound s = it->second(p, rng);
     const float peak = p.Number("peak", PeakLimit);
     if (peak <= 0 || peak > PeakLimit) p.Fail("peak", "must be above 0 and at most 0.84 (-1.5 dBFS)");
+    // Half rate: each pair of samples becomes their mean, which also takes off what the lower rate cannot hold.
+    // A loop of an even length still meets itself.
+    const int rate = int(p.Integer("rate", SampleRate));
+    if (rate == SampleRate / 2) {
+        std::vector<float> half(s.Samples.size() / 2);
+        for (size_t i = 0; i < half.size(); ++i) half[i] = .5f * (s.Samples[2 * i] + s.Samples[2 * i + 1]);
+        s.Samples = std::move(half);
+        s.Rate = rate;
+    } else if (rate != SampleRate) {
+        p.Fail("rate", "must be 44100, or 22050 for a sound with nothing high in it");
+    }
     Finish(s, peak);
     return s;
 }
