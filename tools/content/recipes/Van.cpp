@@ -462,17 +462,19 @@ Model MakeVan(Params& p, const Palette& palette) {
     const Quat glassTilt = AngleAxis(std::atan2(screenAlong.x, screenAlong.y) * RadToDeg, Axis::Right);
     const auto onGlass = [&](const Vec3& local) { return glm::translate(Mat4(1), local) * glm::mat4_cast(glassTilt); };
 
-    // Mirrors, each with a point on its glass where the game hangs the picture; wipers lying on the glass.
+    // Mirrors, each with a point on its glass where the game hangs the picture; wipers lying on the glass. The heads
+    // stand low on their arms, so that from the driver's seat the left one shows below the turn-signal buttons.
+    constexpr float MirrorRise = 0.06f;  // m from the arm up to the middle of the head
     for (float side : {-1.f, 1.f}) {
         MeshBuilder m;
         const Vec3 mount{side * hw, s.BeltHeight + 0.02f, zs - 0.15f};
         k.Paint(m, "Plastic");
         Plate(m, mount + Vec3(side * 0.11f, 0, 0), {0.22f, 0.04f, 0.05f}, 0.01f);
-        Plate(m, mount + Vec3(side * 0.3f, 0.16f, 0), {0.22f, 0.34f, 0.12f}, 0.04f);
+        Plate(m, mount + Vec3(side * 0.3f, MirrorRise, 0), {0.22f, 0.34f, 0.12f}, 0.04f);
         k.Paint(m, "Mirror");
-        Plate(m, mount + Vec3(side * 0.3f, 0.16f, -0.062f), {0.19f, 0.3f, 0.01f}, 0.004f);
+        Plate(m, mount + Vec3(side * 0.3f, MirrorRise, -0.062f), {0.19f, 0.3f, 0.01f}, 0.004f);
         const int mirror = k.Emit(side < 0 ? "MirrorL" : "MirrorR", m, root, mount);
-        k.Point(side < 0 ? "MirrorGlassL" : "MirrorGlassR", mirror, mount + Vec3(side * 0.3f, 0.16f, -0.069f));
+        k.Point(side < 0 ? "MirrorGlassL" : "MirrorGlassR", mirror, mount + Vec3(side * 0.3f, MirrorRise, -0.069f));
 
         MeshBuilder w;
         k.Paint(w, "Plastic");
