@@ -54,6 +54,8 @@ private:
     /// The place at the end: the pick-up zone, the hospital's arrival zone, the station.
     std::optional<Vec3> FinalPoint() const;
     bool Arrived() const;
+    /// Forgets how it was held, backing off, turning or passing: a fresh start from where it stands.
+    void Restart();
     void Control(float dt);
     /// Follows the fuel gauge cell by cell: how far a tank goes.
     void WatchGauge();
