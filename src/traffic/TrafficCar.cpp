@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -83,6 +84,7 @@ void TrafficCar::Reset() {
     if (TrafficWaypoint* next = _next.Get()) Unregister(*next);
     _next = nullptr;
     _forward = nullptr;
+    _knockedAt = -1e9;
 }
 
 bool TrafficCar::IsDepending(const SceneObject& root) const {
@@ -176,6 +178,16 @@ void TrafficCar::OnTriggerEnter(Collider& other) {
 void TrafficCar::OnTriggerExit(Collider& other) {
     const TrafficWaypoint* node = other.Object().Get<TrafficWaypoint>();
     std::erase_if(_inside, [&](const Ref<TrafficWaypoint>& in) { return !in || in.Get() == node; });
+}
+
+void TrafficCar::OnCollisionEnter(const Collision& collision) {
+    const PlayerVehicleLink* player = Current<PlayerVehicleLink>().Get();
+    const SceneObject* vehicle = player ? player->PlayerVehicle() : nullptr;
+    if (vehicle && collision.Collider && collision.Collider->Object().IsWithin(vehicle)) _knockedAt = Time().Now;
+}
+
+bool TrafficCar::KnockedByPlayer(double seconds) const {
+    return Time().Now - _knockedAt < seconds;
 }
 
 void TrafficCar::OnDisable() {

@@ -72,6 +72,8 @@ public:
     Vec3 OriginPosition() const;
     /// The traffic car the look-ahead sees, if what it sees is one.
     const TrafficCar* CarHit() const;
+    /// The player's vehicle ran into the car within the last `seconds`.
+    bool KnockedByPlayer(double seconds) const;
 
     /// Driven through the vehicle physics: the spawner sets it down on the ground and gives it its first node.
     virtual bool IsPhysical() const { return false; }
@@ -137,6 +139,7 @@ protected:
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
     void OnDisable() override;
 
     /// The shared part of a step: the aim point and the desired speed. `limitFirst` approaches the lane limit before
@@ -175,6 +178,7 @@ protected:
     float _brakeIntensity = 0, _turnIntensity = 0;
     double _turnBlinkTime = 0;
     TurnDirection _turn = TurnDirection::None;
+    double _knockedAt = -1e9;  ///< Game time the player's vehicle last ran into the car, s.
 
 private:
     void Advance(TrafficWaypoint& node);

@@ -80,6 +80,24 @@ float GroundSpeed(const TrafficCar& car) {
 
 }  // namespace
 
+void TrafficWatch::LaneKeeping::Add(float offset) {
+    ++Counts[std::clamp(static_cast<int>(offset / Bin), 0, Bins - 1)];
+    ++Looks;
+    Worst = std::max(Worst, offset);
+}
+
+float TrafficWatch::LaneKeeping::Within(float share) const {
+    const double wanted = share * static_cast<double>(Looks);
+    long seen = 0;
+    for (int bin = 0; bin < Bins; ++bin) {
+        seen += Counts[bin];
+        // The last bin has no upper edge.
+        if (seen > 0 && static_cast<double>(seen) >= wanted)
+            return bin + 1 < Bins ? std::min((bin + 1) * Bin, Worst) : Worst;
+    }
+    return Worst;
+}
+
 float TrafficWatch::LaneOffset(const TrafficCar& car, const std::vector<const TrafficWaypoint*>& passed) {
     std::vector<const TrafficWaypoint*> lane(passed);
     lane.push_back(car.Next());
@@ -100,6 +118,7 @@ float TrafficWatch::LaneOffset(const TrafficCar& car, const std::vector<const Tr
 
 bool TrafficWatch::IsHeldBy(const TrafficCar& car, const SceneObject* player, int depth) {
     if (!player) return false;
+    if (car.KnockedByPlayer(KnockTime)) return true;
     const Vec3 toPlayer = player->Position() - car.Object().Position();
     if (Length(toPlayer) < QueueReach && Dot(toPlayer, car.Object().Forward()) > 0) return true;
     if (depth > HoldDepth) return false;
@@ -172,6 +191,7 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         const float offset = held ? 0 : LaneOffset(car, passed);
         const float room = OffRoad + (beaconsOn ? PullOverRoom : 0);
         _seen.WorstOffset = std::max(_seen.WorstOffset, offset);
+        if (!held && !beaconsOn) (car.IsPhysical() ? _seen.Physical : _seen.Simple).Add(offset);
         if (offset > room && !seen.OffRoad)
             Note(_seen.OffRoad,
                  fmt::format("{} {:.1f} m off its lane at {} between {} and {}", name, offset,

@@ -55,11 +55,22 @@ void AddTrafficVerbs(Playtest& playtest) {
     playtest.AddKey("traffic_faults", [watching]() -> Json { return watching->Watch.Seen().Faults(); });
     playtest.AddKey("traffic_watch", [watching]() -> Json {
         const TrafficWatch::Figures& f = watching->Watch.Seen();
-        return Json{{"off_road", f.OffRoad},           {"red_runs", f.RedRuns},
-                    {"long_stands", f.LongStands},     {"kept_in_pool", f.KeptInPool},
-                    {"late_stops", f.LateStops},       {"worst_offset", f.WorstOffset},
-                    {"longest_stand", f.LongestStand}, {"mean_running", f.MeanRunning()},
-                    {"watched", f.WatchedSeconds},     {"log", f.Log}};
+        // The distance off the lane by kind: the worst, and what 95 in 100 looks stay within.
+        const auto lane = [](const TrafficWatch::LaneKeeping& k) {
+            return Json{{"looks", k.Looks}, {"worst", k.Worst}, {"p95", k.Within(.95f)}};
+        };
+        return Json{{"off_road", f.OffRoad},
+                    {"red_runs", f.RedRuns},
+                    {"long_stands", f.LongStands},
+                    {"kept_in_pool", f.KeptInPool},
+                    {"late_stops", f.LateStops},
+                    {"worst_offset", f.WorstOffset},
+                    {"longest_stand", f.LongestStand},
+                    {"mean_running", f.MeanRunning()},
+                    {"watched", f.WatchedSeconds},
+                    {"simple_lane", lane(f.Simple)},
+                    {"physics_lane", lane(f.Physical)},
+                    {"log", f.Log}};
     });
 }
 
