@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "platform/car/CarInput.h"
 #include "platform/car/Drivetrain.h"
 #include "platform/physics/Rigidbody.h"
@@ -153,6 +155,28 @@ TEST_F(TrafficLogicTest, QueuesBehindASimpleCarAndBothKindsSuspend) {
     car.Reset();
     EXPECT_EQ(car.Next(), nullptr);
     for (int id : _lane) EXPECT_EQ(Node(id).GetPriorityVehicleCount(), 0);
+}
+
+TEST_F(TrafficLogicTest, KnockedAskewAgainstAWallItBacksOffAndFindsItsLane) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
+    // A wall across its nose, which the player's vehicle left turned most of the way to the right.
+    Build();
+    Spawn(fmt::format(R"({{"name": "Wall", "layer": {}, "position": [7.5, 1, 20],
+                           "components": [{{"type": "BoxCollider", "Size": [2, 2, 12]}}]}})",
+                      CarLayer));
+    TrafficLogic& car = Car(_lane[2]);
+    car.Object().SetRotation(FromEuler({0, 80, 0}));
+    bool backedOff = false;
+    float worst = 0;
+    for (int frame = 0; frame < 30 * 25; ++frame) {
+        RunFrames(1);
+        backedOff |= car.IsBackingOff();
+        if (car.Object().Position().z > 40) worst = std::max(worst, _road.DistanceToRoad(car.Object().Position()));
+    }
+    EXPECT_TRUE(backedOff);
+    EXPECT_GT(car.Object().Position().z, 60) << "on its way along the lane";
+    EXPECT_LT(worst, 1) << "back in its lane";
+    EXPECT_LT(Angle(car.Object().Forward(), Axis::Forward), 10);
 }
 
 TEST(TrafficLogicAngles, SidedAngleIsPositiveToTheRightAndIgnoresHeight) {
