@@ -149,22 +149,23 @@ float TrafficCar::GetTimeToImpact(float speed, float distance) {
     return distance / speed;
 }
 
-float TrafficCar::StopVehicleImpact(float timeToImpact, int cause) {
+float TrafficCar::BrakingRate(float seconds, int cause) {
     // No time left stops the car at once.
-    const float rate = timeToImpact > 0 ? _desiredSpeed / timeToImpact : std::numeric_limits<float>::infinity();
+    const float rate = seconds > 0 ? _desiredSpeed / seconds : std::numeric_limits<float>::infinity();
     if (_brakeAmount < 0 || _brakeType != cause) {
         _brakeAmount = rate;
         _brakeType = cause;
     }
+    return rate;
+}
+
+float TrafficCar::StopVehicleImpact(float timeToImpact, int cause) {
+    const float rate = BrakingRate(timeToImpact, cause);
     return timeToImpact > 0 ? Lerp(_desiredSpeed, 0, rate * Time().Delta) : 0;
 }
 
 float TrafficCar::StopVehicleTime(float brakeTime, int cause) {
-    const float rate = brakeTime > 0 ? _desiredSpeed / brakeTime : std::numeric_limits<float>::infinity();
-    if (_brakeAmount < 0 || _brakeType != cause) {
-        _brakeAmount = rate;
-        _brakeType = cause;
-    }
+    const float rate = BrakingRate(brakeTime, cause);
     return brakeTime > 0 ? MoveTowards(_desiredSpeed, 0, rate * Time().Delta) : 0;
 }
 

@@ -185,6 +185,8 @@ private:
     void PassBeside();
     /// Why the road ahead is not free at an approach list, or −1.
     float GiveWay(const TrafficWaypoint& node, float brakeTime, int cause);
+    /// m/s² that stop the desired speed in `seconds`; the first of a braking episode, or of a new cause, is kept.
+    float BrakingRate(float seconds, int cause);
 
     Tuning _tuning;
 };
