@@ -157,6 +157,21 @@ TEST_F(TrafficLogicTest, QueuesBehindASimpleCarAndBothKindsSuspend) {
     for (int id : _lane) EXPECT_EQ(Node(id).GetPriorityVehicleCount(), 0);
 }
 
+TEST_F(TrafficLogicTest, SeesACarStandingCloseInFrontWhereItsLookAheadSphereStarts) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    // A metre clear of its bumper: the sphere starts inside it.
+    Spawn(fmt::format(R"({{"name": "Standing", "layer": {}, "position": [0, 0.9, 5.3],
+                           "components": [{{"type": "Rigidbody", "IsKinematic": true}},
+                                          {{"type": "BoxCollider", "Size": [1.8, 1.2, 4.2]}}]}})",
+                      CarLayer));
+    TrafficLogic& car = Car(_lane[0]);
+    RunSeconds(5);
+    EXPECT_TRUE(car.SeesObstacle());
+    EXPECT_LT(car.LastHit().Distance, .5f);
+    EXPECT_LT(car.Object().Position().z, .5f) << "it stayed behind it";
+}
+
 TEST_F(TrafficLogicTest, KnockedAskewAgainstAWallItBacksOffAndFindsItsLane) {
     _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
     // A wall across its nose, which the player's vehicle left turned most of the way to the right.
