@@ -16,7 +16,10 @@
 // the next is sorted, so in wall time a frame becomes nearer the larger of the two than their sum; with that, one
 // shading thread fewer than the cores leaves the sorting thread its own. A shadow map of 1024 in place of 2048 texels
 // took a tenth to a fifth off the game's town frame. The driver's cheaper sampling switches and mipmap choices
-// changed nothing that could be told from the noise.
+// changed nothing that could be told from the noise. Counted by having every program add one to the pixel in place of
+// its colour, this street shades 1.03 lit fragments for each pixel it covers: it costs what each fragment computes, not
+// overdraw. The game's town centre seen behind the van shaded 1.47 for each pixel of the screen, drawn by distance
+// alone; what stands close to the eye first and a road cell's layers top first bring that to 1.00.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

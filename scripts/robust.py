@@ -138,7 +138,7 @@ def deliveries(game, work, short, seeds=None):
 
     def one(seed):
         # The long runs drive among the traffic. The short one keeps the road empty: among the traffic the autopilot
-        # still calls for roadside help now and then, wedged against a car that waits for it or leaving a forecourt.
+        # still calls for roadside help about once in a hundred jobs, knocked onto its side by a forecourt.
         rounds_text = "".join(f"goto drive\ndeliver {jobs}\ngoto menu\nwait 3\nstate\nframes\n" for _ in range(rounds))
         script = (NO_TRAFFIC if short else "") + rounds_text
         status, states, frames, err, wall = game.run(script, seed, fresh_folder(work, f"deliveries-{seed}"),

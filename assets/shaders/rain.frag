@@ -14,17 +14,30 @@ uniform vec4 _WiperPivots; // = -0.5, 0, 0.5, 0
 uniform float _WiperReach; // = 0.6
 uniform float _WiperSweep; // = 95
 
-uniform vec3 u_ambientSky;
-uniform vec3 u_sunColor;
-
 in vec2 v_glass;
 in vec3 v_world;
+// The drop's two shades, already encoded: the same on the whole sheet, so worked out per corner.
+in vec3 v_dark;
+in vec3 v_bright;
 
 out vec4 fragColor;
 
+// Two numbers in 0..1 from a cell; products and fractions only, where a sine costs a long polynomial on the CPU.
 vec2 Hash2(vec2 p) {
-    p = vec2(dot(p, vec2(127.1, 311.7)), dot(p, vec2(269.5, 183.3)));
-    return fract(sin(p) * 43758.5453);
+    vec3 q = fract(p.xyx * vec3(0.1031, 0.1137, 0.0973));
+    q += dot(q, q.yzx + 19.19);
+    return fract((q.xx + q.yz) * q.zy);
+}
+
+// atan(y, x) to within a hundredth of a degree, for the wiper's edge: a fraction of the cost of the exact one.
+float Angle(float y, float x) {
+    float ax = abs(x), ay = abs(y);
+    float t = min(ax, ay) / max(max(ax, ay), 1e-6);
+    float s = t * t;
+    float a = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * t + t;
+    if (ay > ax) a = 1.57079637 - a;
+    if (x < 0.0) a = 3.14159274 - a;
+    return y < 0.0 ? -a : a;
 }
 
 // One layer of drops on a grid of `cell` metres: alpha in x, a highlight in y.
@@ -54,7 +67,7 @@ float Wiped(vec2 pivot, float parked) {
     if (_Blade <= 0.0 || r > _WiperReach) return 1.0;
     float sweep = radians(_WiperSweep);
     // The point's angle from the parked blade, 0 to the sweep, whichever way the blade turns.
-    float angle = atan(d.y, d.x * parked);
+    float angle = Angle(d.y, d.x * parked);
     if (angle < -0.05 || angle > sweep + 0.05) return 1.0;
     float blade = _Blade * sweep;
     // Angles the blade has turned through since it crossed this point, on this stroke or the last.
@@ -70,9 +83,6 @@ void main() {
     vec2 large = Drops(v_glass + vec2(0.013, 0.021), 0.047, 11.0) * _Drops2;
     float body = max(small.x, large.x) * back;
     float shine = max(small.y, large.y) * back;
-    // A drop shows the sky behind it darkened and bent, with a bright fleck that still glints at night.
-    vec3 sky = u_ambientSky * 0.9 + u_sunColor * 0.08;
-    vec3 color = mix(sky * 0.5, max(sky * 1.6 + vec3(0.05), vec3(0.3)), shine);
     float film = 0.05 * max(_Drops1, _Drops2) * back;
-    fragColor = vec4(LinearToSrgb(color), clamp(body * 0.5 + shine * 0.35 + film, 0.0, 0.85));
+    fragColor = vec4(mix(v_dark, v_bright, shine), clamp(body * 0.5 + shine * 0.35 + film, 0.0, 0.85));
 }

@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/AchievementManager.h"
 #include "data/RuTools.h"
+#include "platform/core/Shared.h"
+#include "platform/host/GameServices.h"
 
 namespace bly {
 
@@ -114,7 +115,7 @@ void Achievement::Complete() {
 }
 
 void Achievement::UnlockAchievement() {
-    AchievementManager::Instance().PlatformProgress[_kind.Id] = 100;
+    Shared<GameServices>().ReportProgress(_kind.Id, 100);
 }
 
 }  // namespace bly

@@ -37,8 +37,6 @@ public:
 
     /// The registered achievement of that class name ("Achievement_BabySteps"), complete or not; none when absent.
     const Achievement* Find(std::string_view name) const;
-    /// What has been reported to the platform's game services: achievement id to percent. They are kept locally.
-    std::map<std::string, int> PlatformProgress;
 
 private:
     std::map<std::string, std::vector<Achievement*>> _as;

@@ -2,12 +2,13 @@
 
 #include "data/APIManager.h"
 #include "data/GameDataProperties.h"
+#include "data/IAPData.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace bly {
 
 void RegisterDataComponents(ComponentRegistry& registry) {
-    registry.Add<GameDataProperties, APIManager>();
+    registry.Add<GameDataProperties, APIManager, IAPData>();
 }
 
 }  // namespace bly

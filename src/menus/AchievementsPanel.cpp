@@ -29,6 +29,7 @@ void AchievementsPanel::OnDestroy() {
 
 void AchievementsPanel::ShowList() {
     const AchievementManager& manager = AchievementManager::Instance();
+    const GameServices& services = Shared<GameServices>();
     const auto& table = Achievement::Table();
     const size_t columns = std::max<size_t>(Columns.size(), 1);
     const size_t perColumn = (table.size() + columns - 1) / columns;
@@ -37,7 +38,9 @@ void AchievementsPanel::ShowList() {
     for (size_t i = 0; i < table.size(); ++i) {
         const AchievementKind& kind = table[i];
         const Achievement* a = manager.Find(std::string("Achievement_") + kind.Name);
-        const bool unlocked = a && a->Unlocked();
+        // The services remember an unlock of an earlier game that this one's values cannot rebuild (a crash with a
+        // patient on board, say).
+        const bool unlocked = (a && a->Unlocked()) || services.Progress(kind.Id) >= 100;
         done += unlocked ? 1 : 0;
         std::string& text = texts[i / perColumn];
         text += unlocked ? "[27AE60]★ " : "[8A94A6]☆ ";

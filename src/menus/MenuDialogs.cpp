@@ -1,5 +1,6 @@
 #include "menus/MenuDialogs.h"
 
+#include "menus/MenuSheet.h"
 #include "platform/scene/Schema.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -104,8 +105,9 @@ void AddFundsUI::Hide() {
 
 void AddFundsUI::BuyFunds() {
     if (_done) return;
+    // A pack's button is named by the end of its product id, as object names cannot hold the id's dots.
     UIButton* pressed = UIButton::Current();
-    if (_onBuyCallback) _onBuyCallback(pressed ? pressed->Object().Name : std::string());
+    if (_onBuyCallback) _onBuyCallback(pressed ? RuMenuSheet::ProductId("." + pressed->Object().Name) : std::string());
     Hide();
 }
 

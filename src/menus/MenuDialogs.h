@@ -53,7 +53,7 @@ private:
 /// Store products and an advert line. After the first choice, further presses are ignored while it fades out.
 class AddFundsUI : public MenuDialog {
 public:
-    std::vector<Ref<SceneObject>> BuyFundsBtn;
+    std::vector<Ref<SceneObject>> BuyFundsBtn;  ///< Named by the end of their product ids: "12k" for "<package>.12k".
     Ref<UILabel> AdsLbl;
 
     static void Describe(Schema& s);

@@ -27,7 +27,7 @@ void ShopSheet::OnCreate() {
     RuMenuSheet::OnCreate();
     if (CoC) CoC->OnFinished.Connect(*this, [this] { OnCenterFinished(); });
     if (IAPParent)
-        for (SceneObject* product : IAPParent->Children()) _iapObjects[product->Name] = product;
+        for (SceneObject* product : IAPParent->Children()) _iapObjects[ProductId("." + product->Name)] = product;
 }
 
 void ShopSheet::OnFadeInStarted() {

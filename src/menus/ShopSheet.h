@@ -15,7 +15,8 @@ class UILabel;
 /// The store page. No store is wired in: its carousel is emptied on every show and nothing fills it.
 class ShopSheet : public RuMenuSheet {
 public:
-    Ref<SceneObject> IAPParent;  ///< One child a store product, named by its id.
+    /// One child a store product, carrying its `IAPData` and named by the end of its id ("b7" for "<package>.b7").
+    Ref<SceneObject> IAPParent;
     Ref<UILabel> IAPDescription, IAPPrice;
     Ref<SceneObject> MenuItemPrefab;
     Ref<UIGrid> Grid;

@@ -24,6 +24,7 @@
 #include "session/ui/OverlayManager.h"
 #include "session/ui/PatientUI.h"
 #include "session/ui/RewardUI.h"
+#include "traffic/TrafficSystem.h"
 #include "world/ZoCell.h"
 #include "world/ZoIntersection.h"
 #include "world/ZoManager.h"
@@ -217,6 +218,7 @@ void PatientMission::OnBtnTaiBinRen() {
         ShowPatientButton(false);
         _session.HudControl().ShowAmbulanceGameplayUI(false);
         _session.UpdateWorldOrigin();
+        if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Suspend();
         if (SessionVehicle* v = _session.Vehicle()) v->StartPatientLoading();
     }));
     fader->b = true;
@@ -242,6 +244,7 @@ void PatientMission::OnPatientLoaded(ZoPatient& site) {
         fader->DoCycle(WhileAlive(_session,
                                   [this] {
                                       _session.HudControl().ShowAmbulanceGameplayUI(true);
+                                      if (TrafficSystem* traffic = TrafficSystem::Instance()) traffic->Resume();
                                       if (SessionVehicle* v = _session.Vehicle()) v->FinishPatientLoading();
                                   }),
                        WhileAlive(_session, [this] {

@@ -45,6 +45,7 @@
 #include "world/ZoCell.h"
 #include "world/ZoClimate.h"
 #include "world/ZoDestination.h"
+#include "world/ZoEffectManager.h"
 #include "world/ZoFacilityCells.h"
 #include "world/ZoIntersection.h"
 #include "world/ZoManager.h"
@@ -185,6 +186,8 @@ void ZoGameManager::StartSession() {
     if (_started) return;
     _started = true;
     LocalPlayer& local = Local();
+    // Every sound of the drive, the van's and the town's alike, at the player's effect volume.
+    Shared<AudioSystem>().SetVolume(AudioGroup::Effects, local.SoundFxVolume);
     GameDataProperties* catalogue = GameData();
     _zo = ZoManager::Instance();
     _api = APIManager::Instance();
@@ -378,6 +381,12 @@ void ZoGameManager::OnZoReady() {
         climate->SetTime(static_cast<float>(t));
         climate->SetEnabled(true);
     }
+    // The traffic starts once the world is there, and never sets a car down at an accident site. With the traffic
+    // switched off there is no spawner.
+    if (TrafficSystem* traffic = TrafficSystem::Instance(); traffic && local.Traffic) {
+        traffic->SetCustomSafeCheck([this](const TrafficWaypoint& node) { return _hud.IsSafeForTraffic(&node); });
+        traffic->Resume();
+    }
     _fadeInTimer = After(1, [this] {
         if (OverlayManager* f = OverlayManager::Instance())
             f->DoFadeIn(WhileAlive(*this, [this] { OnInitialFadeIn(); }));
@@ -432,6 +441,12 @@ SceneObject* ZoGameManager::GetSpawnPoint(int vehicleid) {
     }
     if (spawn) {
         _activeCellEntry = spawn->Side;
+        // The weather of the cell the drive starts in: a zone applies only as it is crossed, and what the save
+        // remembers may be from elsewhere.
+        if (ZoClimate* climate = ZoClimate::Instance())
+            if (const ZoCellData* start = _zo->Map().Find(spawn->Cell))
+                climate->OnEffectChanged(start->snow ? ZoEffectManager::SnowZone : ZoEffectManager::RainZone,
+                                         climate->Outside());
         // Out of the depot the vehicle stands at the hospital's own spawn, whatever side the text names.
         _zo->InitializeSpawn(spawn->Cell, inDepot ? ZoDirection::None : spawn->Side);
     } else {
@@ -830,6 +845,8 @@ void ZoGameManager::OnDestroy() {
     _fadeInTimer.Cancel();
     AchievementManager::Instance().SetUnlockCallback({});
     if (_gamepadObject) Destroy(_gamepadObject.Get());
+    // The menus set each of their sources' volumes themselves.
+    Shared<AudioSystem>().SetVolume(AudioGroup::Effects, 1);
     CarGameManager::OnDestroy();
 }
 

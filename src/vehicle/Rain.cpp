@@ -1,6 +1,5 @@
 #include "vehicle/Rain.h"
 
-#include "data/LocalPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
@@ -43,13 +42,13 @@ void Rain::ResetMaterial() {
 }
 
 void Rain::OnStart() {
-    const float effects = LocalPlayer::Instance().SoundFxVolume;
+    // The drive's effect volume scales these with every other sound of the drive.
     if (AudioSource* inside = RainInCar.Get()) {
-        _defRainInCarVolume = inside->Volume * effects;
+        _defRainInCarVolume = inside->Volume;
         inside->Volume = 0;
     }
     if (AudioSource* outside = RainOutside.Get()) {
-        _defRainOutsideVolume = outside->Volume * effects;
+        _defRainOutsideVolume = outside->Volume;
         outside->Volume = 0;
     }
     if (Windscreen) Windscreen->SetActive(false);

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "data/ItemProperties.h"
-#include "data/LocalPlayer.h"
 #include "data/RuTools.h"
 #include "data/VehicleProperties.h"
 #include "platform/audio/AudioSource.h"
@@ -163,7 +162,6 @@ bool VehicleInputManager::NeedFreeRoad() const {
 
 void VehicleInputManager::Initialize(VehicleProperties& vp, PlayerInput* input, int cam, GearboxType gearbox) {
     _input = input;
-    if (CarSound* sound = Sound()) sound->Volume = LocalPlayer::Instance().SoundFxVolume;
     if (auto* wheel = Object().GetInChildren<SteeringWheel>(true)) wheel->Controller = this;
     if (_signals)
         _signals->SetSignalsCallback([this](const BlinkerPhase& phase) {

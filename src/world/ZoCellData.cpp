@@ -115,6 +115,15 @@ Vec2 ReadPair(const Json& sublevel, const char* key) {
     return {static_cast<float>(RecordInt((*found)[0])), static_cast<float>(RecordInt((*found)[1]))};
 }
 
+/// The loader reads every sub-level whole whatever its flags say, so a flag that is not true or false (a 1, say)
+/// must not cost the sub-level: a number counts by whether it is 0, anything else as false.
+bool ReadFlag(const Json& sublevel, const char* key) {
+    const auto found = sublevel.find(key);
+    if (found == sublevel.end()) return false;
+    if (found->is_boolean()) return found->get<bool>();
+    return found->is_number() && found->get<double>() != 0;
+}
+
 std::string Shift(const std::string& key, Vec2 add, Vec2 subtract) {
     const std::optional<Grid::Coord> c = Grid::ParseKey(key);
     if (!c) return key;
@@ -131,8 +140,8 @@ ZoSubLevel::ZoSubLevel(const Json& sublevel) {
     Name = name->get<std::string>();
     AttachLocation = ReadPair(sublevel, "attach");
     AnchorLocation = ReadPair(sublevel, "anchor");
-    LoadCells = sublevel.value("loadcells", false);
-    LoadAssets = sublevel.value("loadassets", false);
+    LoadCells = ReadFlag(sublevel, "loadcells");
+    LoadAssets = ReadFlag(sublevel, "loadassets");
 }
 
 std::string ZoSubLevel::GetKey(const std::string& key) const {
@@ -156,6 +165,7 @@ void ZoCellData::SetData(const Json& in) {
         for (const Json& element : in["dst"]) dst.push_back(RecordInt(element));
     }
     const int alt = in.contains("alt") ? TolerantInt(in["alt"]) : 0;
+    const bool snowy = in.contains("snow") && TolerantInt(in["snow"]) != 0;
     std::vector<ZoAssetData> readAssets;
     if (const auto list = in.find("assets"); list != in.end()) {
         if (!list->is_array()) throw MapFormatError("\"assets\" must be a list");
@@ -176,6 +186,7 @@ void ZoCellData::SetData(const Json& in) {
     destinations = hasDst;
     destassets = std::move(dst);
     altitude = alt;
+    snow = snowy;
     assets = std::move(readAssets);
     minnpcs = low;
     maxnpcs = high;
@@ -187,6 +198,7 @@ Json ZoCellData::GetData() const {
     out["id"] = prefabid;
     if (destinations) out["dst"] = destassets;
     if (altitude != 0) out["alt"] = altitude;
+    if (snow) out["snow"] = 1;
     if (!assets.empty()) {
         Json list = Json::array();
         for (const ZoAssetData& a : assets) list.push_back(a.GetData());

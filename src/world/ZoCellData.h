@@ -83,6 +83,9 @@ struct ZoCellData {
     Ref<ZoCell> cell;
     bool destinations = false;
     int altitude = 0;
+    /// Snow falls here rather than rain: the weather a drive that starts in this cell begins with, before it crosses
+    /// a weather zone.
+    bool snow = false;
     /// Per destination marker of the template, the `idx` of its placed object; negative for none.
     std::vector<int> destassets;
     std::vector<ZoAssetData> assets;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/host/GameServices.h"
 #include "support/GameTest.h"
 
 namespace bly {
@@ -42,7 +43,10 @@ TEST_F(AchievementTest, EveryOneCanComplete) {
     int platform = 0;
     for (const AchievementKind& kind : Achievement::Table()) platform += kind.Platform;
     EXPECT_EQ(platform, 14);
-    EXPECT_EQ(Manager().PlatformProgress.size(), 14u);
+    int reported = 0;
+    for (const AchievementKind& kind : Achievement::Table())
+        reported += Shared<GameServices>().Progress(kind.Id) == 100;
+    EXPECT_EQ(reported, 14);
     EXPECT_GE(unlocked.size(), 25u);
 }
 
@@ -83,7 +87,7 @@ TEST_F(AchievementTest, StoredValuesReplayAtRegistration) {
     Manager().DeSerialize(Json{{"funds_spent", 20000}, {"patient_on_board", true}, {"distance", 50}});
     Manager().RegisterAll();
     EXPECT_TRUE(Get("StingySpender").Unlocked());
-    EXPECT_EQ(Manager().PlatformProgress.at("bly_stingy_spender"), 100);
+    EXPECT_EQ(Shared<GameServices>().Progress("bly_stingy_spender"), 100);
     EXPECT_FALSE(Get("BigSpender").Unlocked());
     Report("distance", 150);
     EXPECT_TRUE(Get("BabySteps").Unlocked());
@@ -111,6 +115,22 @@ TEST_F(AchievementTest, ValuesAreKeptWithoutRegistration) {
     EXPECT_EQ(WriteJson(Manager().Serialize()), R"({"fuel":12.5,"wash":true})");
     Manager().DeSerialize(Json::array());  // not an object: nothing changes
     EXPECT_EQ(Manager().Serialize().size(), 2u);
+}
+
+TEST_F(AchievementTest, AnUnlockReportedToTheServicesOutlivesTheGame) {
+    Manager().RegisterAll();
+    Report("patient_on_board", true);
+    Report("crash", 60);
+    ASSERT_TRUE(Get("TobelCrash").Unlocked());
+    RunFrames(1);
+    Restart();
+    Manager().DeSerialize(Json{{"patient_on_board", true}, {"crash", 60}});
+    Manager().RegisterAll();
+    EXPECT_FALSE(Get("TobelCrash").Unlocked()) << "its stored values do not rebuild it";
+    EXPECT_EQ(Shared<GameServices>().Progress("bly_tobel_crash"), 100) << "but the services keep it";
+    Shared<GameServices>().ReportProgress("bly_tobel_crash", 40);
+    EXPECT_EQ(Shared<GameServices>().Progress("bly_tobel_crash"), 100) << "progress never falls back";
+    EXPECT_EQ(Shared<GameServices>().Progress("bly_polished"), 0);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "data/Globals.h"
 #include "data/RuTools.h"
 #include "data/SaveSecrets.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
+#include "platform/host/GameServices.h"
 
 namespace bly {
 namespace {
@@ -50,6 +52,53 @@ TEST_F(LocalSaveTest, AFreshRecord) {
     EXPECT_EQ(p.DeviceID(), p.DeviceID());
     EXPECT_FALSE(p.Load(&Catalogue()));  // nothing saved yet, and nothing to set aside
     EXPECT_TRUE(LocalSave::Get().AsideFile().empty());
+}
+
+TEST_F(LocalSaveTest, PlayerRulesAndTheTimeBase) {
+    LocalPlayer& p = Player();
+    struct ModeCase {
+        int Mode;
+        Quality GameQuality;
+        bool On;
+    };
+    for (const ModeCase& c :
+         {ModeCase{0, Quality::eHigh, true}, ModeCase{0, Quality::eAuto, true}, ModeCase{0, Quality::eLow, false},
+          ModeCase{1, Quality::eLow, true}, ModeCase{2, Quality::eHigh, false}, ModeCase{3, Quality::eHigh, false}}) {
+        p.GameQuality = c.GameQuality;
+        p.ShadowMode = p.MirrorMode = c.Mode;
+        EXPECT_EQ(p.IsShadows(), c.On) << c.Mode << " " << static_cast<int>(c.GameQuality);
+        EXPECT_EQ(p.IsMirrors(), c.On) << c.Mode << " " << static_cast<int>(c.GameQuality);
+    }
+
+    const std::string& package = Globals::Instance().PackageId;
+    p.AddIap(package + ".12k");
+    p.AddIap(".b7");  // the suffix alone is no product of this game
+    EXPECT_TRUE(p.IsAds());
+    p.AddIap(package + ".b7");
+    EXPECT_FALSE(p.IsAds());
+
+    struct MemoryCase {
+        int Megabytes;
+        bool Forced, Low;
+    };
+    for (const MemoryCase& c : {MemoryCase{0, false, false}, MemoryCase{512, false, true},
+                                MemoryCase{513, false, false}, MemoryCase{0, true, true}}) {
+        Shared<DeviceFacts>().SystemMemoryMb = c.Megabytes;
+        Globals::Instance().Force512MB = c.Forced;
+        EXPECT_EQ(Globals::Instance().IsLowMemory(), c.Low) << c.Megabytes << (c.Forced ? " forced" : "");
+    }
+
+    // Whole seconds since 2018 began, halves to the even one, and never below 0.
+    auto& clock = dynamic_cast<VirtualClock&>(Shared<Clock>());
+    const Clock::Instant epoch{std::chrono::sys_days{std::chrono::year{2018} / 1 / 1}};
+    const auto at = [&](double seconds) {
+        clock.Start = epoch + Clock::Instant::duration{seconds - clock.RealSeconds()};
+        return RuTools::Seconds();
+    };
+    EXPECT_EQ(at(2.5), 2);
+    EXPECT_EQ(at(3.5), 4);
+    EXPECT_EQ(at(86400), 86400);
+    EXPECT_EQ(at(-3600), 0);
 }
 
 TEST_F(LocalSaveTest, EverySettingSurvivesANewGame) {

@@ -11,13 +11,16 @@
 #include "menus/CarouselSheet.h"
 #include "menus/GarageSheet.h"
 #include "menus/GridSheet.h"
+#include "menus/MenuDialogs.h"
 #include "menus/MenuSheetManager.h"
 #include "menus/OptionsSheets.h"
 #include "menus/WelcomeSheet.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIRoot.h"
 #include "platform/ui/UISlider.h"
 #include "session/DepotConfigurator.h"
 #include "session/ui/BuyFuelUI.h"
@@ -45,6 +48,15 @@ protected:
         ASSERT_TRUE(manager->ActivateSheet(sheet, false, 0));
         RunSeconds(1.5f);
         ASSERT_EQ(manager->ActiveSheet(), sheet);
+    }
+
+    /// A finger down and up on the middle of a widget's object, through the toolkit's own hit test.
+    void Tap(SceneObject& widget) {
+        const Vec3 at = widget.Position();
+        Shared<Input>().InjectTouchDown(0, widget.Root().Get<UIRoot>()->ToPixels({at.x, at.y}));
+        RunFrames(1);
+        Shared<Input>().InjectTouchUp(0);
+        RunFrames(1);
     }
 
     Log::Capture log;  // The catalogue's patient table is not part of these tests.
@@ -201,6 +213,42 @@ TEST_F(MenuSceneTest, DepotAmbienceFallsSilentWithinASecond) {
     conf->SetSoundVolume(0);
     RunSeconds(1);
     EXPECT_EQ(conf->CurrentVolume(), 0);
+}
+
+TEST_F(MenuSceneTest, TheAddFundsDialogNamesThePressedPackAndTakesOneChoice) {
+    WelcomeSheet* welcome = Sheet<WelcomeSheet>();
+    AddFundsUI* dialog = welcome->AddFunds.Get();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->BuyFundsBtn.size(), 3u);
+    welcome->OnAddFundsBtn();  // the menu offers no advert for funds
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->AdsLbl->Text, "Sorry, free funds not available!");
+    dialog->OnBuyCancel();
+    RunSeconds(1);
+
+    std::vector<std::string> bought;
+    int adverts = 0;
+    dialog->Show(
+        100, true, [&](const std::string& id) { bought.push_back(id); }, [&] { ++adverts; }, {});
+    EXPECT_EQ(dialog->AdsLbl->Text, "View ad to receive $100!");
+    SceneObject* pack = dialog->BuyFundsBtn[1].Get();
+    ASSERT_TRUE(pack);
+    RunSeconds(.5f);
+    Tap(*pack);
+    dialog->BuyFunds();  // presses during the fade-out are ignored
+    dialog->BuyAds();
+    RunSeconds(1);
+    EXPECT_EQ(bought, std::vector<std::string>{RuMenuSheet::ProductId(".30k")});
+    EXPECT_EQ(adverts, 0);
+    EXPECT_FALSE(dialog->IsShown());
+
+    dialog->Show(
+        100, true, [&](const std::string& id) { bought.push_back(id); }, [&] { ++adverts; }, {});
+    RunSeconds(1);
+    Tap(*dialog->Object().FindDeep("Ads"));
+    RunSeconds(1);
+    EXPECT_EQ(adverts, 1);
+    EXPECT_EQ(bought.size(), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Clock.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Tweens.h"
 #include "platform/ui/UILabel.h"
@@ -74,6 +75,26 @@ TEST_F(SessionUiTest, FadeOutStaysBlackAndSetBlackTakesNoTurn) {
     RunSeconds(.6f);
     EXPECT_TRUE(clear);
     EXPECT_FALSE(fader.IsPlaying());
+}
+
+TEST_F(SessionUiTest, TheViewBehindABlackOverlayIsNotDrawnAndComesBackAsItFades) {
+    Camera& camera =
+        *Spawn(R"({"name": "Main", "tag": "MainCamera", "components": [{"type": "Camera"}]})").Get<Camera>();
+    OverlayManager& fader = MakeFader();
+    fader.SetBlack();
+    RunSeconds(.1f);
+    EXPECT_TRUE(camera.Covered);
+    EXPECT_EQ(camera.MakeView().CullingMask, 0u);
+    fader.DoFadeIn({});
+    RunSeconds(.2f);
+    EXPECT_FALSE(camera.Covered) << "seen through the fade";
+    RunSeconds(.5f);
+    fader.DoCycle([] {});
+    RunSeconds(.55f);
+    EXPECT_TRUE(camera.Covered) << "black in the middle of a cycle";
+    RunSeconds(.8f);
+    EXPECT_FALSE(camera.Covered);
+    EXPECT_EQ(camera.MakeView().CullingMask, ~0u);
 }
 
 TEST_F(SessionUiTest, CaptionsFollowThePatientsTrip) {

@@ -43,7 +43,7 @@ TEST_F(WorldTest, ASpawnOutsideTheMapFallsBackOnItsFirstCell) {
 
 TEST_F(WorldTest, BrokenMapsAndCellsAreLoggedAndSkipped) {
     WriteAsset("maps/broken.json", R"({"Cells": {"0_0": {"id": 5}, "1_0": {"id": 41, "assets": [[1, 2]]},
-        "nonsense": {"id": 3}}, "SubLevels": [{"name": "Maps/part.zo", "attach": [10, 0], "anchor": [0, 0]},
+        "nonsense": {"id": 3}}, "SubLevels": [{"name": "Maps/part.zo", "attach": [10, 0], "anchor": [0, 0], "loadcells": 1, "loadassets": "no"},
         {"attach": [1, 1]}]})");
     WriteAsset("maps/part.json", R"({"Cells": {"0_0": {"id": 11}, "1_0": {"id": 12, "alt": 4}}})");
     ZoManager& manager = MakeManager();
@@ -55,7 +55,9 @@ TEST_F(WorldTest, BrokenMapsAndCellsAreLoggedAndSkipped) {
     ASSERT_TRUE(manager.Map().Find("11_0"));
     EXPECT_EQ(manager.Map().Find("11_0")->altitude, 4);
     EXPECT_EQ(manager.Map().Find("10_0")->sublevel->Name, "Maps/part.zo");
-    EXPECT_EQ(manager.Map().SubLevels().size(), 1u);
+    ASSERT_EQ(manager.Map().SubLevels().size(), 1u);
+    EXPECT_TRUE(manager.Map().SubLevels()[0]->LoadCells && manager.Map().SubLevels()[0]->LoadAssets)
+        << "flags that are not true or false do not cost the sub-level, which is read whole";
     EXPECT_FALSE(manager.LoadWorld("missing.zo"));
     EXPECT_EQ(capture.Errors.size(), 4u);
 }

@@ -64,7 +64,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeItem(const RecipeF
         } else if (recipe.Kind == "textures") {
             out.push_back({"textures/" + item.Name + ".png", EncodePng(MakeTexture(p))});
         } else {
-            out.push_back({"sounds/" + item.Name + ".wav", EncodeWav(MakeSound(p).Samples)});
+            out.push_back({"sounds/" + item.Name + ".wav", EncodeWav(MakeSound(p))});
         }
         p.CheckAllRead();
         return out;

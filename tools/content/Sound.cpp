@@ -1,5 +1,6 @@
 #include "Sound.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Noise.h"
@@ -229,6 +230,29 @@ Sound Door(Params& p, Rng& rng) {
     return {x, false};
 }
 
+Sound Slide(Params& p, Rng& rng) {
+    // An automatic door's run: a small geared motor that spins up, whines while the leaves roll, and winds down,
+    // over the rumble of their wheels in the track and a soft bump as they reach its end.
+    const float seconds = p.Number("seconds", 1.2f);
+    const size_t n = Samples(seconds + 0.15f);
+    std::vector<float> x(n);
+    LowPass rumble(180);
+    BandPass gear(1400, 8);
+    float phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float t = float(i) / Rate;
+        const float run = std::clamp(std::min(t / 0.15f, (seconds - t) / 0.25f), 0.f, 1.f);
+        const float hz = 190 + 90 * run;
+        phase += 2 * Pi * hz / Rate;
+        const float whine = (std::sin(phase) + 0.35f * std::sin(2 * phase) + 0.15f * std::sin(3 * phase)) * 0.3f;
+        const float wheels = rumble(rng.Signed()) * 2.5f + gear(rng.Signed()) * 0.4f;
+        const float bump =
+            std::sin(2 * Pi * 85 * t) * Envelope(std::max(0.f, t - seconds), 0.003f, 0.05f) * (t > seconds ? 0.5f : 0);
+        x[i] = (whine + wheels) * run + bump;
+    }
+    return {x, false};
+}
+
 Sound Ambience(Params& p, Rng& rng) {
     // A garage: mains hum, a distant ventilation roar, now and then a clank.
     const float seconds = p.Number("seconds", 6);
@@ -365,7 +389,8 @@ void Finish(Sound& sound, float peak) {
         for (float& v : x) v *= peak / top;
 }
 
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
+std::vector<uint8_t> EncodeWav(const Sound& sound) {
+    const std::vector<float>& samples = sound.Samples;
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     std::vector<uint8_t> out;
     const auto u32 = [&](uint32_t v) {
@@ -385,8 +410,8 @@ std::vector<uint8_t> EncodeWav(const std::vector<float>& samples) {
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
-    u32(SampleRate);
-    u32(SampleRate * 2);
+    u32(uint32_t(sound.Rate));
+    u32(uint32_t(sound.Rate) * 2);
     u16(2);
     u16(16);
     tag("data");
@@ -400,7 +425,7 @@ Sound MakeSound(Params& p) {
     static const std::map<std::string, Maker> table = {
         {"engine", Engine},     {"siren", Siren}, {"horn", Horn},   {"squeal", Squeal},   {"impact", Impact},
         {"grind", Grind},       {"hiss", Hiss},   {"tick", Tick},   {"rain", Rain},       {"door", Door},
-        {"ambience", Ambience}, {"click", Click}, {"music", Music}, {"chatter", Chatter},
+        {"ambience", Ambience}, {"click", Click}, {"music", Music}, {"chatter", Chatter}, {"slide", Slide},
     };
     const std::string type = p.Text("type");
     const auto it = table.find(type);
@@ -409,6 +434,17 @@ Sound MakeSound(Params& p) {
     Sound s = it->second(p, rng);
     const float peak = p.Number("peak", PeakLimit);
     if (peak <= 0 || peak > PeakLimit) p.Fail("peak", "must be above 0 and at most 0.84 (-1.5 dBFS)");
+    // Half rate: each pair of samples becomes their mean, which also takes off what the lower rate cannot hold.
+    // A loop of an even length still meets itself.
+    const int rate = int(p.Integer("rate", SampleRate));
+    if (rate == SampleRate / 2) {
+        std::vector<float> half(s.Samples.size() / 2);
+        for (size_t i = 0; i < half.size(); ++i) half[i] = .5f * (s.Samples[2 * i] + s.Samples[2 * i + 1]);
+        s.Samples = std::move(half);
+        s.Rate = rate;
+    } else if (rate != SampleRate) {
+        p.Fail("rate", "must be 44100, or 22050 for a sound with nothing high in it");
+    }
     Finish(s, peak);
     return s;
 }

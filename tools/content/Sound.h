@@ -15,6 +15,7 @@ inline constexpr float PeakLimit = 0.84f;  ///< About -1.5 dBFS.
 struct Sound {
     std::vector<float> Samples;  ///< -1..1
     bool Loop = false;
+    int Rate = SampleRate;  ///< Of the file: a sound with nothing above 5 kHz worth keeping is stored at half.
 };
 
 /// The sound that the recipe's `type` names. Throws `RecipeError`.
@@ -24,6 +25,6 @@ Sound MakeSound(Params& p);
 std::vector<float> CloseLoop(const std::vector<float>& body, size_t fade);
 /// Scales to `peak` and, for one-shots, fades the ends to silence.
 void Finish(Sound& sound, float peak = PeakLimit);
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples);
+std::vector<uint8_t> EncodeWav(const Sound& sound);
 
 }  // namespace bly::content

@@ -56,11 +56,13 @@ constexpr float BackOffSeconds = 2.5f;
 constexpr int ReplanFrames = 6;
 constexpr float FuelReserve = .15f;        ///< Of a full tank, kept over what the way ahead takes.
 constexpr float FirstLitresPerCell = .5f;  ///< The gauge's fall over a cell until it has been watched.
+constexpr float StationMargin = 2;         ///< Times the cells to the nearest station that the gauge must still go.
 constexpr float LevelTolerance = 2.5f;     ///< m between the vehicle and a lane node of its own road.
 constexpr float TollStop = 4.5f;           ///< m before a toll gate's barrier where the vehicle stops.
 // What the autopilot looks out for, as a driver does.
 constexpr LayerMask SeenOnTheWay = (1u << 8) | (1u << 13);  ///< Traffic cars and people.
 constexpr float Nose = 2.6f;                                ///< m from the vehicle's centre to its front.
+constexpr float HalfWidth = .9f;                            ///< m from its middle to its side.
 constexpr float Gap = 2;                                    ///< m left before what it stops behind.
 constexpr float LineGap = 1;                                ///< m its nose stops short of a stop or give-way line.
 constexpr float SweepRadius = .9f;                          ///< m: the width of the way it sweeps ahead, half of it.
@@ -76,6 +78,28 @@ constexpr float JamClose = 4;          ///< m before a car that count as close b
 constexpr float JamBackOff = 2.5f;     ///< s backing straight off from a jam,
 constexpr float JamSettle = 5;         ///< and then s standing, for the cars around to sort themselves out.
 constexpr float RearLook = 4;          ///< m behind the tail it must have clear to back off.
+// Turning off the lanes across the other way.
+constexpr float TurnOffLength = 8;  ///< m from where the line leaves the lanes that turning off crosses.
+constexpr float TurnInEarly = 4;    ///< m short of abeam of a forecourt's mouth where the van turns in.
+constexpr float TurnedOff = 25;     ///< Degrees off its lane from which the van has begun to turn off.
+constexpr float LetByMargin = 8;    ///< m over its braking distance within which a car coming goes first,
+constexpr float LetByWidth = 2.5f;  ///< when its way passes this near a point of the stretch, m.
+// Going round a car that stands for good.
+constexpr float PassOffset = 3.6f;    ///< m to the side, a lane's width.
+constexpr float PassClearAhead = 80;  ///< m of the other lane ahead that must be empty,
+constexpr float PassBeyond = 10;      ///< and m past the car in its own lane; the pass ends this far past it.
+constexpr float PassLook = 3;         ///< m before the nose kept clear while going round.
+constexpr float PassMoved = 5;        ///< m the car may move before the van lets it be.
+constexpr float PassSeconds = 25;
+// Turning round where the way lies behind.
+constexpr float WayBehind = 110;        ///< Degrees off the nose beyond which the way counts as behind.
+constexpr float TurnBackDone = 60;      ///< Degrees: a backing leg ends with the way this near ahead,
+constexpr float TurnDone = 45;          ///< and the turn with it this near on a forward leg.
+constexpr float LegRoom = 1.2f;         ///< m left before a wall, a car or a person that ends a leg.
+constexpr float LegSeconds = 4;         ///< Longest leg.
+constexpr float LegSettle = 1.5f;       ///< s into a leg after which standing still means held.
+constexpr float TurnSpeedLimit = 2.5f;  ///< m/s
+constexpr float TurnGiveUp = 45;        ///< s
 
 /// The signed angle from one flat direction to another, degrees; positive turns right.
 float SignedAngle(const Vec3& from, const Vec3& to) {
@@ -358,7 +382,21 @@ void Autopilot::PlanLanes() {
             nearest = d;
             keep = i;
         }
-    if (!_line.empty() && keep > 0) _line.resize(keep);
+    // In its own lane as far as abeam of the mouth, a little short of it, and only then across: cutting over from
+    // the node before would cross the other lane on a long slant.
+    if (!_line.empty() && keep > 0) {
+        const Vec3 a = _line[keep - 1], b = _line[keep];
+        const Vec3 lane = Flat(b - a);
+        const float length = Length(lane);
+        const float abeam = length > 1e-3f ? Dot(Flat(mouth - a), lane) / length - TurnInEarly : 0;
+        _line.resize(keep);
+        if (_lineNodes.size() > keep) _lineNodes.resize(keep + 1);  // the point lies on the lane into that node
+        if (abeam > 0) {
+            _line.push_back(a + (b - a) * (std::min(abeam, length) / length));
+        } else {
+            _lineNodes.resize(keep);
+        }
+    }
     if (_lineNodes.size() > _line.size()) _lineNodes.resize(_line.size());
     _line.push_back(mouth);
     _line.push_back(centre + f * 14.f);
@@ -407,7 +445,8 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
         const float length = Length(leg);
         RaycastHit hit;
         if (length > .1f &&
-            physics.SphereCast({from, leg / length}, SweepRadius, hit, length, SeenOnTheWay, TriggerQuery::Ignore)) {
+            physics.SphereCast({from, leg / length}, SweepRadius, hit, length, SeenOnTheWay, TriggerQuery::Ignore) &&
+            TrafficCar::GetRigidbodyGameObject(hit.Object()) != _passing.Get()) {
             room = std::min(room, at + hit.Distance - Nose - Gap);
             _blocker = TrafficCar::GetRigidbodyGameObject(hit.Object());
             _holding = fmt::format("{} {:.1f} m ahead", hit.Object().Name, at + hit.Distance - Nose);
@@ -484,6 +523,42 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
         _holding = fmt::format("giving way {:.1f} m before the line, {:.0f} s so far", line, _waited);
     }
     if (waiting && speed < .5f) _waited += dt;
+
+    // Turning off the lanes into a forecourt across the other way: the cars coming the other way go first, and the
+    // van waits in its own lane until they are by. The stretch it crosses: from the last lane node of the line on
+    // towards the forecourt. Once it has begun to turn it goes on rather than stand across their way.
+    const size_t laneEnd = _lineNodes.size();
+    const TrafficWaypoint* last = laneEnd > 0 && laneEnd < _line.size() ? _lineNodes[laneEnd - 1].Get() : nullptr;
+    const Vec3 laneWay = last ? Normalized(Flat(last->Object().Forward())) : Vec3{0};
+    const Vec3 van = Flat(body.Position()), heading = Normalized(Flat(body.Forward()));
+    const Vec3 leaveAt = last ? Flat(_line[laneEnd - 1]) : Vec3{0};
+    const float toLeave = Dot(leaveAt - van, laneWay);
+    if (traffic && last && toLeave < GiveWayLook && toLeave > -TurnOffLength &&
+        std::abs(SignedAngle(laneWay, heading)) < TurnedOff) {
+        std::vector<Vec3> zone;
+        const Vec3 into = Flat(_line[laneEnd]) - leaveAt;
+        for (float d = 0; d < TurnOffLength; d += 1) zone.push_back(leaveAt + Normalized(into) * d);
+        for (const Ref<SceneObject>& car : traffic->Running()) {
+            const Rigidbody* carBody = car ? car->Get<Rigidbody>() : nullptr;
+            if (!carBody) continue;
+            const float carSpeed = Length(carBody->Velocity());
+            if (carSpeed < StandingSpeed) continue;  // one that stands waits for the van
+            const Vec3 where = Flat(car->Position()), way = Normalized(Flat(car->Forward()));
+            // Only those coming towards it, still ahead; the ones in its own lane follow it in.
+            if (Dot(way, heading) > -.5f || Dot(where - van, heading) < 0) continue;
+            // Near enough to reach the stretch before it could stop for the van. Waiting for a longer gap would
+            // wait for good: while the van stands, cars are set down ahead of it one after another.
+            const float carReach = carSpeed * carSpeed / (2 * HardBrake) + LetByMargin;
+            const bool crosses = std::any_of(zone.begin(), zone.end(), [&](const Vec3& q) {
+                const float before = Dot(q - where, way);
+                return before > -Nose && before < carReach && Length(q - where - way * before) < LetByWidth;
+            });
+            if (!crosses) continue;
+            room = std::min(room, std::max(0.f, toLeave - Nose));
+            _holding = fmt::format("letting {} by, {:.0f} km/h", car->Name, carSpeed * 3.6f);
+            break;
+        }
+    }
     return room;
 }
 
@@ -495,6 +570,92 @@ bool Autopilot::ClearBehind() const {
     RaycastHit hit;
     return !Shared<Physics>().SphereCast({body.Position() + back * Nose + Vec3{0, .3f, 0}, back}, SweepRadius, hit,
                                          RearLook, SeenOnTheWay, TriggerQuery::Ignore);
+}
+
+float Autopilot::Clearance(bool behind, float look, const SceneObject* ignore) const {
+    const SessionVehicle* vehicle = DriveVehicle();
+    if (!vehicle) return look;
+    const SceneObject& body = vehicle->Object();
+    const Vec3 way = Normalized(Flat(body.Forward())) * (behind ? -1.f : 1.f);
+    // Three rays from the middle of the body, across its width at bumper height, over the kerbs; the van's own parts
+    // do not count.
+    const Vec3 across = Normalized(Vec3{way.z, 0, -way.x});
+    float free = look;
+    for (const float side : {-1.f, 0.f, 1.f}) {
+        const Vec3 from = body.Position() + Vec3{0, .8f, 0} + across * (side * HalfWidth);
+        for (const RaycastHit& hit :
+             Shared<Physics>().RaycastAll({from, way}, Nose + look, DefaultRaycastLayers, TriggerQuery::Ignore)) {
+            const Rigidbody* owner = hit.Rigidbody();
+            if (owner && (&owner->Object() == &body || &owner->Object() == ignore)) continue;
+            free = std::min(free, std::max(0.f, hit.Distance - Nose));
+            break;
+        }
+    }
+    return free;
+}
+
+bool Autopilot::TurnRound(float alpha, float room, float dt) {
+    SessionVehicle* vehicle = DriveVehicle();
+    if (!vehicle) return false;
+    _turnTime += dt;
+    _legTime += dt;
+    // Done once the way lies ahead on a forward leg, where the pursuit takes over; or given up on, to the stuck
+    // handling and in the end the roadside help.
+    if ((!_turnBack && std::abs(alpha) < TurnDone) || _turnTime > TurnGiveUp) {
+        _turn = 0;
+        return false;
+    }
+    const float speed = vehicle->Velocity();
+    const bool standing = _legTime > LegSettle && speed < .3f;  // held by a kerb or a wall it cannot see
+    const bool legDone = _turnBack ? std::abs(alpha) < TurnBackDone || Clearance(true, LegRoom) < LegRoom || standing
+                                   : Clearance(false, LegRoom) < LegRoom || standing;
+    if (legDone || _legTime > LegSeconds) {
+        _turnBack = !_turnBack;
+        _legTime = 0;
+    }
+    // Backing with the wheel one way swings the heading as going forward with it the other way does. Slow, and the
+    // pedal of the leg's way: the other one first stops the van.
+    const float lock = static_cast<float>(_turn);
+    Tilt(_turnBack ? -lock : lock);
+    // Cars coming where it turns into their way: it stands until they are by.
+    if (room < .5f) {
+        _legTime = 0;
+        Pedals(_turnBack && speed > .3f, !_turnBack && speed > .3f);
+        return true;
+    }
+    const bool push = speed < TurnSpeedLimit;
+    Pedals(!_turnBack && push, _turnBack && push);
+    return true;
+}
+
+bool Autopilot::OtherLaneClear(const Vec3& pos, const Vec3& lane, const SceneObject& blocker) const {
+    const TrafficSystem* traffic = TrafficSystem::Instance();
+    if (!traffic || !blocker.Get<TrafficCar>()) return false;
+    const Vec3 left{-lane.z, 0, lane.x};
+    const float blockerAlong = Dot(Flat(blocker.Position() - pos), lane);
+    for (const Ref<SceneObject>& car : traffic->Running()) {
+        if (!car || car.Get() == &blocker) continue;
+        const Vec3 rel = Flat(car->Position() - pos);
+        const float along = Dot(rel, lane), across = Dot(rel, left);
+        // Anything in the other lane for a long way ahead, or a queue in front of the one to go round.
+        if (along > -Nose && along < PassClearAhead && across > PassOffset / 2 && across < PassOffset * 2) return false;
+        if (along > blockerAlong && along < blockerAlong + PassBeyond && std::abs(across) < PassOffset / 2)
+            return false;
+    }
+    return true;
+}
+
+bool Autopilot::Passing(const Vec3& pos, const Vec3& lane, float dt) {
+    const SceneObject* car = _passing.Get();
+    if (!car) return false;
+    _passTime += dt;
+    // Done once well past it, or when it drives off, or given up on.
+    const bool past = Dot(Flat(pos - _passAt), lane) > PassBeyond;
+    if (past || !car->IsActive() || Distance(car->Position(), _passAt) > PassMoved || _passTime > PassSeconds) {
+        _passing = nullptr;
+        return false;
+    }
+    return true;
 }
 
 bool Autopilot::Arrived() const {
@@ -528,7 +689,8 @@ void Autopilot::Control(float dt) {
     const float speed = vehicle->Velocity();
     if (Distance(pos, _lastPos) > 20) _frames = 0;  // the world's origin moved: plan again at once
     _lastPos = pos;
-    if (_frames-- <= 0) {
+    // Turning round keeps its line: the lanes ahead of a heading that swings change from frame to frame.
+    if (_frames-- <= 0 && (_turn == 0 || _line.empty())) {
         PlanLanes();
         _frames = ReplanFrames;
     }
@@ -569,7 +731,9 @@ void Autopilot::Control(float dt) {
     _lineLeft = remaining;
     const float lookahead = Clamp(3 + .45f * speed, 4.5f, 12);
     const Vec3 forward = Normalized(Flat(body.Forward()));
-    const Vec3 target = pointAt(lookahead);
+    Vec3 target = pointAt(lookahead);
+    const Vec3 laneWay = Normalized(pointAt(2) - pointAt(0));
+    if (Passing(pos, laneWay, dt)) target += Vec3{-laneWay.z, 0, laneWay.x} * PassOffset;
     const float alpha = SignedAngle(forward, Normalized(target - Flat(pos)));
 
     // The sharpest turn in the next stretch sets the speed.
@@ -582,6 +746,7 @@ void Autopilot::Control(float dt) {
         bend = std::max(bend, std::abs(SignedAngle(heading, Normalized(dir))));
     }
     float wanted = bend < 10 ? CruiseSpeed : std::max(TurnSpeed, CruiseSpeed - (bend - 10) * .15f);
+    if (_passing) wanted = std::min(wanted, Clearance(false, PassLook, _passing.Get()) < PassLook ? 0.f : TurnSpeed);
     wanted = std::min(wanted, std::abs(alpha) > 30 ? TurnSpeed : CruiseSpeed);
     // Near the end: slow to the approach speed, and stop once there.
     float toEnd = remaining;
@@ -607,6 +772,17 @@ void Autopilot::Control(float dt) {
     const bool jammed = blocker && room < JamClose && speed < .5f && _backOff <= 0 && _settle <= 0 &&
                         (!blockerBody || Length(blockerBody->Velocity()) < StandingSpeed);
     _jammed = jammed ? _jammed + dt : 0;
+    if (_jammed > JamSeconds && !_passing && blocker && OtherLaneClear(pos, laneWay, *blocker)) {
+        // A car that stands for good (giving way to a stream that never ends): a driver goes round it.
+        Log::Debug("autopilot: going round {}", _holding);
+        _jammed = 0;
+        _passing = const_cast<SceneObject*>(blocker);
+        _passAt = blocker->Position();
+        _passTime = 0;
+        // First back off a little, for room to pull out.
+        _backOff = JamBackOff;
+        _backSteer = 0;
+    }
     if (_jammed > JamSeconds && ClearBehind()) {
         Log::Debug("autopilot: jammed behind {}, backing off", _holding);
         _jammed = 0;
@@ -617,7 +793,7 @@ void Autopilot::Control(float dt) {
     // Backing off: stuck against something, or the way lies behind.
     if (_backOff > 0) {
         _backOff -= dt;
-        Pedals(false, true);
+        Pedals(false, speed < TurnSpeedLimit);
         Tilt(_backSteer);
         return;
     }
@@ -627,11 +803,18 @@ void Autopilot::Control(float dt) {
         Tilt(0);
         return;
     }
-    if (std::abs(alpha) > 110 && speed < 2 && goingOn) {
-        _backOff = BackOffSeconds;
-        _backSteer = alpha > 0 ? -1.f : 1.f;
-        return;
+    // The way lies behind (leaving a forecourt, past a turn): turn round in as many legs as the room takes.
+    if (_turn == 0 && std::abs(alpha) > WayBehind && speed < 2 && goingOn) {
+        // The way the heading swings: towards the lane's own direction there, not just the nearer side of the point
+        // to aim at, which flips from one side to the other when it lies straight behind.
+        const Vec3 lane = pointAt(lookahead + 2) - target;
+        const float swing = LengthSq(lane) > 1e-4f ? SignedAngle(forward, Normalized(lane)) : alpha;
+        _turn = swing > 0 ? 1 : -1;
+        _turnBack = true;
+        _turnTime = _legTime = 0;
+        _stuck = 0;
     }
+    if (_turn != 0 && TurnRound(alpha, room, dt)) return;
     // Stuck is pressing on without getting anywhere: wheels may spin where the body hangs.
     if (_accel) {
         if (_stuck == 0) _stuckFrom = pos;
@@ -666,6 +849,8 @@ void Autopilot::Drive(Goal goal) {
     _frames = 0;
     _backOff = 0;
     _settle = _jammed = 0;
+    _turn = 0;
+    _passing = nullptr;
     _stuck = 0;
     _progressSince = Time().Now;
     if (SessionVehicle* vehicle = DriveVehicle()) _progressFrom = vehicle->Object().Position();
@@ -753,6 +938,8 @@ void Autopilot::PayToll() {
     _frames = 0;
     _backOff = 0;
     _settle = _jammed = 0;
+    _turn = 0;
+    _passing = nullptr;
     _stuck = 0;
 }
 
@@ -778,6 +965,8 @@ void Autopilot::CallHelp() {
     _frames = 0;
     _backOff = 0;
     _settle = _jammed = 0;
+    _turn = 0;
+    _passing = nullptr;
     _stuck = 0;
 }
 
@@ -849,6 +1038,13 @@ void Autopilot::WatchGauge() {
         }
         _gaugeCell = cell;
         _gaugeLevel = level;
+        // How far the nearest station is from here, as the map shows it.
+        _cellsToStation = 0;
+        if (ZoGameManager* session = DriveSession(); session && session->World()) {
+            const std::vector<RouteStep> found = session->World()->Search().FindDestinationRoute(
+                *player->Cell(), player->Waypoint(), ZoDestinationType::ZoDestination4, 1, {}, {});
+            if (!found.empty() && found.front()) _cellsToStation = static_cast<int>(found.front()->path.size());
+        }
     } else if (level > _gaugeLevel) {
         _gaugeLevel = level;  // filled up
     }
@@ -876,7 +1072,11 @@ bool Autopilot::LowOnFuel() const {
     const int at = CellIndex(player->Cell());
     if (at < 0) return false;
     const float left = static_cast<float>(_cells.size() - static_cast<size_t>(at));
-    return vehicle->FuelLevel() < LitresPerCell() * left + FuelReserve / 2 * vehicle->TankCapacity();
+    // Enough for the rest of the way, or at the last for the way to the nearest station: standing in the traffic
+    // burns fuel as well, and a station may lie farther off than the reserve goes.
+    const float reserve = FuelReserve / 2 * vehicle->TankCapacity();
+    return vehicle->FuelLevel() < LitresPerCell() * left + reserve ||
+           vehicle->FuelLevel() < LitresPerCell() * StationMargin * static_cast<float>(_cellsToStation) + reserve / 2;
 }
 
 void Autopilot::Deliver(int jobs) {
@@ -898,7 +1098,14 @@ void Autopilot::Deliver(int jobs) {
         _pt.Run("tap PatientBtn");
         if (!_pt.WaitFor([] { return DriveSession() && DriveSession()->Mission().OnBoard(); }, 30))
             throw ScriptFailure("the patient was not loaded");
-        _pt.WaitFor([] { return OverlayManager::Instance() && !OverlayManager::Instance()->IsBusy(); }, 20);
+        // The van is the player's again once the screen has faded back to the driving controls.
+        _pt.WaitFor(
+            [] {
+                GameMenuHelper* hud = DriveSession() ? DriveSession()->Hud() : nullptr;
+                OverlayManager* fader = OverlayManager::Instance();
+                return hud && hud->BeaconsBtn && hud->BeaconsBtn->Object().IsActive() && fader && !fader->IsBusy();
+            },
+            20);
         if (!EnoughFuelFor(Goal::Hospital, 1)) Refuel();
         Drive(Goal::Hospital);
         const auto rewardShown = [] {

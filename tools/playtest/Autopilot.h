@@ -69,10 +69,19 @@ private:
     void PayToll();
     bool ClosedGateAhead() const;
     /// How far along the line the vehicle may still go, m: up to what a driver sees to stop for ahead (a car or a
-    /// person on the way, a red or yellow light, cars coming on a road that has the right of way), or far.
+    /// person on the way, a red or yellow light, cars coming on a road that has the right of way, cars coming the
+    /// other way where it turns off across them), or far.
     float RoomAhead(float speed, float along, size_t seg, float dt);
     /// Nothing to back into: no car or person just behind the tail.
     bool ClearBehind() const;
+    /// m free before the nose (or behind the tail) of anything solid but `ignore`, up to `look`.
+    float Clearance(bool behind, float look, const SceneObject* ignore = nullptr) const;
+    /// Nothing in the other lane for a long way ahead, and no queue before `blocker`: room to go round it.
+    bool OtherLaneClear(const Vec3& pos, const Vec3& lane, const SceneObject& blocker) const;
+    /// Still going round the car it passes; false once past it or given up.
+    bool Passing(const Vec3& pos, const Vec3& lane, float dt);
+    /// One frame of turning round, legs back and forth with full lock; false once done.
+    bool TurnRound(float alpha, float room, float dt);
     void Pedals(bool accel, bool brake);
     void Tilt(float x);
     int CellIndex(const ZoCell* cell) const;
@@ -102,6 +111,12 @@ private:
     int _frames = 0;
     bool _accel = false, _brake = false;
     float _stuck = 0, _backOff = 0, _backSteer = 0;
+    int _turn = 0;           ///< Turning round: +1 the heading swings right, -1 left, 0 not turning.
+    bool _turnBack = false;  ///< On a backing leg of it.
+    float _turnTime = 0, _legTime = 0;
+    Ref<SceneObject> _passing;  ///< The standing car it goes round,
+    Vec3 _passAt{0};            ///< where that stood.
+    float _passTime = 0;
     Vec3 _progressFrom{0};  ///< Where the vehicle last got further from.
     double _progressSince = 0;
     Vec3 _stuckFrom{0};
@@ -109,6 +124,7 @@ private:
     std::string _gaugeCell;
     float _gaugeLevel = 0, _litresDropped = 0;
     int _cellsWatched = 0;
+    int _cellsToStation = 0;  ///< On the route to the nearest station, from the cell the gauge was last read in.
 };
 
 }  // namespace bly

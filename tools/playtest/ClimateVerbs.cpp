@@ -47,6 +47,11 @@ void AddClimateVerbs(Playtest& playtest) {
         const ZoClimate* climate = ZoClimate::Instance();
         return climate ? Json(climate->TimeOfDay) : Json(nullptr);
     });
+    // What falls here when the weather turns: "snow" or "rain", as the last weather zone (or the start cell) said.
+    playtest.AddKey("falls", [] {
+        const ZoClimate* climate = ZoClimate::Instance();
+        return climate ? Json(climate->Snow() ? "snow" : "rain") : Json(nullptr);
+    });
     playtest.AddKey("weather", [] {
         const ZoClimate* climate = ZoClimate::Instance();
         if (!climate) return Json(nullptr);

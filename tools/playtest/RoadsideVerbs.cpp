@@ -50,14 +50,22 @@ float Round2(float v) {
 void AddRoadsideVerbs(Playtest& playtest) {
     // prepare KEY VALUE...: writes the save that the next run (`play`) starts from, as the game saves it, in the
     // menu: funds (the client's and the ledger's alike, both saved in the record), and the current vehicle's fuel
-    // in litres, dirt (1 is clean) and roll in degrees.
+    // in litres, dirt (1 is clean), roll in degrees and the cell its drive resumes in.
     playtest.AddVerb("prepare", [](const Arguments& args) {
         if (Shared<Scene>().Name() != "Menu") throw ScriptFailure("prepare a save in the menu");
         LocalPlayer& local = LocalPlayer::Instance();
         for (size_t i = 0; !args.From(i).empty(); i += 2) {
             const std::string key = args.Word(i);
-            const float value = args.Number(i + 1);
             VehicleProperties* saved = SavedVehicle();
+            if (key == "cell") {
+                // Out of the depot, at a lane entry of that cell, as a drive left there resumes.
+                if (!saved) throw ScriptFailure("no current vehicle to prepare");
+                saved->SetInDepot(false);
+                saved->SetSpawnCell(args.Word(i + 1));
+                saved->SetState(Json::object());
+                continue;
+            }
+            const float value = args.Number(i + 1);
             if (key == "funds") {
                 if (value < 0) throw ScriptFailure("funds are not negative");
                 local.SetFunds(static_cast<int64_t>(value));
@@ -74,7 +82,8 @@ void AddRoadsideVerbs(Playtest& playtest) {
             } else if (key == "dirt") {
                 saved->SetDirt(value);
             } else {
-                throw ScriptFailure("prepare funds N, fuel LITRES, dirt 0..1 or roll DEGREES, not \"" + key + "\"");
+                throw ScriptFailure("prepare funds N, fuel LITRES, dirt 0..1, roll DEGREES or cell KEY, not \"" + key +
+                                    "\"");
             }
         }
         if (!local.Save(GameDataProperties::Instance())) throw ScriptFailure("the game did not save");

@@ -1,10 +1,12 @@
-// The traffic's state keys: cars and street pedestrians active now, and what the traffic watch saw go wrong.
+// The traffic's state keys: cars and street pedestrians active now, whether cars are set down and on the move, and
+// what the traffic watch saw go wrong.
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 
 #include "platform/core/Clock.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
@@ -30,6 +32,20 @@ void AddTrafficVerbs(Playtest& playtest) {
     playtest.AddKey("traffic", []() -> Json {
         const TrafficSystem* system = TrafficSystem::Instance();
         return system ? Json(system->RunningCount()) : Json();
+    });
+    // Whether the spawner is setting cars down, and how many running cars are on the move, faster than a walk.
+    playtest.AddKey("traffic_spawning", []() -> Json {
+        const TrafficSystem* system = TrafficSystem::Instance();
+        return system ? Json(system->IsTicking()) : Json();
+    });
+    playtest.AddKey("traffic_moving", []() -> Json {
+        const TrafficSystem* system = TrafficSystem::Instance();
+        if (!system) return Json();
+        int moving = 0;
+        for (const Ref<SceneObject>& car : system->Running())
+            if (const Rigidbody* body = car ? car->Get<Rigidbody>() : nullptr; body && Length(body->Velocity()) > 1)
+                ++moving;
+        return Json(moving);
     });
     // The street figures out walking now, wherever the world manager is.
     playtest.AddKey("pedestrians", []() -> Json {

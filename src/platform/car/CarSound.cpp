@@ -22,6 +22,7 @@ void CarSound::Describe(Schema& s) {
         .Field("GrindClip", &CarSound::GrindClip)
         .Field("PressureClip", &CarSound::PressureClip)
         .Field("SirenClip", &CarSound::SirenClip)
+        .Field("MinDistance", &CarSound::MinDistance)
         .Field("EngineIdlePitch", &CarSound::EngineIdlePitch)
         .Field("EngineMaxPitch", &CarSound::EngineMaxPitch)
         .Field("EngineIdleVolume", &CarSound::EngineIdleVolume)
@@ -52,6 +53,7 @@ AudioSource* CarSound::MakeSource(const std::string& clip, bool loop) {
     source.PlayOnAwake = false;
     source.Loop = loop;
     source.SpatialBlend = SpatialBlend;
+    source.MinDistance = MinDistance;
     source.Clip = Find(clip);
     return &source;
 }

@@ -27,7 +27,8 @@ public:
     float SquealStartSpeed = 1.5f, SquealFullSpeed = 6;  ///< m/s of sliding rubber.
     float SquealVolume = .8f, GrindVolume = 1, PressureVolume = .7f, SirenVolume = 1;
     float SpatialBlend = 1;
-    float Volume = 1;  ///< Over every sound of the car: the player's effect volume, set by the game.
+    float MinDistance = 1;  ///< Metres within which the car's sounds play at full volume.
+    float Volume = 1;       ///< Over every sound of the car: the player's effect volume, set by the game.
 
     /// The vehicle's beacons: the siren plays while they are on. Set by the game.
     Ref<SirenSwitch> alarm;

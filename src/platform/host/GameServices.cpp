@@ -2,12 +2,24 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/Shared.h"
 
 namespace bly {
+namespace {
+
+constexpr int FullProgress = 100;
+
+std::string ProgressKey(const std::string& achievementId) {
+    return "achievement." + achievementId;
+}
+
+}  // namespace
 
 void GameServices::Authenticate(const std::function<void(bool)>& done) {
     _authenticated = true;
@@ -15,6 +27,16 @@ void GameServices::Authenticate(const std::function<void(bool)>& done) {
     const char* user = std::getenv("USER");
     _userName = user && *user ? user : "player";
     if (done) done(true);
+}
+
+void GameServices::ReportProgress(const std::string& achievementId, int percent) {
+    percent = std::clamp(percent, 0, FullProgress);
+    if (percent <= Progress(achievementId)) return;
+    Shared<Preferences>().SetInt(ProgressKey(achievementId), percent);
+}
+
+int GameServices::Progress(const std::string& achievementId) const {
+    return std::clamp(Shared<Preferences>().GetInt(ProgressKey(achievementId)), 0, FullProgress);
 }
 
 void GameServices::ShowAchievementsUI() const {

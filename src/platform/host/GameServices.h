@@ -5,8 +5,9 @@
 
 namespace bly {
 
-/// The platform's game services: sign-in and the achievements screen. On a desktop the sign-in succeeds locally and
-/// the screen is whatever the game installs as `AchievementsScreen`: `Shared<GameServices>()`.
+/// The platform's game services: sign-in, achievement progress and the achievements screen. On a desktop the sign-in
+/// succeeds locally, progress is kept in the preferences, and the screen is whatever the game installs as
+/// `AchievementsScreen`: `Shared<GameServices>()`.
 class GameServices {
 public:
     /// Answers at once.
@@ -15,6 +16,12 @@ public:
     const std::string& UserId() const { return _userId; }
     const std::string& UserName() const { return _userName; }
     std::string State() const { return _authenticated ? "signed in" : "signed out"; }
+
+    /// Records an achievement's progress in percent, 0..100, for the player as the platform would: it outlives the
+    /// game and never falls back.
+    void ReportProgress(const std::string& achievementId, int percent);
+    /// 0 for one never reported.
+    int Progress(const std::string& achievementId) const;
 
     std::function<void()> AchievementsScreen;
     void ShowAchievementsUI() const;

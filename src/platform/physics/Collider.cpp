@@ -6,16 +6,6 @@
 #include "platform/scene/Schema.h"
 
 namespace bly {
-namespace {
-
-/// The world, unless the game is ending and it is gone already.
-PhysicsWorld* WorldIfAny() {
-    Physics* physics = SharedStore::Find<Physics>();
-    return physics ? &physics->World() : nullptr;
-}
-
-}  // namespace
-
 void PhysicMaterial::Describe(Schema& s) {
     s.Field("Friction", &PhysicMaterial::Friction).Field("Bounciness", &PhysicMaterial::Bounciness);
 }
@@ -23,7 +13,7 @@ void PhysicMaterial::Describe(Schema& s) {
 Collider::Collider() : _state(std::make_unique<ColliderState>()) {}
 
 Collider::~Collider() {
-    if (PhysicsWorld* world = WorldIfAny()) {
+    if (PhysicsWorld* world = Physics::WorldIfAny()) {
         if (_state && _state->Registered) world->Remove(*this);
         world->DropIgnores(*this);
     }
@@ -75,7 +65,7 @@ void Collider::ShapeChanged() {
     if (!_state) return;
     _state->Reshape = true;
     if (_state->Registered)
-        if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+        if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 void Collider::OnEnable() {
@@ -84,12 +74,12 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* world = WorldIfAny()) world->Remove(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Remove(*this);
 }
 
 void Collider::OnMoved() {
     if (_state && _state->Registered)
-        if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+        if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 }  // namespace bly

@@ -6,15 +6,6 @@
 #include "platform/scene/Schema.h"
 
 namespace bly {
-namespace {
-
-PhysicsWorld* WorldIfAny() {
-    Physics* physics = SharedStore::Find<Physics>();
-    return physics ? &physics->World() : nullptr;
-}
-
-}  // namespace
-
 void JointSpring::Describe(Schema& s) {
     s.Field("Spring", &JointSpring::Spring)
         .Field("Damper", &JointSpring::Damper)
@@ -29,7 +20,7 @@ Joint::Joint() : _state(std::make_unique<JointState>()) {}
 
 Joint::~Joint() {
     if (_state && _state->Registered)
-        if (PhysicsWorld* world = WorldIfAny()) world->Remove(*this);
+        if (PhysicsWorld* world = Physics::WorldIfAny()) world->Remove(*this);
 }
 
 void Joint::Describe(Schema& s) {
@@ -52,7 +43,7 @@ bool Joint::HasConstraint() const {
 
 void Joint::Rebuild() {
     if (_state && _state->Registered)
-        if (PhysicsWorld* world = WorldIfAny()) world->Rebuild(*this);
+        if (PhysicsWorld* world = Physics::WorldIfAny()) world->Rebuild(*this);
 }
 
 void Joint::OnEnable() {
@@ -60,7 +51,7 @@ void Joint::OnEnable() {
 }
 
 void Joint::OnDisable() {
-    if (PhysicsWorld* world = WorldIfAny()) world->Remove(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Remove(*this);
 }
 
 }  // namespace bly

@@ -141,6 +141,11 @@ Physics::Physics() : System(SystemOrder::Physics), _world(std::make_unique<Physi
 
 Physics::~Physics() = default;
 
+PhysicsWorld* Physics::WorldIfAny() {
+    Physics* physics = SharedStore::Find<Physics>();
+    return physics ? &physics->World() : nullptr;
+}
+
 Vec3 Physics::Gravity() const {
     return FromBullet(_world->Bullet().getGravity());
 }

@@ -83,6 +83,8 @@ public:
     /// Steps taken so far.
     int64_t StepCount() const;
     PhysicsWorld& World() { return *_world; }
+    /// The scene's physics world, unless the game is ending and it is gone already.
+    static PhysicsWorld* WorldIfAny();
 
     void OnInput() override;
     void OnSimulate() override;

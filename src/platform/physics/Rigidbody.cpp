@@ -5,15 +5,6 @@
 #include "platform/scene/Schema.h"
 
 namespace bly {
-namespace {
-
-PhysicsWorld* WorldIfAny() {
-    Physics* physics = SharedStore::Find<Physics>();
-    return physics ? &physics->World() : nullptr;
-}
-
-}  // namespace
-
 bool Rigidbody::Live() const {
     if (!_state->Registered) return false;
     Shared<Physics>().World().Flush();
@@ -24,7 +15,7 @@ Rigidbody::Rigidbody() : _state(std::make_unique<BodyState>()) {}
 
 Rigidbody::~Rigidbody() {
     if (_state->Registered)
-        if (PhysicsWorld* world = WorldIfAny()) world->Remove(*this);
+        if (PhysicsWorld* world = Physics::WorldIfAny()) world->Remove(*this);
 }
 
 void Rigidbody::Describe(Schema& s) {
@@ -46,12 +37,12 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* world = WorldIfAny()) world->Remove(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Remove(*this);
 }
 
 void Rigidbody::OnMoved() {
     if (_state->Registered)
-        if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+        if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 // Settings that reshape the body
@@ -59,14 +50,14 @@ void Rigidbody::OnMoved() {
 void Rigidbody::SetMass(float kilograms) {
     _mass = std::max(kilograms, 1e-4f);
     _state->ShapeDirty = true;
-    if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
     if (kinematic == _kinematic) return;
     _kinematic = kinematic;
     _state->KindDirty = true;
-    if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 Vec3 Rigidbody::CenterOfMass() const {
@@ -77,13 +68,13 @@ Vec3 Rigidbody::CenterOfMass() const {
 void Rigidbody::SetCenterOfMass(const Vec3& local) {
     _centerOfMass = local;
     _state->ShapeDirty = true;
-    if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 void Rigidbody::ResetCenterOfMass() {
     _centerOfMass.reset();
     _state->ShapeDirty = true;
-    if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 Vec3 Rigidbody::WorldCenterOfMass() const {
@@ -101,7 +92,7 @@ Vec3 Rigidbody::InertiaTensor() const {
 void Rigidbody::SetInertiaTensor(const Vec3& diagonal) {
     _inertia = diagonal;
     _state->ShapeDirty = true;
-    if (PhysicsWorld* world = WorldIfAny()) world->Queue(*this);
+    if (PhysicsWorld* world = Physics::WorldIfAny()) world->Queue(*this);
 }
 
 // Motion

@@ -84,6 +84,12 @@ ViewData Camera::MakeView() const {
     view.Rect = Viewport;
     view.Shadows = Shadows;
     view.ShadowDistance = ShadowDistance;
+    if (Covered) {
+        view.CullingMask = 0;
+        view.ClearColor = Color::Black;
+        view.ClearDepthOnly = false;
+        view.Shadows = false;
+    }
     return view;
 }
 

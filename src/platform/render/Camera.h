@@ -42,6 +42,8 @@ public:
     bool Shadows = true;
     float ShadowDistance = 60;  ///< Metres.
     bool OnDemand = false;
+    /// Something opaque hides its whole picture (a loading screen): it draws nothing and clears to black.
+    bool Covered = false;
     /// Pixels; when given, the camera draws into a target of its own of that size instead of the screen.
     std::optional<IVec2> TargetSize;
 

@@ -18,6 +18,10 @@ constexpr float ShadowBackReach = 25;  ///< Metres behind the shadow box's near 
 constexpr float ShadowSlopeBias = 2.5f, ShadowConstantBias = 4;
 /// Items whose bounding sphere would cover less than this many pixels across its radius are not drawn.
 constexpr float MinPixelRadius = 1;
+/// Metres along the view within which whatever is not ground is drawn before everything else.
+constexpr float CloseUpDistance = 20;
+constexpr float GroundMinHalfWidth = 5;  ///< m
+constexpr float GroundFlatness = 8;      ///< At least this many times as wide as it is high.
 /// Triangles handed to the driver between flushes. Software GL sorts a frame's triangles into tiles on the drawing
 /// thread and shades no pixel until that batch is flushed: in parts, its shading threads work on the near half of the
 /// town while the far half is still being sorted, where otherwise the two would take turns.
@@ -59,6 +63,13 @@ void ApplyState(const Material& material) {
 float DistanceSq(const Vec3& point, const Bounds& bounds) {
     const Vec3 nearest = glm::clamp(point, bounds.Min, bounds.Max);
     return LengthSq(point - nearest);
+}
+
+/// Wide, flat and low: a road cell's ground and carriageway, a lawn. It hides little, but stands behind much.
+bool IsGround(const Bounds& bounds) {
+    const Vec3 e = bounds.Extents();
+    const float across = std::max(e.x, e.z);
+    return across > GroundMinHalfWidth && e.y * GroundFlatness < across;
 }
 
 }  // namespace
@@ -150,8 +161,19 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
         (item.Surface->IsBlended() ? blended : opaque).push_back(i);
     }
     const auto queue = [&](uint32_t i) { return items[i].Surface->Queue; };
+    // What stands close to the eye goes first, ahead of the ground it stands on: behind the van in the town centre that
+    // shades a tenth fewer pixels, from the cab at night a fifth fewer. The ground itself stays early among the rest,
+    // so that its many pixels are shaded while the far town is still being sorted into tiles, not after it.
+    const auto closeUp = [&](uint32_t i) { return distance[i] < CloseUpDistance && !IsGround(items[i].WorldBounds); };
     std::sort(opaque.begin(), opaque.end(), [&](uint32_t a, uint32_t b) {
-        return queue(a) != queue(b) ? queue(a) < queue(b) : distance[a] < distance[b];
+        if (queue(a) != queue(b)) return queue(a) < queue(b);
+        if (closeUp(a) != closeUp(b)) return closeUp(a);
+        if (distance[a] != distance[b]) return distance[a] < distance[b];
+        // The layers of a road cell (ground, carriageway, markings, in the order the cell's mesh lists them) share one
+        // box: the top one first, so that the ground under the road is not shaded too.
+        const int64_t layerA = IsGround(items[a].WorldBounds) ? -int64_t{items[a].Submesh} : 0;
+        const int64_t layerB = IsGround(items[b].WorldBounds) ? -int64_t{items[b].Submesh} : 0;
+        return layerA != layerB ? layerA < layerB : a < b;
     });
     std::sort(blended.begin(), blended.end(), [&](uint32_t a, uint32_t b) {
         return queue(a) != queue(b) ? queue(a) < queue(b) : distance[a] > distance[b];

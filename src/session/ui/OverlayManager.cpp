@@ -1,6 +1,7 @@
 #include "session/ui/OverlayManager.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Schema.h"
 #include "platform/ui/Tweens.h"
@@ -26,6 +27,16 @@ void OverlayManager::OnCreate() {
 
 void OverlayManager::OnDestroy() {
     if (Current<OverlayManager>().Get() == this) Current<OverlayManager>() = {};
+    if (Camera* camera = _covered.Get()) camera->Covered = false;
+}
+
+// While the overlay is black the town behind it is not drawn: through a load that is hundreds of frames of the whole
+// town and its sky shaded for nothing.
+void OverlayManager::CoverView() {
+    Camera* main = Camera::Main();
+    if (Camera* before = _covered.Get(); before && before != main) before->Covered = false;
+    _covered = main;
+    if (main) main->Covered = Overlay && Overlay->Object().IsActive() && Overlay->Value() >= 1;
 }
 
 bool OverlayManager::IsPlaying() const {
@@ -148,6 +159,7 @@ void OverlayManager::SetText(const std::string& text) {
 }
 
 void OverlayManager::OnUpdate() {
+    CoverView();
     UILabel* label = CaptionLabel();
     if (!label) return;
     if (b)

@@ -8,6 +8,7 @@
 
 namespace bly {
 
+class Camera;
 class TweenAlpha;
 class UILabel;
 
@@ -76,6 +77,7 @@ private:
     UILabel* CaptionLabel() const;
     UILabel* ProgressLabel() const;
     void RunWaiting();
+    void CoverView();
 
     Callback _callback;
     Callback _completed;
@@ -83,6 +85,7 @@ private:
     uint64_t _handler = 0;  ///< The tween's finish handler while a fade runs; 0 for none.
     bool _pendingFadeIn = false;
     std::vector<Callback> _waiting;
+    Ref<Camera> _covered;  ///< The main camera, told whether the black overlay hides all it would draw.
 };
 
 }  // namespace bly

@@ -218,6 +218,56 @@ TEST_F(DrawTest, CanvasTextIsDrawnWhereTheBoxSaysAndWraps) {
 
 /// The street at noon and at dusk, with a HUD, as PNGs in the test's temporary folder to look at. Neither may be dark
 /// or flat: the mean brightness and the spread of the pixels must look like a picture.
+// A road cell lists its layers bottom up in one mesh, each a centimetre or so above the last, and they are drawn top
+// first: the markings must still lie on the carriageway and the carriageway on the ground near and far, seen from the
+// cab's low eye, whose near plane makes the far depth steps coarse.
+TEST_F(DrawTest, ARoadCellsLayersShowTopmostNearAndFar) {
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder build(*mesh);
+    const auto layer = [&](float lift, float width, const Color& color) {
+        const auto first = static_cast<uint32_t>(mesh->Indices.size());
+        build.Plane({0, lift, 150}, {width, 300}, color);
+        mesh->Submeshes.push_back({first, static_cast<uint32_t>(mesh->Indices.size()) - first});
+    };
+    layer(0, 300, Color::FromRgb(0x00FF00));     // ground
+    layer(.012f, 12, Color::FromRgb(0x404040));  // carriageway
+    layer(.025f, .4f, Color::White);             // a marking down its middle
+    mesh->Changed();
+    meshes.push_back(mesh);
+    auto unlit = Material::Make("unlit", Color::White);
+    std::vector<DrawItem> items;
+    for (uint32_t submesh = 0; submesh < 3; ++submesh) {
+        DrawItem item;
+        item.Geometry = mesh.get();
+        item.Submesh = submesh;
+        item.Surface = unlit.get();
+        item.WorldBounds = mesh->LocalBounds();
+        items.push_back(item);
+    }
+    ViewData view;
+    view.Position = {0, 1.3f, 0};
+    view.View = glm::lookAt(view.Position, view.Position + Vec3{0, -.035f, 1}, Axis::Up);
+    // A narrow view, so that the far road still covers whole rows of pixels.
+    view.Projection = glm::perspective(8 * DegToRad, 1.f, .2f, 260.f);
+    view.ClearColor = Color::Black;
+    RenderTarget target(256, 256);
+    renderer->Draw(view, items, {}, noFog, target);
+    const Image image = target.ReadPixels();
+    const Mat4 viewProj = view.Projection * view.View;
+    for (const float distance : {20.f, 60.f, 120.f, 200.f}) {
+        const auto at = [&](float x) {
+            const Vec4 clip = viewProj * Vec4(x, 0, distance, 1);
+            const int column = static_cast<int>((clip.x / clip.w * .5f + .5f) * 256);
+            const int row = static_cast<int>((.5f - clip.y / clip.w * .5f) * 256);
+            return image.GetPixel(std::clamp(column, 0, 255), std::clamp(row, 0, 255));
+        };
+        const Color marking = at(0), road = at(.6f);
+        EXPECT_GT(marking.G, .95f) << distance << " m: the marking";
+        EXPECT_GT(marking.R, .95f) << distance << " m: the marking";
+        EXPECT_NEAR(road.G, road.R, .02f) << distance << " m: the carriageway, not the ground";
+    }
+}
+
 TEST_F(DrawTest, TheStreetLooksLikeAStreet) {
     Shared<Window>().SetResolution({1280, 720}, false);
     renderer->WarmUp();

@@ -115,7 +115,7 @@ TEST(Content, EveryModelLoadsWithUnitNormalsAndByteColours) {
     EXPECT_GE(models, 60u);
 }
 
-TEST(Content, SoundsAreMonoPcmBelowMinusOneDecibelAndLoopsMeetThemselves) {
+TEST(Content, SoundsAreMonoPcmAtFullOrHalfRateBelowMinusOneDecibelAndLoopsMeetThemselves) {
     size_t loops = 0, sounds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Built / "sounds")) {
         if (entry.path().extension() != ".wav") continue;
@@ -123,7 +123,7 @@ TEST(Content, SoundsAreMonoPcmBelowMinusOneDecibelAndLoopsMeetThemselves) {
         int rate = 0, bits = 0;
         const auto x = ReadWav(entry.path(), rate, bits);
         ASSERT_GT(x.size(), 100u);
-        EXPECT_EQ(rate, 44100);
+        EXPECT_TRUE(rate == 44100 || rate == 22050) << rate;
         EXPECT_EQ(bits, 16);
         int peak = 0;
         double step = 0;

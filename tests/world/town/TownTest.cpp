@@ -61,6 +61,14 @@ std::string SmallPlan(const std::string& top = "*-H-*", const std::string& middl
            "\n";
 }
 
+/// Calls `visit(cell key, record)` for every object the plan's main map places.
+template <typename Visit>
+void EachPlaced(const town::TownPlan& plan, Visit visit) {
+    const auto maps = plan.MapDocuments(plan.Designs());
+    for (const auto& [key, cell] : maps.at("town")["Cells"].items())
+        for (const auto& record : cell.value("assets", nlohmann::ordered_json::array())) visit(key, record);
+}
+
 class TownTest : public GameTest {
 protected:
     ZoManager& LoadTown() {
@@ -206,6 +214,34 @@ TEST(TownGenerator, DirectionSignsNameWhereEachWayOutLeadsWithItsArrow) {
     EXPECT_EQ(texts, (std::multiset<std::string>{"← 医院", "医院 →", town::StreetName(true, 0) + " →"}));
 }
 
+TEST(TownGenerator, RoadSignsStandWhereTheRoadAsksForThem) {
+    // A tunnel in the centre's top row, the home hospital in the suburbs below it and a roundabout at the bottom.
+    const std::string text =
+        "origin 2 4\npatients 3\nroads\n*-T-*\n|...|\nx-H-x\n|.|.|\n*-o-*\n"
+        "districts\nCCCCC\nCCCCC\nSSSSS\nSSSSS\nSSSSS\n";
+    const town::ObjectCatalogue objects = Objects();
+    const town::TownPlan plan(text, "plan.txt", objects);
+    std::map<int, std::string> names;
+    for (const char* kind : {"sign_direction", "sign_speed", "sign_warning", "sign_info"})
+        names[objects.Get(kind).Id] = kind;
+    // Per cell, the signs it holds and the boards' texts.
+    std::map<std::string, std::multiset<std::string>> signs;
+    EachPlaced(plan, [&](const std::string& key, const nlohmann::ordered_json& record) {
+        if (const auto name = names.find(record[1].get<int>()); name != names.end())
+            signs[key].insert(name->second == "sign_info" ? "info " + record.back()[0].get<std::string>()
+                                                          : name->second);
+    });
+    using Signs = std::multiset<std::string>;
+    // Every arm of the roundabout has its direction sign.
+    EXPECT_EQ(signs["0_0"], (Signs{"sign_direction", "sign_direction", "sign_direction"}));
+    // A warning before each portal of the tunnel.
+    EXPECT_EQ(signs["0_4"], (Signs{"sign_warning", "sign_warning"}));
+    // The hospital's board on each way in, and the limit where the road crosses between the districts.
+    EXPECT_EQ(signs["0_2"], (Signs{"info 医院", "info 医院", "info 医院"}));
+    for (const char* border : {"2_3", "-2_3"}) EXPECT_EQ(signs[border], (Signs{"sign_speed"})) << border;
+    for (const char* border : {"2_2", "-2_2"}) EXPECT_EQ(signs[border].count("sign_speed"), 1u) << border;
+}
+
 TEST(TownGenerator, WeatherZonesStandInsideAndOutsideATunnelAndAtTheEdgeOfTheHills) {
     // The hills in the two northern rows, with a tunnel through them; the suburbs below.
     const std::string text =
@@ -216,12 +252,11 @@ TEST(TownGenerator, WeatherZonesStandInsideAndOutsideATunnelAndAtTheEdgeOfTheHil
     const int zone = objects.Get("effect_zone").Id;
     // Per cell: the zone's [outdoors, weather] and its distance from the cell's centre.
     std::map<std::string, std::multiset<std::pair<std::string, long>>> zones;
-    const auto maps = plan.MapDocuments(plan.Designs());
-    for (const auto& [key, cell] : maps.at("town")["Cells"].items())
-        for (const auto& record : cell.value("assets", nlohmann::ordered_json::array()))
-            if (record[1] == zone)
-                zones[key].emplace(record.back().dump(),
-                                   std::lround(std::hypot(record[2].get<float>(), record[3].get<float>())));
+    EachPlaced(plan, [&](const std::string& key, const nlohmann::ordered_json& record) {
+        if (record[1] == zone)
+            zones[key].emplace(record.back().dump(),
+                               std::lround(std::hypot(record[2].get<float>(), record[3].get<float>())));
+    });
     using Zones = std::multiset<std::pair<std::string, long>>;
     // Indoors just inside each portal, snow again just outside it.
     EXPECT_EQ(zones["0_4"], (Zones{{"[0,2]", 30}, {"[0,2]", 30}, {"[1,2]", 44}, {"[1,2]", 44}}));

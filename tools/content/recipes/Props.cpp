@@ -1,5 +1,7 @@
 // Street furniture and plants: trees, street lamps, a festive tree, fences, signs, a fuel station.
 
+#include <cctype>
+
 #include "recipes/Maker.h"
 
 namespace bly::content {
@@ -18,6 +20,7 @@ Model MakeTree(Params& p, const Palette& palette) {
     const std::string name = p.Text("name"), kind = p.Text("kind", "round");
     const float height = p.Number("height", 6), spread = p.Number("spread", 2.2f);
     const Vec4 leaves = LinearFromHex(p.Text("leaves", "#5C9E3C"));
+    const float lift = p.Number("lift", 0);  // metres it stands above its origin: on a raised bed
     if (kind != "round" && kind != "conifer" && kind != "bush") p.Fail("kind", "expected round, conifer or bush");
     const int root = model.AddNode(name);
     MeshBuilder b;
@@ -60,7 +63,8 @@ Model MakeTree(Params& p, const Palette& palette) {
     }
     k.Paint(b, "Shadow");
     ShadowDecal(b, {spread * 2.2f, spread * 2.2f}, 0.015f);
-    k.Emit("Tree", b, root, {}, {}, {.GroundReach = height * 0.7f, .GroundDark = 0.6f});
+    b.Apply(glm::translate(Mat4(1), Vec3(0, lift, 0)));
+    k.Emit("Tree", b, root, {}, {}, {.GroundReach = height * 0.7f + lift, .GroundDark = 0.6f});
     return model;
 }
 
@@ -159,6 +163,7 @@ Model MakeFestiveTree(Params& p, const Palette& palette) {
     const std::string name = p.Text("name"), part = p.Text("part", "tree");
     const FestiveShape shape = FestiveShapeOf(p);
     const Vec4 leaves = LinearFromHex(p.Text("leaves", "#2F6E3E"));
+    const Mat4 lift = glm::translate(Mat4(1), Vec3(0, p.Number("lift", 0), 0));  // on a raised bed, metres
     if (part != "tree" && part != "lights") p.Fail("part", "expected tree or lights");
     const int root = model.AddNode(name);
     if (part == "lights") {
@@ -189,6 +194,7 @@ Model MakeFestiveTree(Params& p, const Palette& palette) {
         }
         MeshBuilder lights = wire;
         lights.Append(bulbs);
+        lights.Apply(lift);
         k.Emit("Lights", lights, root, {}, {}, {.Enabled = false});
         return model;
     }
@@ -223,6 +229,7 @@ Model MakeFestiveTree(Params& p, const Palette& palette) {
     const size_t first = b.Size();
     ExtrudeX(b, star, -0.06f, 0.06f, 0.02f);
     Place(b, first, {}, AngleAxis(90, Axis::Up));
+    b.Apply(lift);
     k.Emit("Tree", b, root, {}, {}, {.GroundReach = 1.2f, .GroundDark = 0.6f});
     // The glow the bulbs throw on the ground at night; it draws nothing by day.
     MeshBuilder pool;
@@ -230,6 +237,7 @@ Model MakeFestiveTree(Params& p, const Palette& palette) {
     LightPool(pool, {0, 0.04f, 0}, shape.Spread * 2.2f);
     k.Paint(pool, "Shadow");
     ShadowDecal(pool, {shape.Spread * 1.6f, shape.Spread * 1.6f}, 0.02f);
+    pool.Apply(lift);
     k.Emit("Pool", pool, root);
     return model;
 }
@@ -275,6 +283,60 @@ Model MakeFence(Params& p, const Palette& palette) {
     return model;
 }
 
+namespace {
+
+/// Paints a sign's legend onto its face, centred at (0, 0) with the face at z = `front`: digits in bold segments,
+/// "!" for a warning, "H" for a hospital. `height` is a character's height. The face is read from in front (+z),
+/// looking back along -z, where the reader's right is -x.
+void SignLegend(MeshBuilder& b, const std::string& legend, float height, float front) {
+    const float w = height * 0.56f, t = height * 0.16f, gap = height * 0.18f, depth = 0.008f;
+    const float z = front + depth / 2;
+    // Seven segments, a (top) to g (middle), of a character centred at x; b and c on the reader's right.
+    const auto segment = [&](float x, char which) {
+        const float hw = -w / 2, hh = height / 2;
+        switch (which) {
+            case 'a':
+                BevelBox(b, {x, hh - t / 2, z}, {w, t, depth}, 0);
+                break;
+            case 'd':
+                BevelBox(b, {x, -hh + t / 2, z}, {w, t, depth}, 0);
+                break;
+            case 'g':
+                BevelBox(b, {x, 0, z}, {w, t, depth}, 0);
+                break;
+            case 'b':
+                BevelBox(b, {x + hw + t / 2, hh / 2, z}, {t, hh, depth}, 0);
+                break;
+            case 'c':
+                BevelBox(b, {x + hw + t / 2, -hh / 2, z}, {t, hh, depth}, 0);
+                break;
+            case 'e':
+                BevelBox(b, {x - hw - t / 2, -hh / 2, z}, {t, hh, depth}, 0);
+                break;
+            case 'f':
+                BevelBox(b, {x - hw - t / 2, hh / 2, z}, {t, hh, depth}, 0);
+                break;
+        }
+    };
+    static const char* const Digits[] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                                         "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
+    const float pitch = w + gap, start = pitch * float(legend.size() - 1) / 2;
+    for (size_t i = 0; i < legend.size(); ++i) {
+        const float x = start - pitch * float(i);
+        const char c = legend[i];
+        if (c >= '0' && c <= '9') {
+            for (const char* seg = Digits[c - '0']; *seg; ++seg) segment(x, *seg);
+        } else if (c == 'H') {
+            for (const char seg : {'b', 'c', 'e', 'f', 'g'}) segment(x, seg);
+        } else if (c == '!') {
+            BevelBox(b, {x, height * 0.12f, z}, {t, height * 0.7f, depth}, 0);
+            BevelBox(b, {x, -height / 2 + t / 2, z}, {t, t, depth}, 0);
+        }
+    }
+}
+
+}  // namespace
+
 Model MakeSign(Params& p, const Palette& palette) {
     Model model;
     Maker k(model, palette);
@@ -282,11 +344,15 @@ Model MakeSign(Params& p, const Palette& palette) {
     const std::string face = p.Text("face", "SignBlue"), border = p.Text("border", "SignWhite");
     const float size = p.Number("size", 0.7f), height = p.Number("height", 2.4f);
     const float aspect = p.Number("aspect", 1.4f);  // a plate's width over its height
+    const std::string legend = p.Text("legend", ""), ink = p.Text("ink", "Plastic");
+    for (const char c : legend)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != 'H' && c != '!')
+            p.Fail("legend", "expected digits, H or !");
     Outline outline;
     if (shape == "circle")
         outline = Circle({0, 0}, size * 0.5f, 20);
     else if (shape == "triangle")
-        outline = Circle({0, -size * 0.1f}, size * 0.6f, 3);
+        outline = Circle({0, 0}, size * 0.6f, 3);
     else if (shape == "octagon")
         outline = Circle({0, 0}, size * 0.54f, 8);
     else if (shape == "rect")
@@ -300,6 +366,9 @@ Model MakeSign(Params& p, const Palette& palette) {
         const float turn = shape == "triangle" ? 90.f : 22.5f;
         for (auto& v : outline) v = glm::vec2(glm::rotate(Mat4(1), turn * DegToRad, Vec3(0, 0, 1)) * Vec4(v, 0, 0));
     }
+    // A triangle's middle sits a little low on its post, as its wide foot does.
+    const float middle = shape == "triangle" ? -size * 0.1f : 0;
+    for (auto& v : outline) v.y += middle;
     const int root = model.AddNode(name);
     MeshBuilder b;
     k.Paint(b, "LampPost");
@@ -316,6 +385,14 @@ Model MakeSign(Params& p, const Palette& palette) {
     first = plate.Size();
     ExtrudeX(plate, Inset(outline, size * 0.07f), -0.026f, -0.008f, 0.002f);
     Place(plate, first, {0, 0, 0}, faceOn);
+    if (!legend.empty()) {
+        k.Paint(plate, ink);
+        // A warning triangle's centre sits low in it; two digits fill a round plate's middle.
+        const float tall = shape == "triangle" ? size * 0.32f : size * (legend.size() > 1 ? 0.4f : 0.5f);
+        first = plate.Size();
+        SignLegend(plate, legend, tall, 0.026f);
+        Place(plate, first, {0, middle - (shape == "triangle" ? size * 0.04f : 0), 0});
+    }
     plate.Apply(glm::translate(Mat4(1), Vec3(0, height, 0.06f)));
     k.Emit("Face", plate, root, {0, height, 0.06f}, {}, {.GroundReach = 0.5f, .GroundDark = 1});
     return model;

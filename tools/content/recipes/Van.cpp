@@ -514,8 +514,27 @@ Model MakeVan(Params& p, const Palette& palette) {
         const float linerRear = std::min(pillarZ, zs - 1.9f);
         Plate(dash, {0, s.CabHeight() - 0.1f, (linerRear + s.ScreenTopZ()) * 0.5f},
               {s.Width - 0.14f, 0.05f, s.ScreenTopZ() - linerRear}, 0.02f);
-        k.Paint(dash, "Screen");
-        Plate(dash, {0.15f, ys - 0.03f, zs - 0.42f}, {0.22f, 0.12f, 0.02f}, 0.005f);
+        // The centre screen stands on the dash top just right of the instruments, leaning back toward the driver,
+        // so that it reads from the driver's seat: a bezel, and a map with the route on it.
+        {
+            const size_t first = dash.Size();
+            k.Paint(dash, "Trim");
+            Plate(dash, {0, 0, 0}, {0.3f, 0.19f, 0.03f}, 0.012f);
+            Plate(dash, {0, -0.1f, 0.03f}, {0.06f, 0.05f, 0.08f}, 0.01f);
+            k.Paint(dash, "Screen");
+            Plate(dash, {0, 0.005f, -0.012f}, {0.26f, 0.15f, 0.012f}, 0.002f);
+            k.Paint(dash, "GaugeMark");
+            Plate(dash, {0.06f, -0.035f, -0.019f}, {0.012f, 0.07f, 0.004f}, 0);
+            Plate(dash, {-0.02f, -0.05f, -0.019f}, {0.2f, 0.01f, 0.004f}, 0);
+            k.Paint(dash, "LiveryYellow");
+            Plate(dash, {-0.04f, -0.02f, -0.02f}, {0.012f, 0.09f, 0.006f}, 0);
+            Plate(dash, {0.03f, 0.025f, -0.02f}, {0.15f, 0.012f, 0.006f}, 0);
+            k.Paint(dash, "LiveryRed");
+            Plate(dash, {0.1f, 0.025f, -0.022f}, {0.025f, 0.025f, 0.006f}, 0);
+            dash.Apply(glm::translate(Mat4(1), Vec3(driverX + 0.36f, ys + 0.1f, zs - 0.14f)) *
+                           glm::mat4_cast(AngleAxis(18, Axis::Right)) * glm::scale(Mat4(1), Vec3(0.8f)),
+                       first);
+        }
         k.Emit("Dashboard", dash, cab, {0, ys - 0.14f, zs - 0.22f}, {}, {.GroundDark = 0.8f});
     }
     {

@@ -163,12 +163,18 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
     // The zone spans a four-lane road and its pavements; its map record says which weather and whether indoors.
     own("effect_zone", "", "Misc", "Near", "effect", 22, 6, 5, true);
     _kinds.back().Class = "ZoEffectTrigger";
+    // What stands on a roundabout's island, raised to its kerb's top: the tree in its middle and, in the centre's
+    // square, a festive tree beside it.
+    own("tree_island", "tree_island", "Tree", "Medium", "island_tree", 0.5f, 0.5f, 2.9f, false);
+    own("xmas_tree_island", "", "Misc", "Medium", "festive", 1.8f, 1.8f, 1.55f, false);
+    _kinds.back().Include = "climate/xmas_tree_island";
+    own("sign_speed_60", "sign_speed_60", "Misc", "Near", "sign", 0, 0, 0, false);
     for (ObjectKind& kind : _kinds) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
         if (kind.Role == "site") kind.Include = "session/accident_site";
         if (kind.Role == "hospital") kind.Include = "session/hospital";
-        // The direction sign's template brings the text on its plate, which the map record sets.
-        if (kind.Name == "sign_direction") kind.Include = "roadside/direction_sign";
+        // The boards' template brings the text on the plate, which the map record sets.
+        if (kind.Name == "sign_direction" || kind.Name == "sign_info") kind.Include = "roadside/direction_sign";
         // The roadside stops: their triggers offer the HUD's fuel, toll and wash buttons.
         if (kind.Role == "fuel") kind.Class = "ZoFuelStation";
         if (kind.Role == "carwash") kind.Class = "ZoCarWash";

@@ -412,10 +412,7 @@ private:
                         -polar(1, (a0 + a1) / 2), true);
             }
         }
-        Paint(_solid, "Bark");
-        Box(_solid, {0, 1.2f, 0}, {0.6f, 2.4f, 0.6f}, false);
-        Paint(_solid, "Leaves");
-        Box(_solid, {0, 3.4f, 0}, {3.6f, 2.6f, 3.6f}, false, 1.0f);
+        // The island's tree is a placed object (the town furnishes it), so it is shaded like every other tree.
         for (Side s : AllSides) {
             if (!_design.Open(s)) continue;
             const Vec2 o = Out(s);

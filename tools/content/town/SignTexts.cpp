@@ -11,8 +11,9 @@ constexpr std::array<const char*, 12> RoadNames{"人民路", "解放路", "中�
 constexpr std::array<const char*, 10> StreetNames{"北京街", "南京街", "文化街", "青年街", "花园街",
                                                   "学府街", "春风街", "团结街", "幸福街", "朝阳街"};
 constexpr int SignFontSize = 30;
-/// The direction sign's green, behind the text.
+/// Behind the text: the direction sign's green and the info board's blue, as their plates are painted.
 constexpr std::array<double, 4> SignGreen{0.12, 0.54, 0.3, 1};
+constexpr std::array<double, 4> SignBlue{0.12, 0.37, 0.72, 1};
 
 }  // namespace
 
@@ -46,8 +47,8 @@ std::string WithArrow(const std::string& name, int turn) {
     return name + (turn > 0 ? " →" : " ↑");
 }
 
-nlohmann::json SignRecord(const std::string& text) {
-    return nlohmann::json::array({text, SignFontSize, SignGreen, 1});
+nlohmann::json SignRecord(const std::string& text, Board board) {
+    return nlohmann::json::array({text, SignFontSize, board == Board::Info ? SignBlue : SignGreen, 1});
 }
 
 }  // namespace bly::town

@@ -456,9 +456,13 @@ void TownPlan::Furnish() {
             taken.emplace_back(at, std::max(kind.Width, kind.Depth) / 2 + 1);
             taken.emplace_back(f * 24.f, 13.f);
         }
-        // The centre's roundabout is its square: a festive tree stands on the island, beside the one in its middle.
-        if (design.Type == Kind::Roundabout && design.Style == Look::Centre)
-            place(_objects.Get("xmas_tree"), (Out(Side::S) + Out(Side::W)) * 5.f, Out(Side::S));
+        // A tree in the middle of a roundabout's island; the centre's roundabout is its square, where a festive tree
+        // stands beside it.
+        if (design.Type == Kind::Roundabout) {
+            place(_objects.Get("tree_island"), {0, 0}, Out(Side::S));
+            if (design.Style == Look::Centre)
+                place(_objects.Get("xmas_tree_island"), (Out(Side::S) + Out(Side::W)) * 5.f, Out(Side::S));
+        }
         if (design.Type == Kind::Toll || design.Type == Kind::Ferry) {
             // One barrier for each way, across its own half of the road at the canopy or the quay.
             const Vec2 d = Out(open[1]);
@@ -603,29 +607,64 @@ void TownPlan::Furnish() {
                 }
             }
         }
-        if (design.Type == Kind::Signals || design.Type == Kind::Priority) {
-            // Give-way signs on the side roads of a priority junction, and before every junction a direction sign
-            // that names where a way out leads.
-            const float mouth = JunctionMouth(design);
+        // Road signs, each on the kerb to the right of the traffic that comes in by an open side and facing it.
+        // On the pavement, clear of the lamps and trees there; the first of the distances from the centre that is
+        // clear takes it.
+        const auto clear = [&](const Vec2& at) {
+            for (const auto& [p, r] : taken)
+                if (glm::length(p - at) < r + 1.2f) return false;
+            return true;
+        };
+        const auto signpost = [&](Side s, const ObjectKind& kind, std::initializer_list<float> distances,
+                                  const nlohmann::json* text = nullptr) {
+            const Vec2 kerb = RightHand(-Out(s)) * (CarriagewayWidth(design.LanesOn(s)) / 2 + 1.6f);
+            for (float d : distances) {
+                const Vec2 at = Out(s) * d + kerb;
+                if (!clear(at)) continue;
+                place(kind, at, Out(s), text);
+                taken.emplace_back(at, 1.2f);
+                return;
+            }
+        };
+        const bool junction = design.Type == Kind::Signals || design.Type == Kind::Priority;
+        if (junction || design.Type == Kind::Roundabout) {
+            // Before every junction and roundabout a direction sign that names where a way out leads; give-way
+            // signs on the side roads of a priority junction.
+            const float mouth = design.Type == Kind::Roundabout ? RingOuterKerb + PavementWidth : JunctionMouth(design);
             for (Side s : open) {
-                const Vec2 kerb = RightHand(-Out(s)) * (CarriagewayWidth(design.LanesOn(s)) / 2 + 1.6f);
-                if (design.Type == Kind::Priority) place(pick("sign_priority"), Out(s) * (mouth + 2) + kerb, Out(s));
-                // On the pavement, clear of the lamps and trees there.
-                const auto clear = [&](const Vec2& at) {
-                    for (const auto& [p, r] : taken)
-                        if (glm::length(p - at) < r + 1.2f) return false;
-                    return true;
-                };
-                for (float ahead : {7.f, 10.f, 13.f}) {
-                    const Vec2 at = Out(s) * (mouth + ahead) + kerb;
-                    if (!clear(at)) continue;
-                    const nlohmann::json text = SignRecord(DirectionText(key, s));
-                    place(_objects.Get("sign_direction"), at, Out(s), &text);
-                    taken.emplace_back(at, 1.2f);
-                    break;
-                }
+                if (design.Type == Kind::Priority) signpost(s, pick("sign_priority"), {mouth + 2});
+                const nlohmann::json text = SignRecord(DirectionText(key, s));
+                signpost(s, _objects.Get("sign_direction"), {mouth + 7, mouth + 10, mouth + 13}, &text);
             }
         }
+        // Where a road comes in: the limit its lanes carry, where it comes from another district or from a road
+        // with another limit; a warning where a slope, a tunnel, a toll gate or the ferry lies ahead; and a board
+        // that names the hospital, fuel station or car wash that the cell holds.
+        const auto wide = [](const CellDesign& d) {
+            return std::any_of(d.Lanes.begin(), d.Lanes.end(), [](int n) { return n > 1; });
+        };
+        const bool hazard = design.Type == Kind::Slope || design.Type == Kind::Tunnel || design.Type == Kind::Toll ||
+                            design.Type == Kind::Ferry;
+        const char* const facility = design.Type == Kind::Hospital  ? "医院"
+                                     : design.Type == Kind::Fuel    ? "加油站"
+                                     : design.Type == Kind::CarWash ? "洗车"
+                                                                    : nullptr;
+        if (design.Type != Kind::Overpass)
+            for (Side s : open) {
+                const auto from = _cells.find(Across(key, s));
+                if (from == _cells.end()) continue;
+                const bool entering = from->second.District != cell.District;
+                const bool limitChanges = wide(from->second.Design) != wide(design);
+                if (entering || limitChanges)
+                    signpost(s, _objects.Get(wide(design) ? "sign_speed_60" : "sign_speed"),
+                             {Half - 6, Half - 9, Half - 12});
+                if (hazard && from->second.Design.Type != design.Type)
+                    signpost(s, _objects.Get("sign_warning"), {Half - 10, Half - 13, Half - 16});
+                if (facility) {
+                    const nlohmann::json text = SignRecord(facility, Board::Info);
+                    signpost(s, _objects.Get("sign_info"), {Half - 14, Half - 17, Half - 20}, &text);
+                }
+            }
         // Where the weather changes as the van drives in: no rain or snow falls inside a tunnel, and it falls again
         // outside its portals; crossing into the snowy hills the rain turns to snow, and back to rain out of them.
         const bool snowy = design.Style == Look::Hills;
@@ -691,6 +730,7 @@ std::map<std::string, nlohmann::ordered_json> TownPlan::MapDocuments(const std::
         c["id"] = TemplateId(designs, cell->Design);
         if (!cell->Destinations.empty()) c["dst"] = cell->Destinations;
         if (cell->Altitude != 0) c["alt"] = cell->Altitude;
+        if (cell->Design.Style == Look::Hills) c["snow"] = 1;
         if (!cell->Assets.empty()) c["assets"] = cell->Assets;
         if (nlohmann::ordered_json walks = PedestrianWalks(cell->Design); !walks.is_null()) c["npcs"] = walks;
         if (cell->SubLevel)
