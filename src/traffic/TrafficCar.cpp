@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
@@ -136,6 +137,25 @@ const TrafficCar* TrafficCar::CarHit() const {
     if (!_hit || !_lastHit.Collider) return nullptr;
     const SceneObject* owner = GetRigidbodyGameObject(_lastHit.Collider->Object());
     return owner ? owner->Get<TrafficCar>() : nullptr;
+}
+
+bool TrafficCar::IsOncomingBeside(const TrafficCar& other) const {
+    // Facing each other within 45 degrees.
+    if (Dot(Normalized(Flat(other.Object().Forward())), Normalized(Flat(Object().Forward()))) > -.7f) return false;
+    const TrafficWaypoint* next = _next.Get();
+    if (!next) return false;
+    std::vector<Vec3> way{Flat(Object().Position()), Flat(next->Object().Position())};
+    if (const TrafficWaypoint* forward = _forward.Get()) way.push_back(Flat(forward->Object().Position()));
+    // The way runs on past its last node: a car beyond it is measured from the line through the last two.
+    const Vec3 p = Flat(other.Object().Position());
+    for (size_t i = 0; i + 1 < way.size(); ++i) {
+        const Vec3 ab = way[i + 1] - way[i];
+        const float length = LengthSq(ab);
+        const float beyond = i + 2 == way.size() ? std::numeric_limits<float>::infinity() : 1.f;
+        const float t = length > 0 ? Clamp(Dot(p - way[i], ab) / length, 0, beyond) : 0;
+        if (Length(p - (way[i] + ab * t)) < OncomingBeside) return false;
+    }
+    return true;
 }
 
 SceneObject* TrafficCar::GetRigidbodyGameObject(SceneObject& object) {
@@ -299,6 +319,7 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
 
     if (Time().Now > _nextRay) {
         _hit = LookAhead(driveDirection, _lastHit);
+        if (const TrafficCar* other = CarHit(); other && IsOncomingBeside(*other)) _hit = false;
         _nextRay = Time().Now + (_hit ? HitRetest : ClearRetest);
     }
 

@@ -34,6 +34,10 @@ public:
     static constexpr float HitRetest = .04f, ClearRetest = .08f;
     /// A node this near that the car is already past counts as passed, trigger or not, m.
     static constexpr float PassedBesideReach = 8;
+    /// A car coming the other way whose middle is this far from the car's way on keeps to its own lane, m: the
+    /// look-ahead catches it as the car turns across its lane (leaving a roundabout beside the cars waiting to come
+    /// on), and there is nothing to wait for.
+    static constexpr float OncomingBeside = 2.2f;
 
     // Authored.
     float GroundOffset = 1;          ///< m from the ground to the car's origin.
@@ -72,6 +76,8 @@ public:
     Vec3 OriginPosition() const;
     /// The traffic car the look-ahead sees, if what it sees is one.
     const TrafficCar* CarHit() const;
+    /// `other` comes the other way in a lane of its own, beside this car's way on to its next and look-ahead nodes.
+    bool IsOncomingBeside(const TrafficCar& other) const;
     /// The player's vehicle ran into the car within the last `seconds`.
     bool KnockedByPlayer(double seconds) const;
 

@@ -172,6 +172,52 @@ TEST_F(TrafficLogicTest, SeesACarStandingCloseInFrontWhereItsLookAheadSphereStar
     EXPECT_LT(car.Object().Position().z, .5f) << "it stayed behind it";
 }
 
+TEST_F(TrafficLogicTest, TurningOutBesideACarWaitingTheOtherWayItDrivesOnButStopsForOneInItsLane) {
+    // As out of a roundabout: a right turn from heading north-west onto a road north, whose other lane has a car
+    // standing at its line just past the turn, in the look-ahead's sweep as the car turns. Each case on its own
+    // road, 100 m apart.
+    struct Case {
+        float waitingX;  ///< The waiting car's lane from the road's middle, m: the other way's, or the car's own.
+        bool goesOn;
+    };
+    const std::vector<Case> cases{{-3.5f, true}, {0, false}};
+    std::vector<std::vector<int>> lanes, others;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Vec3 o{100.f * k, 0, 0};
+        std::vector<Vec3> points{o + Vec3{-12, 0, -12}};
+        for (const Vec3& p : Arc(o + Vec3{10, 0, 10}, 10, -135, -90, 5)) points.push_back(p);
+        points.push_back(o + Vec3{0, 0, 200});
+        lanes.push_back(_road.Lane(points, 6, 30));
+        const float x = o.x + cases[k].waitingX;
+        others.push_back(_road.Lane({{x, 0, 30}, {x, 0, 18}, {x, 0, -100}}, 6));
+    }
+    Build();
+    std::vector<SimpleTraffic*> waiting;
+    std::vector<TrafficLogic*> cars;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        Node(others[k][2]).SetStop(true);
+        waiting.push_back(&Simple(others[k][0], fmt::format("Waiting{}", k)));
+        cars.push_back(&Car(lanes[k][0], fmt::format("Car{}", k)));
+    }
+    // The slowest each car went from its turn on until level with the waiting car.
+    std::vector<float> slowest(cases.size(), 100);
+    for (int frame = 0; frame < 30 * 12; ++frame) {
+        RunFrames(1);
+        for (size_t k = 0; k < cases.size(); ++k)
+            if (const float z = cars[k]->Object().Position().z; z > 0 && z < 18)
+                slowest[k] = std::min(slowest[k], cars[k]->DrivetrainSpeed());
+    }
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const float carZ = cars[k]->Object().Position().z, waitingZ = waiting[k]->Object().Position().z;
+        if (cases[k].goesOn) {
+            EXPECT_LT(waitingZ, 22) << "the other car waits at its line";
+            EXPECT_GT(slowest[k], 5) << "and the car drove on past it without slowing down";
+        } else {
+            EXPECT_LT(carZ, waitingZ - 4.3f) << "it stopped before the car standing in its lane";
+        }
+    }
+}
+
 TEST_F(TrafficLogicTest, KnockedAskewAgainstAWallItBacksOffAndFindsItsLane) {
     _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
     // A wall across its nose, which the player's vehicle left turned most of the way to the right.
