@@ -11,6 +11,7 @@
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "traffic/PlayerVehicleLink.h"
+#include "traffic/TrafficCar.h"
 #include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWatch.h"
 #include "world/ZoManager.h"
@@ -46,6 +47,19 @@ void AddTrafficVerbs(Playtest& playtest) {
             if (const Rigidbody* body = car ? car->Get<Rigidbody>() : nullptr; body && Length(body->Velocity()) > 1)
                 ++moving;
         return Json(moving);
+    });
+    // How far the nearest running car on the vehicle physics is from the player's vehicle, m: a script waits for one
+    // to come by before a screenshot.
+    playtest.AddKey("traffic_physics_near", []() -> Json {
+        TrafficSystem* system = TrafficSystem::Instance();
+        const SceneObject* player = system ? system->PlayerVehicle() : nullptr;
+        if (!player) return Json();
+        float nearest = -1;
+        for (const Ref<SceneObject>& car : system->Running())
+            if (const TrafficCar* driver = car ? car->Get<TrafficCar>() : nullptr; driver && driver->IsPhysical())
+                if (const float d = Distance(car->Position(), player->Position()); nearest < 0 || d < nearest)
+                    nearest = d;
+        return nearest < 0 ? Json() : Json(nearest);
     });
     // The street figures out walking now, wherever the world manager is.
     playtest.AddKey("pedestrians", []() -> Json {
