@@ -95,8 +95,19 @@ bool TrafficCar::IsDepending(const SceneObject& root) const {
     return (next && next->Object().IsWithin(&root)) || (forward && forward->Object().IsWithin(&root));
 }
 
-bool TrafficCar::HasCars(const TrafficWaypoint& node) {
-    return node.GetSimpleVehicleCount() > 0 || node.GetPriorityVehicleCount() > 0;
+bool TrafficCar::IsComing(const TrafficCar& car, const TrafficWaypoint& approach) {
+    const Rigidbody* body = car.Get<Rigidbody>();
+    const float speed = body ? Length(Flat(body->Velocity())) : 0;
+    return Distance(Flat(car.Object().Position()), Flat(approach.Object().Position())) <
+           GiveWayNear + speed * GiveWayGap;
+}
+
+bool TrafficCar::HasCarsComing(const TrafficWaypoint& node) {
+    for (const Ref<SimpleTraffic>& car : node.SimpleVehicles())
+        if (car && IsComing(*car, node)) return true;
+    for (const Ref<TrafficLogic>& car : node.Vehicles())
+        if (car && IsComing(*car, node)) return true;
+    return false;
 }
 
 bool TrafficCar::Depends(const TrafficCar& other) const {
@@ -104,7 +115,7 @@ bool TrafficCar::Depends(const TrafficCar& other) const {
     if (!next) return false;
     for (const TrafficWaypoint::Link& link : next->AdditionalPriorities) {
         const TrafficWaypoint* approach = link.Get();
-        if (approach && other.IsRegisteredOn(*approach)) return true;
+        if (approach && other.IsRegisteredOn(*approach) && IsComing(other, *approach)) return true;
     }
     return false;
 }
@@ -114,14 +125,17 @@ bool TrafficCar::WaitsFor(const TrafficCar& other, int depth) const {
     const auto waits = [&](const TrafficCar* car) {
         return car && car != this && (car == &other || car->WaitsFor(other, depth - 1));
     };
+    const auto givenWay = [&](const TrafficCar* car, const TrafficWaypoint& approach) {
+        return car && IsComing(*car, approach) && waits(car);
+    };
     const TrafficWaypoint* givesWayAt = _brakeType == 2 ? _next.Get() : _brakeType == 3 ? _forward.Get() : nullptr;
     if (givesWayAt)
         for (const TrafficWaypoint::Link& link : givesWayAt->AdditionalPriorities)
             if (const TrafficWaypoint* approach = link.Get()) {
                 for (const Ref<SimpleTraffic>& car : approach->SimpleVehicles())
-                    if (waits(car.Get())) return true;
+                    if (givenWay(car.Get(), *approach)) return true;
                 for (const Ref<TrafficLogic>& car : approach->Vehicles())
-                    if (waits(car.Get())) return true;
+                    if (givenWay(car.Get(), *approach)) return true;
             }
     const TrafficCar* ahead = CarHit();
     return ahead && (ahead == &other || (ahead->IsStanding() && waits(ahead)));
@@ -377,7 +391,7 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
 
 float TrafficCar::GiveWay(const TrafficWaypoint& node, float brakeTime, int cause) {
     for (const TrafficWaypoint::Link& link : node.AdditionalPriorities)
-        if (const TrafficWaypoint* approach = link.Get(); approach && HasCars(*approach))
+        if (const TrafficWaypoint* approach = link.Get(); approach && HasCarsComing(*approach))
             return StopVehicleTime(brakeTime, cause);
     return -1;
 }

@@ -103,8 +103,14 @@ public:
     static TrafficWaypoint* GetNextWaypoint(const TrafficWaypoint& node);
     /// The object with a rigid body at or above `object`.
     static SceneObject* GetRigidbodyGameObject(SceneObject& object);
-    /// A car heading for this node, of either kind.
-    static bool HasCars(const TrafficWaypoint& node);
+    /// A car with right of way counts at a give-way line while it is this near the node it heads for, however slow,
+    /// m, or while it would reach that node within `GiveWayGap` at its speed, s. One standing farther back, in a
+    /// queue or just set down, leaves a gap to go in.
+    static constexpr float GiveWayNear = 8, GiveWayGap = 4;
+    /// `car`, heading for `approach`, is coming up to it soon enough to be given way to.
+    static bool IsComing(const TrafficCar& car, const TrafficWaypoint& approach);
+    /// A car of either kind heading for this node is coming up to it.
+    static bool HasCarsComing(const TrafficWaypoint& node);
 
     // Braking helpers, over this step.
     static float GetTimeToImpact(float speed, float distance);
