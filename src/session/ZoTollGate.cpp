@@ -98,7 +98,9 @@ void ZoTollGate::OnTriggerExit(Collider& other) {
             if (CarGameManager* session = CarGameManager::Instance()) session->OnTollGate(false, this);
     } else if (RoadsideTrigger::IsTrafficCar(other)) {
         if (_npccounter <= 0) return;
-        if (--_npccounter == 0) Close();
+        // A car that leaves first does not shut the gate on the player's vehicle still before it: the vehicle would
+        // stand at the lowered barrier inside the trigger, whose entry it never sees again.
+        if (--_npccounter == 0 && _counter == 0) Close();
     }
 }
 

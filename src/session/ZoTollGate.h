@@ -7,7 +7,8 @@ namespace bly {
 class Collider;
 class TweenRotation;
 
-/// A toll gate or a ferry's ramp: a barrier that swings open for traffic cars as they arrive and shuts behind them.
+/// A toll gate or a ferry's ramp: a barrier that swings open for traffic cars as they arrive and shuts behind them,
+/// unless the player's vehicle is still before it.
 /// The player passes a free gate at once; at a priced one the session offers the toll button, and the gate opens
 /// once the toll is paid. The map record's custom element is [ferry, price in advert values, active].
 class ZoTollGate : public ZoAsset {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -83,6 +85,7 @@ void TrafficCar::Reset() {
     if (TrafficWaypoint* next = _next.Get()) Unregister(*next);
     _next = nullptr;
     _forward = nullptr;
+    _knockedAt = -1e9;
 }
 
 bool TrafficCar::IsDepending(const SceneObject& root) const {
@@ -92,8 +95,19 @@ bool TrafficCar::IsDepending(const SceneObject& root) const {
     return (next && next->Object().IsWithin(&root)) || (forward && forward->Object().IsWithin(&root));
 }
 
-bool TrafficCar::HasCars(const TrafficWaypoint& node) {
-    return node.GetSimpleVehicleCount() > 0 || node.GetPriorityVehicleCount() > 0;
+bool TrafficCar::IsComing(const TrafficCar& car, const TrafficWaypoint& approach) {
+    const Rigidbody* body = car.Get<Rigidbody>();
+    const float speed = body ? Length(Flat(body->Velocity())) : 0;
+    return Distance(Flat(car.Object().Position()), Flat(approach.Object().Position())) <
+           GiveWayNear + speed * GiveWayGap;
+}
+
+bool TrafficCar::HasCarsComing(const TrafficWaypoint& node) {
+    for (const Ref<SimpleTraffic>& car : node.SimpleVehicles())
+        if (car && IsComing(*car, node)) return true;
+    for (const Ref<TrafficLogic>& car : node.Vehicles())
+        if (car && IsComing(*car, node)) return true;
+    return false;
 }
 
 bool TrafficCar::Depends(const TrafficCar& other) const {
@@ -101,7 +115,7 @@ bool TrafficCar::Depends(const TrafficCar& other) const {
     if (!next) return false;
     for (const TrafficWaypoint::Link& link : next->AdditionalPriorities) {
         const TrafficWaypoint* approach = link.Get();
-        if (approach && other.IsRegisteredOn(*approach)) return true;
+        if (approach && other.IsRegisteredOn(*approach) && IsComing(other, *approach)) return true;
     }
     return false;
 }
@@ -111,14 +125,17 @@ bool TrafficCar::WaitsFor(const TrafficCar& other, int depth) const {
     const auto waits = [&](const TrafficCar* car) {
         return car && car != this && (car == &other || car->WaitsFor(other, depth - 1));
     };
+    const auto givenWay = [&](const TrafficCar* car, const TrafficWaypoint& approach) {
+        return car && IsComing(*car, approach) && waits(car);
+    };
     const TrafficWaypoint* givesWayAt = _brakeType == 2 ? _next.Get() : _brakeType == 3 ? _forward.Get() : nullptr;
     if (givesWayAt)
         for (const TrafficWaypoint::Link& link : givesWayAt->AdditionalPriorities)
             if (const TrafficWaypoint* approach = link.Get()) {
                 for (const Ref<SimpleTraffic>& car : approach->SimpleVehicles())
-                    if (waits(car.Get())) return true;
+                    if (givenWay(car.Get(), *approach)) return true;
                 for (const Ref<TrafficLogic>& car : approach->Vehicles())
-                    if (waits(car.Get())) return true;
+                    if (givenWay(car.Get(), *approach)) return true;
             }
     const TrafficCar* ahead = CarHit();
     return ahead && (ahead == &other || (ahead->IsStanding() && waits(ahead)));
@@ -136,6 +153,25 @@ const TrafficCar* TrafficCar::CarHit() const {
     return owner ? owner->Get<TrafficCar>() : nullptr;
 }
 
+bool TrafficCar::IsOncomingBeside(const TrafficCar& other) const {
+    // Facing each other within 45 degrees.
+    if (Dot(Normalized(Flat(other.Object().Forward())), Normalized(Flat(Object().Forward()))) > -.7f) return false;
+    const TrafficWaypoint* next = _next.Get();
+    if (!next) return false;
+    std::vector<Vec3> way{Flat(Object().Position()), Flat(next->Object().Position())};
+    if (const TrafficWaypoint* forward = _forward.Get()) way.push_back(Flat(forward->Object().Position()));
+    // The way runs on past its last node: a car beyond it is measured from the line through the last two.
+    const Vec3 p = Flat(other.Object().Position());
+    for (size_t i = 0; i + 1 < way.size(); ++i) {
+        const Vec3 ab = way[i + 1] - way[i];
+        const float length = LengthSq(ab);
+        const float beyond = i + 2 == way.size() ? std::numeric_limits<float>::infinity() : 1.f;
+        const float t = length > 0 ? Clamp(Dot(p - way[i], ab) / length, 0, beyond) : 0;
+        if (Length(p - (way[i] + ab * t)) < OncomingBeside) return false;
+    }
+    return true;
+}
+
 SceneObject* TrafficCar::GetRigidbodyGameObject(SceneObject& object) {
     for (SceneObject* at = &object;; at = at->Parent())
         if (at->Get<Rigidbody>() || !at->Parent()) return at;
@@ -147,22 +183,23 @@ float TrafficCar::GetTimeToImpact(float speed, float distance) {
     return distance / speed;
 }
 
-float TrafficCar::StopVehicleImpact(float timeToImpact, int cause) {
+float TrafficCar::BrakingRate(float seconds, int cause) {
     // No time left stops the car at once.
-    const float rate = timeToImpact > 0 ? _desiredSpeed / timeToImpact : std::numeric_limits<float>::infinity();
+    const float rate = seconds > 0 ? _desiredSpeed / seconds : std::numeric_limits<float>::infinity();
     if (_brakeAmount < 0 || _brakeType != cause) {
         _brakeAmount = rate;
         _brakeType = cause;
     }
+    return rate;
+}
+
+float TrafficCar::StopVehicleImpact(float timeToImpact, int cause) {
+    const float rate = BrakingRate(timeToImpact, cause);
     return timeToImpact > 0 ? Lerp(_desiredSpeed, 0, rate * Time().Delta) : 0;
 }
 
 float TrafficCar::StopVehicleTime(float brakeTime, int cause) {
-    const float rate = brakeTime > 0 ? _desiredSpeed / brakeTime : std::numeric_limits<float>::infinity();
-    if (_brakeAmount < 0 || _brakeType != cause) {
-        _brakeAmount = rate;
-        _brakeType = cause;
-    }
+    const float rate = BrakingRate(brakeTime, cause);
     return brakeTime > 0 ? MoveTowards(_desiredSpeed, 0, rate * Time().Delta) : 0;
 }
 
@@ -176,6 +213,16 @@ void TrafficCar::OnTriggerEnter(Collider& other) {
 void TrafficCar::OnTriggerExit(Collider& other) {
     const TrafficWaypoint* node = other.Object().Get<TrafficWaypoint>();
     std::erase_if(_inside, [&](const Ref<TrafficWaypoint>& in) { return !in || in.Get() == node; });
+}
+
+void TrafficCar::OnCollisionEnter(const Collision& collision) {
+    const PlayerVehicleLink* player = Current<PlayerVehicleLink>().Get();
+    const SceneObject* vehicle = player ? player->PlayerVehicle() : nullptr;
+    if (vehicle && collision.Collider && collision.Collider->Object().IsWithin(vehicle)) _knockedAt = Time().Now;
+}
+
+bool TrafficCar::KnockedByPlayer(double seconds) const {
+    return Time().Now - _knockedAt < seconds;
 }
 
 void TrafficCar::OnDisable() {
@@ -286,6 +333,7 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
 
     if (Time().Now > _nextRay) {
         _hit = LookAhead(driveDirection, _lastHit);
+        if (const TrafficCar* other = CarHit(); other && IsOncomingBeside(*other)) _hit = false;
         _nextRay = Time().Now + (_hit ? HitRetest : ClearRetest);
     }
 
@@ -343,7 +391,7 @@ void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
 
 float TrafficCar::GiveWay(const TrafficWaypoint& node, float brakeTime, int cause) {
     for (const TrafficWaypoint::Link& link : node.AdditionalPriorities)
-        if (const TrafficWaypoint* approach = link.Get(); approach && HasCars(*approach))
+        if (const TrafficWaypoint* approach = link.Get(); approach && HasCarsComing(*approach))
             return StopVehicleTime(brakeTime, cause);
     return -1;
 }

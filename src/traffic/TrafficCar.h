@@ -34,6 +34,10 @@ public:
     static constexpr float HitRetest = .04f, ClearRetest = .08f;
     /// A node this near that the car is already past counts as passed, trigger or not, m.
     static constexpr float PassedBesideReach = 8;
+    /// A car coming the other way whose middle is this far from the car's way on keeps to its own lane, m: the
+    /// look-ahead catches it as the car turns across its lane (leaving a roundabout beside the cars waiting to come
+    /// on), and there is nothing to wait for.
+    static constexpr float OncomingBeside = 2.2f;
 
     // Authored.
     float GroundOffset = 1;          ///< m from the ground to the car's origin.
@@ -72,6 +76,10 @@ public:
     Vec3 OriginPosition() const;
     /// The traffic car the look-ahead sees, if what it sees is one.
     const TrafficCar* CarHit() const;
+    /// `other` comes the other way in a lane of its own, beside this car's way on to its next and look-ahead nodes.
+    bool IsOncomingBeside(const TrafficCar& other) const;
+    /// The player's vehicle ran into the car within the last `seconds`.
+    bool KnockedByPlayer(double seconds) const;
 
     /// Driven through the vehicle physics: the spawner sets it down on the ground and gives it its first node.
     virtual bool IsPhysical() const { return false; }
@@ -95,8 +103,14 @@ public:
     static TrafficWaypoint* GetNextWaypoint(const TrafficWaypoint& node);
     /// The object with a rigid body at or above `object`.
     static SceneObject* GetRigidbodyGameObject(SceneObject& object);
-    /// A car heading for this node, of either kind.
-    static bool HasCars(const TrafficWaypoint& node);
+    /// A car with right of way counts at a give-way line while it is this near the node it heads for, however slow,
+    /// m, or while it would reach that node within `GiveWayGap` at its speed, s. One standing farther back, in a
+    /// queue or just set down, leaves a gap to go in.
+    static constexpr float GiveWayNear = 8, GiveWayGap = 4;
+    /// `car`, heading for `approach`, is coming up to it soon enough to be given way to.
+    static bool IsComing(const TrafficCar& car, const TrafficWaypoint& approach);
+    /// A car of either kind heading for this node is coming up to it.
+    static bool HasCarsComing(const TrafficWaypoint& node);
 
     // Braking helpers, over this step.
     static float GetTimeToImpact(float speed, float distance);
@@ -137,6 +151,7 @@ protected:
     void OnDestroy() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    void OnCollisionEnter(const Collision& collision) override;
     void OnDisable() override;
 
     /// The shared part of a step: the aim point and the desired speed. `limitFirst` approaches the lane limit before
@@ -175,12 +190,15 @@ protected:
     float _brakeIntensity = 0, _turnIntensity = 0;
     double _turnBlinkTime = 0;
     TurnDirection _turn = TurnDirection::None;
+    double _knockedAt = -1e9;  ///< Game time the player's vehicle last ran into the car, s.
 
 private:
     void Advance(TrafficWaypoint& node);
     void PassBeside();
     /// Why the road ahead is not free at an approach list, or −1.
     float GiveWay(const TrafficWaypoint& node, float brakeTime, int cause);
+    /// m/s² that stop the desired speed in `seconds`; the first of a braking episode, or of a new cause, is kept.
+    float BrakingRate(float seconds, int cause);
 
     Tuning _tuning;
 };

@@ -1,5 +1,6 @@
 #include "traffic/TrafficLogic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
@@ -73,6 +74,9 @@ float TrafficLogic::SidedAngle(const Vec3& from, const Vec3& to) {
 }
 
 void TrafficLogic::PrepareSpawn() {
+    _wedged = 0;
+    _backOffLeft = 0;
+    if (Drivetrain* drive = Get<Drivetrain>()) drive->SetGear(drive->FirstGear());
     _control.steerInput = 0;
     _control.brakeInput = 0;
     _control.motorInput = 0;
@@ -88,8 +92,22 @@ void TrafficLogic::PrepareSpawn() {
 }
 
 bool TrafficLogic::LookAhead(const Vec3& direction, RaycastHit& hit) {
-    return Shared<Physics>().SphereCast({OriginPosition(), direction}, LookAheadRadius, hit, _trafficCheckDistance,
-                                        Traffic, TriggerQuery::Ignore);
+    Physics& physics = Shared<Physics>();
+    const Vec3 nose = OriginPosition();
+    bool seen = physics.SphereCast({nose, direction}, LookAheadRadius, hit, _trafficCheckDistance, Traffic,
+                                   TriggerQuery::Ignore);
+    // The sphere starts clear ahead of the car and misses what it starts inside: a car close in front, as in a queue
+    // round a bend. A ray down the car's middle, from inside its own body (which a ray ignores), sees that one.
+    const float back = Dot(nose - Object().Position(), direction);
+    RaycastHit close;
+    if (physics.Raycast({nose - direction * back, direction}, close, back + _trafficCheckDistance, Traffic,
+                        TriggerQuery::Ignore) &&
+        (!seen || close.Distance - back < hit.Distance)) {
+        hit = close;
+        hit.Distance = std::max(0.f, close.Distance - back);
+        seen = true;
+    }
+    return seen;
 }
 
 float TrafficLogic::RedLightSpeed() {
@@ -108,6 +126,10 @@ void TrafficLogic::OnStep() {
 
     const float a = SidedAngle(drive, _aim - car.Position());
     _control.steerInput = Clamp(std::copysign(Lerp(0, 1, std::abs(a) / _control.steerMax), a > 0 ? 1.f : -1.f), -1, 1);
+    if (BackOff(a)) {
+        UpdateLamps(false);
+        return;
+    }
 
     const float v = DrivetrainSpeed();
     if (desired != 0 && desired > v) {
@@ -123,12 +145,62 @@ void TrafficLogic::OnStep() {
     UpdateLamps(_control.brakeInput > .1f);
 }
 
+bool TrafficLogic::BackOff(float aimAngle) {
+    const float dt = Time().Delta;
+    const float v = DrivetrainSpeed();
+    if (_backOffLeft > 0) {
+        _backOffLeft -= dt;
+        const SceneObject& car = Object();
+        RaycastHit behind;
+        const Vec3 tail = car.Position() + car.Up() * .6f - car.Forward() * TailReach;
+        const bool blocked =
+            Shared<Physics>().Raycast({tail, -car.Forward()}, behind, RearRoom, Traffic, TriggerQuery::Ignore) &&
+            &behind.Object() != &car;
+        // Wedged nearly straight, it backs a little way before facing its way on counts.
+        const bool straight = std::abs(aimAngle) < BackOffStraight && _backOffLeft < BackOffTime - BackOffLeast;
+        if (blocked || straight) _backOffLeft = 0;
+        if (_backOffLeft > 0) {
+            _control.steerInput = _backOffSteer;
+            _control.motorInput = BackOffThrottle;
+            _control.brakeInput = 0;
+            return true;
+        }
+        _wedged = 0;
+    }
+    if (const Drivetrain* drive = Get<Drivetrain>(); drive && drive->Gear() < drive->Neutral()) {
+        // Stop before going forward again: the gearbox does not change direction while the car rolls.
+        _control.motorInput = 0;
+        _control.brakeInput = 1;
+        return true;
+    }
+    const bool footDown = _control.motorInput > 0 && _desiredSpeed > WedgedSpeed * 3;
+    const bool wallAhead = _hit && !CarHit() && !_lastHit.Rigidbody() && _lastHit.Distance < WallReach;
+    if (v < WedgedSpeed && (footDown || (wallAhead && std::abs(aimAngle) > AskewAngle)))
+        _wedged += dt;
+    else
+        _wedged = 0;
+    if (_wedged < WedgedAfter) return false;
+    // Backing with the wheels turned the other way brings the nose round toward the way on.
+    _backOffLeft = BackOffTime;
+    _backOffSteer = aimAngle > 0 ? -1.f : 1.f;
+    _wedged = 0;
+    return false;
+}
+
 void TrafficLogic::GetInput(CarInput& input) {
     input.Handbrake = 0;
     input.Clutch = 0;
     input.StartEngine = false;
     input.Steer = _control.steerInput;
-    if (const Drivetrain* drive = Get<Drivetrain>()) input.TargetGear = drive->Gear();
+    if (const Drivetrain* drive = Get<Drivetrain>()) {
+        // Forward, but while backing off: the gearbox changes the forward gears by itself.
+        if (_backOffLeft > 0)
+            input.TargetGear = drive->FirstReverse();
+        else if (drive->Gear() <= drive->Neutral())
+            input.TargetGear = drive->FirstGear();
+        else
+            input.TargetGear = drive->Gear();
+    }
     // The first pedal from rest is held back for one pull, so the controller's rest rules see it begin from zero.
     const bool fromRest = DrivetrainSpeed() <= RestSpeed;
     const bool newBrake = _lastControl.brakeInput == 0 && _control.brakeInput > 0;

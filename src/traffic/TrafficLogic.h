@@ -30,6 +30,18 @@ public:
     static constexpr float RedLightCreep = 2;         ///< m/s toward a red node
     static constexpr float RedLightHoldSpeed = 5.5f;  ///< m/s below which the car is stopped dead at the line
     static constexpr float RestSpeed = .5f;           ///< m/s: a first pedal from rest is held back one pull
+    /// A car knocked askew or wedged against another stands with its foot down, or stands facing a wall close ahead
+    /// away from its way on; after this long it backs off with the wheels turned the other way, s.
+    static constexpr float WedgedAfter = 2;
+    static constexpr float WedgedSpeed = .3f;   ///< m/s below which a car goes nowhere
+    static constexpr float AskewAngle = 30;     ///< Degrees between its nose and its way on that count as askew
+    static constexpr float WallReach = 6;       ///< m: a wall this near ahead blocks an askew car
+    static constexpr float BackOffTime = 2.5f;  ///< s at most of backing off
+    static constexpr float BackOffLeast = 1;    ///< s at least, unless something is behind
+    static constexpr float BackOffThrottle = .4f;
+    static constexpr float BackOffStraight = 10;  ///< Degrees: facing its way on within this, a car stops backing
+    static constexpr float RearRoom = 1.5f;       ///< m: something this near behind ends the backing
+    static constexpr float TailReach = 2.4f;      ///< m from the car's origin back to just behind its tail
 
     // Authored.
     float AccelerationTime = 8, LightBrakeTime = 5, StrongBrakeTime = 2;  ///< s; kept for the data
@@ -51,6 +63,8 @@ public:
     const CarControlStub& Control() const { return _control; }
     /// m/s of the drivetrain; 0 without one.
     float DrivetrainSpeed() const;
+    /// Backing off after being knocked askew or wedged.
+    bool IsBackingOff() const { return _backOffLeft > 0; }
 
     /// The angle between `from` and `to` flattened on the ground, degrees, positive when `to` lies to the right.
     static float SidedAngle(const Vec3& from, const Vec3& to);
@@ -73,10 +87,15 @@ protected:
 
 private:
     void SetPowered(bool on);
+    /// Whether to back off now, from the angle to the aim point in degrees; sets the controls when it does.
+    bool BackOff(float aimAngle);
 
     Ref<CarController> _controller;
     CarControlStub _control, _lastControl;
     std::vector<Ref<AudioSource>> _audioState;
+    float _wedged = 0;       ///< s standing wedged
+    float _backOffLeft = 0;  ///< s
+    float _backOffSteer = 0;
 };
 
 /// The car controller of a physics traffic car: its controls come from the `TrafficLogic` on the same object, and it

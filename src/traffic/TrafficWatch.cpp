@@ -35,6 +35,11 @@ std::string Sight(const TrafficCar& car) {
     return fmt::format("{} at {:.1f} m", car.LastHit().Collider->Object().Name, car.LastHit().Distance);
 }
 
+float GroundSpeed(const TrafficCar& car) {
+    const Rigidbody* body = car.Get<Rigidbody>();
+    return body ? Length(Flat(body->Velocity())) : 0;
+}
+
 /// Whom the car gives way to, if it does: the first approach with a car on it.
 std::string GivesWayTo(const TrafficCar& car) {
     const TrafficWaypoint* at = car.BrakeCause() == 2 ? car.Next() : car.BrakeCause() == 3 ? car.Forward() : nullptr;
@@ -43,19 +48,20 @@ std::string GivesWayTo(const TrafficCar& car) {
         const TrafficWaypoint* approach = link.Get();
         if (!approach) continue;
         std::string names;
-        for (const Ref<SimpleTraffic>& on : approach->SimpleVehicles())
-            if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
-        for (const Ref<TrafficLogic>& on : approach->Vehicles())
-            if (on) names += (names.empty() ? "" : ", ") + on->Object().Name;
-        if (names.empty()) continue;
-        // And what holds that one up.
         const TrafficCar* first = nullptr;
-        for (const Ref<SimpleTraffic>& on : approach->SimpleVehicles())
-            if (!first && on) first = on.Get();
-        for (const Ref<TrafficLogic>& on : approach->Vehicles())
-            if (!first && on) first = on.Get();
-        return fmt::format("{} on {} ({} braking for {}, sees {})", names, approach->Object().Name,
-                           first->Object().Name, first->BrakeCause(), Sight(*first));
+        const auto add = [&](const TrafficCar* on) {
+            if (!on || !TrafficCar::IsComing(*on, *approach)) return;
+            names += (names.empty() ? "" : ", ") + on->Object().Name;
+            if (!first) first = on;
+        };
+        for (const Ref<SimpleTraffic>& on : approach->SimpleVehicles()) add(on.Get());
+        for (const Ref<TrafficLogic>& on : approach->Vehicles()) add(on.Get());
+        if (!first) continue;
+        // And what holds that one up.
+        return fmt::format("{} on {} ({} {:.0f} m before it at {:.1f} m/s, braking for {}, sees {})", names,
+                           approach->Object().Name, first->Object().Name,
+                           Distance(first->Object().Position(), approach->Object().Position()), GroundSpeed(*first),
+                           first->BrakeCause(), Sight(*first));
     }
     return "nobody";
 }
@@ -73,12 +79,25 @@ bool Linked(const TrafficWaypoint& from, const TrafficWaypoint& to) {
                        [&](const TrafficWaypoint::Link& link) { return link.Get() == &to; });
 }
 
-float GroundSpeed(const TrafficCar& car) {
-    const Rigidbody* body = car.Get<Rigidbody>();
-    return body ? Length(Flat(body->Velocity())) : 0;
+}  // namespace
+
+void TrafficWatch::LaneKeeping::Add(float offset) {
+    ++Counts[std::clamp(static_cast<int>(offset / Bin), 0, Bins - 1)];
+    ++Looks;
+    Worst = std::max(Worst, offset);
 }
 
-}  // namespace
+float TrafficWatch::LaneKeeping::Within(float share) const {
+    const double wanted = share * static_cast<double>(Looks);
+    long seen = 0;
+    for (int bin = 0; bin < Bins; ++bin) {
+        seen += Counts[bin];
+        // The last bin has no upper edge.
+        if (seen > 0 && static_cast<double>(seen) >= wanted)
+            return bin + 1 < Bins ? std::min((bin + 1) * Bin, Worst) : Worst;
+    }
+    return Worst;
+}
 
 float TrafficWatch::LaneOffset(const TrafficCar& car, const std::vector<const TrafficWaypoint*>& passed) {
     std::vector<const TrafficWaypoint*> lane(passed);
@@ -100,6 +119,7 @@ float TrafficWatch::LaneOffset(const TrafficCar& car, const std::vector<const Tr
 
 bool TrafficWatch::IsHeldBy(const TrafficCar& car, const SceneObject* player, int depth) {
     if (!player) return false;
+    if (car.KnockedByPlayer(KnockTime)) return true;
     const Vec3 toPlayer = player->Position() - car.Object().Position();
     if (Length(toPlayer) < QueueReach && Dot(toPlayer, car.Object().Forward()) > 0) return true;
     if (depth > HoldDepth) return false;
@@ -109,10 +129,14 @@ bool TrafficWatch::IsHeldBy(const TrafficCar& car, const SceneObject* player, in
     if (givesWayAt)
         for (const TrafficWaypoint::Link& link : givesWayAt->AdditionalPriorities)
             if (const TrafficWaypoint* approach = link.Get()) {
+                const auto held = [&](const TrafficCar* other) {
+                    return other && other != &car && TrafficCar::IsComing(*other, *approach) &&
+                           IsHeldBy(*other, player, depth + 1);
+                };
                 for (const Ref<SimpleTraffic>& other : approach->SimpleVehicles())
-                    if (other && other.Get() != &car && IsHeldBy(*other, player, depth + 1)) return true;
+                    if (held(other.Get())) return true;
                 for (const Ref<TrafficLogic>& other : approach->Vehicles())
-                    if (other && other.Get() != &car && IsHeldBy(*other, player, depth + 1)) return true;
+                    if (held(other.Get())) return true;
             }
     if (!car.SeesObstacle() || !car.LastHit().Collider) return false;
     const SceneObject* owner = TrafficCar::GetRigidbodyGameObject(car.LastHit().Collider->Object());
@@ -172,6 +196,7 @@ void TrafficWatch::Look(const TrafficSystem& system, const SceneObject* player, 
         const float offset = held ? 0 : LaneOffset(car, passed);
         const float room = OffRoad + (beaconsOn ? PullOverRoom : 0);
         _seen.WorstOffset = std::max(_seen.WorstOffset, offset);
+        if (!held && !beaconsOn) (car.IsPhysical() ? _seen.Physical : _seen.Simple).Add(offset);
         if (offset > room && !seen.OffRoad)
             Note(_seen.OffRoad,
                  fmt::format("{} {:.1f} m off its lane at {} between {} and {}", name, offset,

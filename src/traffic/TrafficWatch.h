@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +28,25 @@ public:
     static constexpr float HardBraking = 4;
     static constexpr float RedLineReach = 8;  ///< m: a car that leaves its red node nearer than this ran the light
     static constexpr float QueueReach = 12;   ///< m: a car this near behind the player queues behind it
+    /// s after the player's vehicle ran into a car during which where it stands is the player's doing
+    static constexpr float KnockTime = 15;
     static constexpr float PoolCheckInterval = 10;  ///< s
     /// m between two looks: farther, the car went back to the pool and was set down again in between
     static constexpr float SetDownJump = 5;
+
+    /// How far cars of one kind keep from their lanes, over every look at a car the player does not hold up and
+    /// while the beacons do not make it pull over.
+    struct LaneKeeping {
+        static constexpr float Bin = .05f;  ///< m
+        static constexpr int Bins = 100;    ///< The last bin takes everything from 4.95 m on.
+        std::array<long, Bins> Counts{};
+        long Looks = 0;
+        float Worst = 0;  ///< m
+
+        void Add(float offset);
+        /// The offset that this share of the looks stays within, m, to the bin's upper edge; 0 before any look.
+        float Within(float share) const;
+    };
 
     struct Figures {
         int OffRoad = 0, RedRuns = 0, LongStands = 0, KeptInPool = 0;
@@ -39,6 +56,7 @@ public:
         float LongestStand = 0;                         ///< s, likewise
         double RunningSeconds = 0, WatchedSeconds = 0;  ///< Summed cars running × time, and time watched.
         std::vector<std::string> Log;                   ///< The first faults, said in words.
+        LaneKeeping Simple, Physical;                   ///< By the kind of car.
 
         int Faults() const { return OffRoad + RedRuns + LongStands + KeptInPool; }
         double MeanRunning() const { return WatchedSeconds > 0 ? RunningSeconds / WatchedSeconds : 0; }
@@ -50,8 +68,8 @@ public:
     /// Starts again from nothing, for a new drive.
     void Forget();
 
-    /// Whether the player holds the car up: it queues behind the player, behind a car that does, or gives way to
-    /// one that does.
+    /// Whether the player holds the car up: the player ran into it a moment ago, or it queues behind the player,
+    /// behind a car that is held up, or gives way to one that is.
     static bool IsHeldBy(const TrafficCar& car, const SceneObject* player, int depth = 0);
     /// The car's distance across the ground from its lane, m: from the polyline through the nodes it `passed`
     /// (oldest first), its next and its look-ahead node. 0 without two linked nodes.

@@ -104,26 +104,37 @@ TEST_F(SimpleTrafficTest, StopsBeforeARedNodeAndGoesOnGreen) {
     EXPECT_GT(ForwardSpeed(car), 5);
 }
 
-TEST_F(SimpleTrafficTest, GivesWayToACarHeadingForAnApproach) {
+TEST_F(SimpleTrafficTest, GivesWayToACarComingUpToAnApproachButNotToOneStandingFarBack) {
+    // Two roads 200 m apart. On each the other car stands on the lane across, heading for the approach 10 m left of
+    // the car's lane: just before it, or 50 m back (queued, or just set down), where it leaves a gap to go in.
     _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    const std::vector<int> farLane = _road.Lane({{200, 0, 0}, {200, 0, 200}}, 10);
     const std::vector<int> cross = _road.Lane({{-60, 0, 100}, {-10, 0, 100}}, 10);
+    const std::vector<int> farCross = _road.Lane({{140, 0, 100}, {190, 0, 100}}, 10);
     _road.Nodes[_lane[10]].Priorities.push_back(cross.back());
+    _road.Nodes[farLane[10]].Priorities.push_back(farCross.back());
     Build();
-    SimpleTraffic& other = Car(cross[0], "Other");
-    other.Suspend();
-    other.SetNext(&Node(cross.back()));
+    SimpleTraffic& near = Car(cross.back() - 1, "Near");
+    near.Object().SetPosition({-15, near.Object().Position().y, 100});
+    SimpleTraffic& back = Car(farCross[0], "Back");
+    for (SimpleTraffic* other : {&near, &back}) other->Suspend();
+    near.SetNext(&Node(cross.back()));
+    back.SetNext(&Node(farCross.back()));
     SimpleTraffic& car = Car(_lane[0]);
+    SimpleTraffic& farCar = Car(farLane[0], "FarCar");
     float slowest = 100;
     while (car.Next() != &Node(_lane[10]) || car.Object().Position().z < 95) {
         RunFrames(1);
-        if (car.Object().Position().z > 60) slowest = std::min(slowest, ForwardSpeed(car));
+        if (farCar.Object().Position().z > 60 && farCar.Object().Position().z < 110)
+            slowest = std::min(slowest, ForwardSpeed(farCar));
         ASSERT_LT(Time().Now, 60);
     }
+    EXPECT_GT(slowest, 12) << "no braking for the car standing far back";
     // The give-way rule brakes in proportion to the distance left, so the car rolls up to its line slowly rather
     // than standing; the look-ahead stops it once the other car is in front.
     EXPECT_LT(ForwardSpeed(car), 4) << "creeps up to the line";
     EXPECT_EQ(car.BrakeCause(), 2);
-    other.SetNext(nullptr);
+    near.SetNext(nullptr);
     RunSeconds(6);
     EXPECT_GT(ForwardSpeed(car), 8) << "goes once the way is clear";
 }

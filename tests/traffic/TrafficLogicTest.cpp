@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "platform/car/CarInput.h"
 #include "platform/car/Drivetrain.h"
 #include "platform/physics/Rigidbody.h"
@@ -153,6 +155,89 @@ TEST_F(TrafficLogicTest, QueuesBehindASimpleCarAndBothKindsSuspend) {
     car.Reset();
     EXPECT_EQ(car.Next(), nullptr);
     for (int id : _lane) EXPECT_EQ(Node(id).GetPriorityVehicleCount(), 0);
+}
+
+TEST_F(TrafficLogicTest, SeesACarStandingCloseInFrontWhereItsLookAheadSphereStarts) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 200}}, 10);
+    Build();
+    // A metre clear of its bumper: the sphere starts inside it.
+    Spawn(fmt::format(R"({{"name": "Standing", "layer": {}, "position": [0, 0.9, 5.3],
+                           "components": [{{"type": "Rigidbody", "IsKinematic": true}},
+                                          {{"type": "BoxCollider", "Size": [1.8, 1.2, 4.2]}}]}})",
+                      CarLayer));
+    TrafficLogic& car = Car(_lane[0]);
+    RunSeconds(5);
+    EXPECT_TRUE(car.SeesObstacle());
+    EXPECT_LT(car.LastHit().Distance, .5f);
+    EXPECT_LT(car.Object().Position().z, .5f) << "it stayed behind it";
+}
+
+TEST_F(TrafficLogicTest, TurningOutBesideACarWaitingTheOtherWayItDrivesOnButStopsForOneInItsLane) {
+    // As out of a roundabout: a right turn from heading north-west onto a road north, whose other lane has a car
+    // standing at its line just past the turn, in the look-ahead's sweep as the car turns. Each case on its own
+    // road, 100 m apart.
+    struct Case {
+        float waitingX;  ///< The waiting car's lane from the road's middle, m: the other way's, or the car's own.
+        bool goesOn;
+    };
+    const std::vector<Case> cases{{-3.5f, true}, {0, false}};
+    std::vector<std::vector<int>> lanes, others;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Vec3 o{100.f * k, 0, 0};
+        std::vector<Vec3> points{o + Vec3{-12, 0, -12}};
+        for (const Vec3& p : Arc(o + Vec3{10, 0, 10}, 10, -135, -90, 5)) points.push_back(p);
+        points.push_back(o + Vec3{0, 0, 200});
+        lanes.push_back(_road.Lane(points, 6, 30));
+        const float x = o.x + cases[k].waitingX;
+        others.push_back(_road.Lane({{x, 0, 30}, {x, 0, 18}, {x, 0, -100}}, 6));
+    }
+    Build();
+    std::vector<SimpleTraffic*> waiting;
+    std::vector<TrafficLogic*> cars;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        Node(others[k][2]).SetStop(true);
+        waiting.push_back(&Simple(others[k][0], fmt::format("Waiting{}", k)));
+        cars.push_back(&Car(lanes[k][0], fmt::format("Car{}", k)));
+    }
+    // The slowest each car went from its turn on until level with the waiting car.
+    std::vector<float> slowest(cases.size(), 100);
+    for (int frame = 0; frame < 30 * 12; ++frame) {
+        RunFrames(1);
+        for (size_t k = 0; k < cases.size(); ++k)
+            if (const float z = cars[k]->Object().Position().z; z > 0 && z < 18)
+                slowest[k] = std::min(slowest[k], cars[k]->DrivetrainSpeed());
+    }
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const float carZ = cars[k]->Object().Position().z, waitingZ = waiting[k]->Object().Position().z;
+        if (cases[k].goesOn) {
+            EXPECT_LT(waitingZ, 22) << "the other car waits at its line";
+            EXPECT_GT(slowest[k], 5) << "and the car drove on past it without slowing down";
+        } else {
+            EXPECT_LT(carZ, waitingZ - 4.3f) << "it stopped before the car standing in its lane";
+        }
+    }
+}
+
+TEST_F(TrafficLogicTest, KnockedAskewAgainstAWallItBacksOffAndFindsItsLane) {
+    _lane = _road.Lane({{0, 0, 0}, {0, 0, 300}}, 10);
+    // A wall across its nose, which the player's vehicle left turned most of the way to the right.
+    Build();
+    Spawn(fmt::format(R"({{"name": "Wall", "layer": {}, "position": [7.5, 1, 20],
+                           "components": [{{"type": "BoxCollider", "Size": [2, 2, 12]}}]}})",
+                      CarLayer));
+    TrafficLogic& car = Car(_lane[2]);
+    car.Object().SetRotation(FromEuler({0, 80, 0}));
+    bool backedOff = false;
+    float worst = 0;
+    for (int frame = 0; frame < 30 * 25; ++frame) {
+        RunFrames(1);
+        backedOff |= car.IsBackingOff();
+        if (car.Object().Position().z > 40) worst = std::max(worst, _road.DistanceToRoad(car.Object().Position()));
+    }
+    EXPECT_TRUE(backedOff);
+    EXPECT_GT(car.Object().Position().z, 60) << "on its way along the lane";
+    EXPECT_LT(worst, 1) << "back in its lane";
+    EXPECT_LT(Angle(car.Object().Forward(), Axis::Forward), 10);
 }
 
 TEST(TrafficLogicAngles, SidedAngleIsPositiveToTheRightAndIgnoresHeight) {

@@ -131,8 +131,10 @@ TEST_P(LongTrafficRun, DISABLED_TwentyMinutesOfMixedTrafficKeepTheRules) {
     EXPECT_EQ(f.KeptInPool, 0) << Join(f.Log);
     EXPECT_GT(f.MeanAfterWarmUp, 6);
     std::printf(
-        "seed %llu: %.1f cars running on average, worst %.2f m off the lanes, %d went on as the light turned red\n",
-        static_cast<unsigned long long>(GetParam()), f.MeanAfterWarmUp, f.WorstOffset, f.LateStops);
+        "seed %llu: %.1f cars running on average, worst %.2f m off the lanes (simple %.2f, p95 %.2f; physics %.2f, "
+        "p95 %.2f), %d went on as the light turned red\n",
+        static_cast<unsigned long long>(GetParam()), f.MeanAfterWarmUp, f.WorstOffset, f.Simple.Worst,
+        f.Simple.Within(.95f), f.Physical.Worst, f.Physical.Within(.95f), f.LateStops);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LongTrafficRun, testing::Values(1, 2, 3, 4, 5));

@@ -80,5 +80,35 @@ TEST_F(TrafficWatchTest, AQueueBehindThePlayerIsThePlayersDoing) {
     EXPECT_EQ(_watch.Seen().Faults(), 0) << (_watch.Seen().Log.empty() ? "" : _watch.Seen().Log.front());
 }
 
+TEST_F(TrafficWatchTest, ACarThePlayerRanIntoIsThePlayersDoingForAWhile) {
+    _system->SpawnTick();
+    ASSERT_EQ(_system->RunningCount(), 1);
+    const SimpleTraffic& car = *_system->Running().front()->Get<SimpleTraffic>();
+    Watch(3);
+    EXPECT_FALSE(TrafficWatch::IsHeldBy(car, _player));
+    // The player comes in from the side, hits the car's flank and drives off the way it came.
+    for (float x = -6; x < -1; x += .2f) {
+        _player->SetPosition(car.Object().Position() + Vec3{x, 0, 0});
+        RunFrames(1);
+    }
+    _player->SetPosition(car.Object().Position() + Vec3{-40, 0, -40});
+    EXPECT_TRUE(TrafficWatch::IsHeldBy(car, _player)) << "just knocked";
+    Watch(TrafficWatch::KnockTime + 1);
+    EXPECT_FALSE(TrafficWatch::IsHeldBy(car, _player)) << "long enough ago";
+}
+
+TEST(TrafficLaneKeeping, TheShareOfLooksIsReadToTheBinAndNeverPastTheWorst) {
+    TrafficWatch::LaneKeeping keeping;
+    EXPECT_EQ(keeping.Within(.95f), 0);
+    for (int i = 0; i < 95; ++i) keeping.Add(.12f);
+    for (int i = 0; i < 5; ++i) keeping.Add(2.3f);
+    keeping.Add(7);  // past the last bin
+    EXPECT_NEAR(keeping.Within(.9f), .15f, 1e-5f);
+    EXPECT_NEAR(keeping.Within(.96f), 2.35f, 1e-5f);
+    EXPECT_EQ(keeping.Within(1), 7);
+    EXPECT_EQ(keeping.Worst, 7);
+    EXPECT_EQ(keeping.Looks, 101);
+}
+
 }  // namespace
 }  // namespace bly

@@ -11,6 +11,7 @@
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "traffic/PlayerVehicleLink.h"
+#include "traffic/TrafficCar.h"
 #include "traffic/TrafficSystem.h"
 #include "traffic/TrafficWatch.h"
 #include "world/ZoManager.h"
@@ -47,6 +48,19 @@ void AddTrafficVerbs(Playtest& playtest) {
                 ++moving;
         return Json(moving);
     });
+    // How far the nearest running car on the vehicle physics is from the player's vehicle, m: a script waits for one
+    // to come by before a screenshot.
+    playtest.AddKey("traffic_physics_near", []() -> Json {
+        TrafficSystem* system = TrafficSystem::Instance();
+        const SceneObject* player = system ? system->PlayerVehicle() : nullptr;
+        if (!player) return Json();
+        float nearest = -1;
+        for (const Ref<SceneObject>& car : system->Running())
+            if (const TrafficCar* driver = car ? car->Get<TrafficCar>() : nullptr; driver && driver->IsPhysical())
+                if (const float d = Distance(car->Position(), player->Position()); nearest < 0 || d < nearest)
+                    nearest = d;
+        return nearest < 0 ? Json() : Json(nearest);
+    });
     // The street figures out walking now, wherever the world manager is.
     playtest.AddKey("pedestrians", []() -> Json {
         ZoManager* world = ZoManager::Instance();
@@ -71,11 +85,22 @@ void AddTrafficVerbs(Playtest& playtest) {
     playtest.AddKey("traffic_faults", [watching]() -> Json { return watching->Watch.Seen().Faults(); });
     playtest.AddKey("traffic_watch", [watching]() -> Json {
         const TrafficWatch::Figures& f = watching->Watch.Seen();
-        return Json{{"off_road", f.OffRoad},           {"red_runs", f.RedRuns},
-                    {"long_stands", f.LongStands},     {"kept_in_pool", f.KeptInPool},
-                    {"late_stops", f.LateStops},       {"worst_offset", f.WorstOffset},
-                    {"longest_stand", f.LongestStand}, {"mean_running", f.MeanRunning()},
-                    {"watched", f.WatchedSeconds},     {"log", f.Log}};
+        // The distance off the lane by kind: the worst, and what 95 in 100 looks stay within.
+        const auto lane = [](const TrafficWatch::LaneKeeping& k) {
+            return Json{{"looks", k.Looks}, {"worst", k.Worst}, {"p95", k.Within(.95f)}};
+        };
+        return Json{{"off_road", f.OffRoad},
+                    {"red_runs", f.RedRuns},
+                    {"long_stands", f.LongStands},
+                    {"kept_in_pool", f.KeptInPool},
+                    {"late_stops", f.LateStops},
+                    {"worst_offset", f.WorstOffset},
+                    {"longest_stand", f.LongestStand},
+                    {"mean_running", f.MeanRunning()},
+                    {"watched", f.WatchedSeconds},
+                    {"simple_lane", lane(f.Simple)},
+                    {"physics_lane", lane(f.Physical)},
+                    {"log", f.Log}};
     });
 }
 

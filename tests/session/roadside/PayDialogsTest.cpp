@@ -5,6 +5,7 @@
 #include "data/LocalPlayer.h"
 #include "data/VehicleProperties.h"
 #include "platform/core/Clock.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -69,6 +70,33 @@ TEST_F(PayDialogsTest, ATollIsPaidOnceTheGateOpensAndAFerryGivesATicket) {
     EXPECT_FALSE(Shown("TollBtn"));
     EXPECT_TRUE(Session().ActiveVehicle()->Ticket());
     EXPECT_TRUE(Vehicle().Camera);
+}
+
+TEST_F(PayDialogsTest, AFreeGateStaysOpenForTheVanWhileATrafficCarPassesThrough) {
+    // The gate faces +z; its trigger lies over the lane before it.
+    SceneObject& object = Spawn(R"({"include": "roadside/toll_gate", "position": [20, 0, 0]})");
+    ZoTollGate& gate = *object.Get<ZoTollGate>();
+    const Json free = Json::parse("[false, 0, true]");
+    gate.DeSerializeCustom(&free);
+    SceneObject& car = Spawn(R"({"name": "Car", "position": [60, 1, 0], "components": [
+        {"type": "Rigidbody", "IsKinematic": true}, {"type": "BoxCollider", "Size": [1.8, 1.4, 4.4]},
+        {"type": "SimpleTraffic"}]})");
+    const auto at = [&](SceneObject& body, float z) {
+        body.SetPosition({20, 1, z});
+        RunSeconds(.2f);
+    };
+
+    at(car, -6);
+    ASSERT_TRUE(gate.IsOpen()) << "it opens for the car";
+    at(Vehicle().Object(), -8);
+    at(car, 12);
+    EXPECT_TRUE(gate.IsOpen()) << "the car is through; the van still stands before the barrier";
+    EXPECT_FALSE(gate.GateCollider->IsEnabled());
+
+    at(Vehicle().Object(), 12);
+    at(car, -6);
+    at(car, 30);
+    EXPECT_FALSE(gate.IsOpen()) << "with nobody before it the gate shuts behind the car";
 }
 
 TEST_F(PayDialogsTest, WithoutFundsTheGateStaysShutAndTheButtonStaysUp) {

@@ -390,10 +390,12 @@ private:
             const std::string in = std::string("R_") + Letter(s) + "in", out = std::string("R_") + Letter(s) + "out";
             for (int i = 0; i < _design.LanesOn(s); ++i) {
                 Path(MouthName(s, i), in, RingLinkNodes, Turn::Right, TurnSpeed);
-                // The ring's cars that come up to the way in: heading for the node where cars leave for this arm, or
-                // for the one before it.
+                // The ring's cars that come up to the way in: heading for the node where cars leave for this arm, for
+                // the one before it, or already past it for the one halfway to the way in, which a car coming in meets
+                // where the two ways join.
                 _g.Find(MouthName(s, i))->Priorities.push_back(out);
                 _g.Find(MouthName(s, i))->Priorities.push_back(before(out));
+                _g.Find(MouthName(s, i))->Priorities.push_back(before(in));
                 Path(out, LeaveName(s, i), RingLinkNodes, Turn::Right, TurnSpeed);
             }
         }
