@@ -126,27 +126,28 @@ void ShowAsInGame(Model& model, const Palette& palette) {
     }
 }
 
+/// The item's model as the game shows it, for a preview.
+Model PreviewModel(const RecipeItem& item, const Palette& palette, const std::string& where) {
+    Params p(item.Fields, where + ": item " + item.Name);
+    const auto it = ModelGenerators().find(p.Text("type"));
+    if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
+    Model model = it->second(p, palette);
+    ShowAsInGame(model, palette);
+    return model;
+}
+
 }  // namespace
 
 std::vector<uint8_t> PreviewItem(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
                                  const std::string& where) {
     if (recipe.Kind != "models") return {};
-    Params p(item.Fields, where + ": item " + item.Name);
-    const auto it = ModelGenerators().find(p.Text("type"));
-    if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
-    Model model = it->second(p, palette);
-    ShowAsInGame(model, palette);
-    return EncodePng(RenderPreview(model));
+    return EncodePng(RenderPreview(PreviewModel(item, palette, where)));
 }
 
 std::vector<uint8_t> PreviewCab(const RecipeFile& recipe, const RecipeItem& item, const Palette& palette,
                                 const std::string& where) {
     if (recipe.Kind != "models") return {};
-    Params p(item.Fields, where + ": item " + item.Name);
-    const auto it = ModelGenerators().find(p.Text("type"));
-    if (it == ModelGenerators().end()) p.Fail("type", "unknown model type");
-    Model model = it->second(p, palette);
-    ShowAsInGame(model, palette);
+    const Model model = PreviewModel(item, palette, where);
     const int camera = model.Find("CameraFirstPerson");
     if (camera < 0) return {};
     return EncodePng(RenderPreviewFrom(model, camera));

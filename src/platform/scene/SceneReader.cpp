@@ -380,23 +380,21 @@ SceneObject* SceneReader::FindObject(SceneReader* reader, const FieldReader& in,
     const std::string& text = in.Text();
     if (text.find(':') != std::string::npos)
         in.Fail(fmt::format("\"{}\": this field takes an object, not a component", text));
-    if (text.starts_with('@')) return &LoadIncluded(in, text.substr(1))->Root();
-    if (!reader) in.Fail(fmt::format("\"{}\": only a template, as \"@name\", can be named here", text));
-    return reader->ResolveHere(in, text == "." ? std::string_view{} : text, owner);
+    return ResolveObject(reader, in, text, owner);
+}
+
+SceneObject* SceneReader::ResolveObject(SceneReader* reader, const FieldReader& in, std::string_view object,
+                                        SceneObject* owner) {
+    if (object.starts_with('@')) return &LoadIncluded(in, object.substr(1))->Root();
+    if (!reader) in.Fail(fmt::format("\"{}\": only a template, as \"@name\", can be named here", in.Text()));
+    return reader->ResolveHere(in, object == "." ? std::string_view{} : object, owner);
 }
 
 Component* SceneReader::FindComponent(SceneReader* reader, const FieldReader& in, SceneObject* owner,
                                       bool (*accepts)(Component*)) {
     const std::string& text = in.Text();
     const Selector selector = Split(in, text);
-    SceneObject* object = nullptr;
-    if (selector.Object.starts_with('@')) {
-        object = &LoadIncluded(in, selector.Object.substr(1))->Root();
-    } else if (!reader) {
-        in.Fail(fmt::format("\"{}\": only a template, as \"@name\", can be named here", text));
-    } else {
-        object = reader->ResolveHere(in, selector.Object == "." ? std::string_view{} : selector.Object, owner);
-    }
+    SceneObject* object = ResolveObject(reader, in, selector.Object, owner);
     const std::vector<Component*> found =
         Candidates(*object, selector.Class, [&](Component& component) { return accepts(&component); });
     if (found.empty()) {
@@ -418,14 +416,7 @@ Binding SceneReader::FindMethod(SceneReader* reader, const FieldReader& in, Scen
         in.Fail(fmt::format("\"{}\": a binding is a reference, a dot and a method, as \"#Dialog.OnOk\"", text));
     const std::string method = text.substr(dot + 1);
     const Selector selector = Split(in, std::string_view(text).substr(0, dot));
-    SceneObject* object = nullptr;
-    if (selector.Object.starts_with('@')) {
-        object = &LoadIncluded(in, selector.Object.substr(1))->Root();
-    } else if (!reader) {
-        in.Fail(fmt::format("\"{}\": only a template, as \"@name\", can be named here", text));
-    } else {
-        object = reader->ResolveHere(in, selector.Object == "." ? std::string_view{} : selector.Object, owner);
-    }
+    SceneObject* object = ResolveObject(reader, in, selector.Object, owner);
     const std::vector<Component*> found = Candidates(*object, selector.Class, [&](Component& component) {
         return component.Type().Fields().FindMethod(method) != nullptr;
     });

@@ -43,6 +43,9 @@ public:
     ~SceneReader();
 
 private:
+    /// The object a reference names before its component or method: "@template", "." for the owner, or a path.
+    static SceneObject* ResolveObject(SceneReader* reader, const FieldReader& in, std::string_view object,
+                                      SceneObject* owner);
     /// A component's fields, or one field that a "set" changes, to be read in the second pass.
     struct Pending {
         Component* Target;
