@@ -137,10 +137,8 @@ def deliveries(game, work, short, seeds=None):
     seeds, rounds, jobs = seeds or ([2] if short else list(range(11, 21))), 3 if short else 5, 1 if short else 2
 
     def one(seed):
-        # The long runs drive among the traffic. The short one keeps the road empty: among the traffic the autopilot
-        # still calls for roadside help about once in a hundred jobs, knocked onto its side by a forecourt.
-        rounds_text = "".join(f"goto drive\ndeliver {jobs}\ngoto menu\nwait 3\nstate\nframes\n" for _ in range(rounds))
-        script = (NO_TRAFFIC if short else "") + rounds_text
+        # Among the traffic, as a player drives.
+        script = "".join(f"goto drive\ndeliver {jobs}\ngoto menu\nwait 3\nstate\nframes\n" for _ in range(rounds))
         status, states, frames, err, wall = game.run(script, seed, fresh_folder(work, f"deliveries-{seed}"),
                                                      timeout=300 + rounds * jobs * 200)
         objects = [s["objects"] for s in states]
