@@ -106,22 +106,25 @@ TEST_F(DrawTest, BigMeshesAndMeshesThatLetTheirCopyGoDrawAsTheOthers) {
     }
 }
 
-TEST_F(DrawTest, FogTintsFarObjectsOnly) {
+TEST_F(DrawTest, FogOfEachKindTintsFarObjectsOnly) {
     auto white = Material::Make("unlit", Color::White);
-    Environment fog;
-    fog.Fog = FogMode::Linear;
-    fog.FogColor = Color::FromRgb(0x0000FF);
-    fog.FogStart = 10;
-    fog.FogEnd = 100;
-    const DrawItem nearQuad = Quad(*white, 2);
-    renderer->Draw(Camera(), std::span(&nearQuad, 1), {}, fog, Shared<Window>().Screen());
-    const Color nearPixel = Centre();
-    const DrawItem farQuad = Quad(*white, 80, 60);
-    renderer->Draw(Camera(), std::span(&farQuad, 1), {}, fog, Shared<Window>().Screen());
-    const Color farPixel = Centre();
-    EXPECT_GT(nearPixel.R, .98f);
-    EXPECT_LT(farPixel.R, .8f);
-    EXPECT_GT(farPixel.B, .98f);
+    for (const FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+        Environment fog;
+        fog.Fog = mode;
+        fog.FogColor = Color::FromRgb(0x0000FF);
+        fog.FogStart = 10;
+        fog.FogEnd = 100;
+        fog.FogDensity = .015f;
+        const DrawItem nearQuad = Quad(*white, 2);
+        renderer->Draw(Camera(), std::span(&nearQuad, 1), {}, fog, Shared<Window>().Screen());
+        const Color nearPixel = Centre();
+        const DrawItem farQuad = Quad(*white, 80, 60);
+        renderer->Draw(Camera(), std::span(&farQuad, 1), {}, fog, Shared<Window>().Screen());
+        const Color farPixel = Centre();
+        EXPECT_GT(nearPixel.R, .98f) << static_cast<int>(mode);
+        EXPECT_LT(farPixel.R, .8f) << static_cast<int>(mode);
+        EXPECT_GT(farPixel.B, .98f) << static_cast<int>(mode);
+    }
 }
 
 TEST_F(DrawTest, CullingMarksOnlyWhatTheCameraSees) {
