@@ -54,7 +54,7 @@ void main() {
     vec3 albedo = base.rgb * v_color.rgb;
     albedo = mix(albedo, _DirtColor.rgb, clamp(_DirtAmount, 0.0, 1.0) * 0.7);
 
-    vec3 n = normalize(v_normal);
+    vec3 n = v_normal;
     if (!gl_FrontFacing) n = -n;
     float facing = dot(n, u_sunDir);
     float sun = max(facing, 0.0);
