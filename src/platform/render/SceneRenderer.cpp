@@ -112,6 +112,7 @@ struct SceneRenderer::Frame {
     Vec4 LightSpots[MaxLights];
     int64_t Unflushed = 0;            ///< Triangles drawn since the last flush.
     unsigned FogVariant = NoVariant;  ///< `ExpFog` when the fog is of an exponential kind.
+    int PointLights = 0;              ///< Of the current item's lamps, those before the spots.
 };
 
 SceneRenderer::SceneRenderer()
@@ -407,13 +408,17 @@ int SceneRenderer::PickLights(Frame& frame, const DrawItem& item) {
             if (picks[weakest].Score < score) picks[weakest] = {&light, score};
         }
     }
+    // Point lights first: the program works out a cone only for the spots after them.
+    frame.PointLights = static_cast<int>(
+        std::stable_partition(picks, picks + count, [](const Pick& p) { return p.Light->Type != LightType::Spot; }) -
+        picks);
     for (int i = 0; i < count; ++i) {
         const LightData& light = *picks[i].Light;
         frame.LightPositions[i] = Vec4(light.Position, 1 / std::max(light.Range * light.Range, 1e-6f));
         frame.LightColors[i] = Linear(light.Tint) * light.Intensity;
         frame.LightSpots[i] = light.Type == LightType::Spot
                                   ? Vec4(Normalized(light.Direction), std::cos(light.SpotAngle * .5f * DegToRad))
-                                  : Vec4(0, 0, 1, -2);
+                                  : Vec4(0, 0, 1, -2);  // a cone that takes in every direction
     }
     return count;
 }
@@ -422,6 +427,7 @@ void SceneRenderer::UploadLights(Frame& frame, ShaderProgram& program, int count
     const GLint countAt = program.Location("u_lightCount");
     if (countAt < 0) return;
     glUniform1i(countAt, count);
+    glUniform1i(program.Location("u_pointCount"), frame.PointLights);
     if (count == 0) return;
     glUniform4fv(program.Location("u_lightPos"), count, glm::value_ptr(frame.LightPositions[0]));
     glUniform3fv(program.Location("u_lightColor"), count, glm::value_ptr(frame.LightColors[0]));
