@@ -20,6 +20,19 @@
 // its colour, this street shades 1.03 lit fragments for each pixel it covers: it costs what each fragment computes, not
 // overdraw. The game's town centre seen behind the van shaded 1.47 for each pixel of the screen, drawn by distance
 // alone; what stands close to the eye first and a road cell's layers top first bring that to 1.00.
+//
+// The benchmark's CPU column is the drawing thread's own time. On the shared machine (load 6 to 12) that thread took
+// 11 to 13 ms a frame, and 9 with a scissor of one pixel, which leaves all its vertex work and none of the sorting
+// into tiles; the sun's shadow pass was 1.3 ms of it and the shadow coordinates of the main pass about 2 more. The
+// shading threads together did 140 to 160 ms of work: neither side fits the goal alone. Splitting every draw in four
+// added 1.3 ms to the drawing thread, about a microsecond a draw, so merging draws would win little. The street with
+// its spheres at half the segments (26,000 triangles) took the drawing thread from 12 to 8 ms but the pixel work only
+// from 156 to 150 ms, and its wall time fell only once the parts between flushes were made smaller too: a level of
+// detail for far meshes would want flushes counted by work, not by triangles. Unrolling
+// the lamp loop, plain in place of sRGB textures and the nearest mipmap in place of two changed nothing. Taken out
+// one at a time, the lit program's fog of three kinds at once, its normalizing at every pixel and every lamp's cone
+// each looked to cost a tenth of the pixel work or more; made cheap together, six runs of the town frame beside the
+// build before (three a little faster, three a little slower) and this street showed nothing the load let us tell.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

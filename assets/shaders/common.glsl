@@ -3,7 +3,8 @@
 uniform mat4 u_viewProj;
 uniform vec3 u_cameraPos;
 uniform vec4 u_fogColor;   // linear rgb, and 1 when fog is on
-uniform vec4 u_fogParams;  // mode (1 linear, 2 exp, 3 exp2), density, start, end
+// Visibility at a distance d: clamp(d * x + y, 0, 1) * 2^-(d * z + d * d * w).
+uniform vec4 u_fogParams;
 
 vec3 SrgbToLinear(vec3 c) {
     return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878);
@@ -19,13 +20,14 @@ vec3 LinearToSrgb(vec3 c) {
     return max(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, vec3(0.0));
 }
 
-// How much of the surface still shows through the fog, 0..1.
+// How much of the surface still shows through the fog, 0..1. Linear fog is one multiply-add: the exponential kinds,
+// which cost an exponential for every pixel, are compiled in only where a scene asks for them.
 float FogVisibility(float distance) {
-    float mode = u_fogParams.x;
-    if (mode < 0.5) return 1.0;
-    if (mode < 1.5) return clamp((u_fogParams.w - distance) / max(u_fogParams.w - u_fogParams.z, 0.001), 0.0, 1.0);
-    float d = u_fogParams.y * distance;
-    return mode < 2.5 ? exp(-d) : exp(-d * d);
+    float visible = clamp(distance * u_fogParams.x + u_fogParams.y, 0.0, 1.0);
+#ifdef EXP_FOG
+    visible *= exp2(-distance * (u_fogParams.z + distance * u_fogParams.w));
+#endif
+    return visible;
 }
 
 vec3 ApplyFog(vec3 color, float distance) {

@@ -15,9 +15,10 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_sunDir;    // toward the sun
 uniform vec3 u_sunColor;
 uniform int u_lightCount;
+uniform int u_pointCount;              // the point lights come first, the spots after them
 uniform vec4 u_lightPos[MaxLights];    // xyz, 1 / range squared
 uniform vec3 u_lightColor[MaxLights];
-uniform vec4 u_lightSpot[MaxLights];   // direction, cosine of the half angle (-2 for a point light)
+uniform vec4 u_lightSpot[MaxLights];   // a spot's direction and the cosine of its half angle
 #ifdef SHADOWED
 uniform sampler2DShadow u_shadowMap;
 #endif
@@ -29,6 +30,22 @@ in vec4 v_color;
 in vec3 v_shadow;
 
 out vec4 fragColor;
+
+#ifdef LAMPS
+// Lamp i's light on this pixel before any cone: about inverse-square, smooth to nothing at the range, and a wrapped
+// diffuse so that lamp pools also light the sides of things a little. `along` is the cosine between the lamp's
+// direction and the way from it to the pixel. No branch: a software rasteriser runs both sides of one anyway.
+vec3 Lamp(int i, vec3 n, out float along) {
+    vec3 toLight = u_lightPos[i].xyz - v_world;
+    float d2 = dot(toLight, toLight);
+    float x2 = d2 * u_lightPos[i].w;
+    float fade = max(1.0 - x2, 0.0);
+    float rs = inversesqrt(max(d2, 1e-8));
+    along = -dot(toLight, u_lightSpot[i].xyz) * rs;
+    float diffuse = clamp(dot(n, toLight) * rs * 0.8 + 0.2, 0.0, 1.0);
+    return u_lightColor[i] * (diffuse * fade * fade / (1.0 + 12.0 * x2));
+}
+#endif
 
 float SunShadow(float facing) {
 #ifdef SHADOWED
@@ -54,7 +71,7 @@ void main() {
     vec3 albedo = base.rgb * v_color.rgb;
     albedo = mix(albedo, _DirtColor.rgb, clamp(_DirtAmount, 0.0, 1.0) * 0.7);
 
-    vec3 n = normalize(v_normal);
+    vec3 n = v_normal;
     if (!gl_FrontFacing) n = -n;
     float facing = dot(n, u_sunDir);
     float sun = max(facing, 0.0);
@@ -62,24 +79,13 @@ void main() {
     vec3 light = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5) + u_sunColor * sun;
 
 #ifdef LAMPS
-    for (int i = 0; i < MaxLights; ++i) {
-        if (i >= u_lightCount) break;
-        vec3 toLight = u_lightPos[i].xyz - v_world;
-        float d2 = dot(toLight, toLight);
-        // Smooth to zero at the range, about inverse-square inside it; no square root or division but the one.
-        float x2 = d2 * u_lightPos[i].w;  // w holds 1 / range squared
-        if (x2 >= 1.0) continue;
-        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
-        float fade = 1.0 - x2;
-        float attenuation = fade * fade / (1.0 + 12.0 * x2);
-        float cone = 1.0;
-        if (u_lightSpot[i].w > -1.5) {
-            float c = dot(-l, u_lightSpot[i].xyz);
-            cone = smoothstep(u_lightSpot[i].w, u_lightSpot[i].w + 0.1, c);
-        }
-        // Wrapped diffuse so lamp pools also light the sides of things a little.
-        float diffuse = clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
-        light += u_lightColor[i] * (diffuse * attenuation * cone);
+    float along;
+    for (int i = 0; i < u_pointCount; ++i) light += Lamp(i, n, along);
+    for (int i = u_pointCount; i < u_lightCount; ++i) {
+        vec3 lamp = Lamp(i, n, along);
+        // Full inside the cone, nothing a tenth of a cosine outside it: a smoothstep with its division worked out.
+        float t = clamp((along - u_lightSpot[i].w) * 10.0, 0.0, 1.0);
+        light += lamp * (t * t * (3.0 - 2.0 * t));
     }
 #endif
 

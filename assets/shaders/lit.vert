@@ -12,7 +12,7 @@ in vec2 a_uv;
 in vec4 a_color;
 
 out vec3 v_world;
-out vec3 v_normal;
+out vec3 v_normal;  // of unit length at the corners; the pixels take it as it comes between them
 out vec2 v_uv;
 out vec4 v_color;  // linear colour, and alpha: a model may fade a blob shadow's edge there
 out vec3 v_shadow;
@@ -21,10 +21,10 @@ void main() {
 #ifdef SKINNED
     mat4 skin = SkinMatrix();
     vec4 world = skin * vec4(a_position, 1.0);
-    v_normal = mat3(skin) * a_normal;
+    v_normal = normalize(mat3(skin) * a_normal);
 #else
     vec4 world = u_model * vec4(a_position, 1.0);
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = normalize(u_normalMatrix * a_normal);
 #endif
     v_world = world.xyz;
     v_uv = a_uv * _Tiling.xy + _Tiling.zw;

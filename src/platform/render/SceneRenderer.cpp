@@ -72,6 +72,25 @@ bool IsGround(const Bounds& bounds) {
     return across > GroundMinHalfWidth && e.y * GroundFlatness < across;
 }
 
+/// The shaders' fog at a distance d is clamp(d * x + y, 0, 1) * 2^-(d * z + d * d * w): the linear kind is the first
+/// factor alone, the exponential kinds the second.
+Vec4 FogParams(const Environment& env) {
+    constexpr float Log2E = 1.44269504f;
+    switch (env.Fog) {
+        case FogMode::None:
+            break;
+        case FogMode::Linear: {
+            const float span = std::max(env.FogEnd - env.FogStart, .001f);
+            return {-1 / span, env.FogEnd / span, 0, 0};
+        }
+        case FogMode::Exponential:
+            return {0, 1, env.FogDensity * Log2E, 0};
+        case FogMode::ExponentialSquared:
+            return {0, 1, 0, env.FogDensity * env.FogDensity * Log2E};
+    }
+    return {0, 1, 0, 0};
+}
+
 }  // namespace
 
 struct SceneRenderer::Frame {
@@ -91,7 +110,9 @@ struct SceneRenderer::Frame {
     Vec4 LightPositions[MaxLights];  ///< The current item's lamps, as `PickLights` chose them.
     Vec3 LightColors[MaxLights];
     Vec4 LightSpots[MaxLights];
-    int64_t Unflushed = 0;  ///< Triangles drawn since the last flush.
+    int64_t Unflushed = 0;            ///< Triangles drawn since the last flush.
+    unsigned FogVariant = NoVariant;  ///< `ExpFog` when the fog is of an exponential kind.
+    int PointLights = 0;              ///< Of the current item's lamps, those before the spots.
 };
 
 SceneRenderer::SceneRenderer()
@@ -129,6 +150,8 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
                                const Environment& environment, RenderTarget& screen, std::vector<uint8_t>* visible) {
     ++_frameSerial;
     Frame frame{view, environment, lights, view.Projection * view.View};
+    if (environment.Fog == FogMode::Exponential || environment.Fog == FogMode::ExponentialSquared)
+        frame.FogVariant = ExpFog;
     for (const LightData& light : lights) {
         if (light.Type == LightType::Directional) {
             frame.Sun = &light;
@@ -329,8 +352,10 @@ void SceneRenderer::ApplyFrameUniforms(Frame& frame, ShaderProgram& program) {
     const Vec3 fog = Linear(env.FogColor);
     if (const GLint at = program.Location("u_fogColor"); at >= 0)
         glUniform4f(at, fog.x, fog.y, fog.z, env.Fog == FogMode::None ? 0.f : 1.f);
-    if (const GLint at = program.Location("u_fogParams"); at >= 0)
-        glUniform4f(at, static_cast<float>(env.Fog), env.FogDensity, env.FogStart, env.FogEnd);
+    if (const GLint at = program.Location("u_fogParams"); at >= 0) {
+        const Vec4 params = FogParams(env);
+        glUniform4f(at, params.x, params.y, params.z, params.w);
+    }
     set3("u_ambientSky", Linear(env.Ambient));
     set3("u_ambientGround", Linear(env.AmbientGround));
     const Vec3 toSun = frame.Sun ? -Normalized(frame.Sun->Direction) : Vec3{0, 1, 0};
@@ -383,13 +408,17 @@ int SceneRenderer::PickLights(Frame& frame, const DrawItem& item) {
             if (picks[weakest].Score < score) picks[weakest] = {&light, score};
         }
     }
+    // Point lights first: the program works out a cone only for the spots after them.
+    frame.PointLights = static_cast<int>(
+        std::stable_partition(picks, picks + count, [](const Pick& p) { return p.Light->Type != LightType::Spot; }) -
+        picks);
     for (int i = 0; i < count; ++i) {
         const LightData& light = *picks[i].Light;
         frame.LightPositions[i] = Vec4(light.Position, 1 / std::max(light.Range * light.Range, 1e-6f));
         frame.LightColors[i] = Linear(light.Tint) * light.Intensity;
         frame.LightSpots[i] = light.Type == LightType::Spot
                                   ? Vec4(Normalized(light.Direction), std::cos(light.SpotAngle * .5f * DegToRad))
-                                  : Vec4(0, 0, 1, -2);
+                                  : Vec4(0, 0, 1, -2);  // a cone that takes in every direction
     }
     return count;
 }
@@ -398,6 +427,7 @@ void SceneRenderer::UploadLights(Frame& frame, ShaderProgram& program, int count
     const GLint countAt = program.Location("u_lightCount");
     if (countAt < 0) return;
     glUniform1i(countAt, count);
+    glUniform1i(program.Location("u_pointCount"), frame.PointLights);
     if (count == 0) return;
     glUniform4fv(program.Location("u_lightPos"), count, glm::value_ptr(frame.LightPositions[0]));
     glUniform3fv(program.Location("u_lightColor"), count, glm::value_ptr(frame.LightColors[0]));
@@ -409,7 +439,7 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
         const DrawItem& item = items[index];
         Material& material = *item.Surface;
         const bool skinned = item.Bones && item.BoneCount > 0;
-        unsigned variant = skinned ? Skinned : NoVariant;
+        unsigned variant = (skinned ? Skinned : NoVariant) | frame.FogVariant;
         int lights = 0;
         if (material.Shader == "lit") {
             // What lies wholly outside the map's box takes no shadow lookup: a software rasteriser samples the map for

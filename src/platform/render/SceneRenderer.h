@@ -40,7 +40,8 @@ public:
     /// Marks `visible[item.Owner]` for every item that passed culling. `target` is where a view without one draws.
     FrameStats Draw(const ViewData& view, std::span<const DrawItem> items, std::span<const LightData> lights,
                     const Environment& environment, RenderTarget& target, std::vector<uint8_t>* visible = nullptr);
-    /// Compiles every program that drawing can ask for.
+    /// Compiles every program that drawing can ask for under linear fog or none; a scene with exponential fog, which
+    /// no scene of the game has, compiles its own at its first draw.
     void WarmUp();
 
     /// True when the bounds are (partly) inside the view; for tests and for callers that cull alone.

@@ -14,7 +14,7 @@ class Material;
 class Texture;
 
 /// Compile-time switches of a shader, one bit each; a program is built for each combination in use.
-enum ShaderVariant : unsigned { NoVariant = 0, Skinned = 1, Shadowed = 2, Cutout = 4, Lamps = 8 };
+enum ShaderVariant : unsigned { NoVariant = 0, Skinned = 1, Shadowed = 2, Cutout = 4, Lamps = 8, ExpFog = 16 };
 
 /// A linked program and what it reads. Uniforms named "u_..." are the renderer's; those named "_..." are a material's,
 /// and take their default from a comment on their line: `uniform float _Intensity; // = 1.0`.

@@ -106,22 +106,58 @@ TEST_F(DrawTest, BigMeshesAndMeshesThatLetTheirCopyGoDrawAsTheOthers) {
     }
 }
 
-TEST_F(DrawTest, FogTintsFarObjectsOnly) {
+TEST_F(DrawTest, FogOfEachKindTintsFarObjectsOnly) {
     auto white = Material::Make("unlit", Color::White);
-    Environment fog;
-    fog.Fog = FogMode::Linear;
-    fog.FogColor = Color::FromRgb(0x0000FF);
-    fog.FogStart = 10;
-    fog.FogEnd = 100;
-    const DrawItem nearQuad = Quad(*white, 2);
-    renderer->Draw(Camera(), std::span(&nearQuad, 1), {}, fog, Shared<Window>().Screen());
-    const Color nearPixel = Centre();
-    const DrawItem farQuad = Quad(*white, 80, 60);
-    renderer->Draw(Camera(), std::span(&farQuad, 1), {}, fog, Shared<Window>().Screen());
-    const Color farPixel = Centre();
-    EXPECT_GT(nearPixel.R, .98f);
-    EXPECT_LT(farPixel.R, .8f);
-    EXPECT_GT(farPixel.B, .98f);
+    for (const FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+        Environment fog;
+        fog.Fog = mode;
+        fog.FogColor = Color::FromRgb(0x0000FF);
+        fog.FogStart = 10;
+        fog.FogEnd = 100;
+        fog.FogDensity = .015f;
+        const DrawItem nearQuad = Quad(*white, 2);
+        renderer->Draw(Camera(), std::span(&nearQuad, 1), {}, fog, Shared<Window>().Screen());
+        const Color nearPixel = Centre();
+        const DrawItem farQuad = Quad(*white, 80, 60);
+        renderer->Draw(Camera(), std::span(&farQuad, 1), {}, fog, Shared<Window>().Screen());
+        const Color farPixel = Centre();
+        EXPECT_GT(nearPixel.R, .98f) << static_cast<int>(mode);
+        EXPECT_LT(farPixel.R, .8f) << static_cast<int>(mode);
+        EXPECT_GT(farPixel.B, .98f) << static_cast<int>(mode);
+    }
+}
+
+TEST_F(DrawTest, ASpotLightsOnlyInsideItsConeWhereAPointLightsAllRound) {
+    auto lit = Material::Make("lit", Color::White);
+    auto ground = std::make_shared<Mesh>();
+    MeshBuilder(*ground).Plane({0, 0, 6}, {20, 20});
+    ground->Changed();
+    DrawItem item;
+    item.Geometry = ground.get();
+    item.Surface = lit.get();
+    item.WorldBounds = ground->LocalBounds();
+    // The spot comes first, as the scene may list them: the renderer must still keep its cone.
+    const LightData lamps[] = {
+        {.Type = LightType::Spot,
+         .Position = {-3, 2, 6},
+         .Direction = {0, -1, 0},
+         .Intensity = 3,
+         .Range = 10,
+         .SpotAngle = 40},
+        {.Type = LightType::Point, .Position = {3, 1, 6}, .Intensity = 3, .Range = 3},
+    };
+    Environment dark = noFog;
+    dark.Ambient = dark.AmbientGround = Color::Black;
+    ViewData view = Camera();
+    view.Position = {0, 8, 6};
+    view.Forward = {0, -1, 0};
+    view.View = glm::lookAt(view.Position, Vec3{0, 0, 6}, Axis::Forward);
+    renderer->Draw(view, std::span(&item, 1), lamps, dark, Shared<Window>().Screen());
+    const Image image = Shared<Window>().Screen().ReadPixels();
+    // Three metres either side of the middle is about 21 pixels across the 64 of the view.
+    EXPECT_GT(image.GetPixel(11, 32).R, .5f) << "under one lamp";
+    EXPECT_GT(image.GetPixel(53, 32).R, .5f) << "under the other";
+    EXPECT_LT(image.GetPixel(32, 32).R, .05f) << "between them: in the spot's range but outside its cone";
 }
 
 TEST_F(DrawTest, CullingMarksOnlyWhatTheCameraSees) {
