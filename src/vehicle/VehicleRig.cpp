@@ -374,6 +374,7 @@ void VehicleRig::Mirrors() {
         auto material = Material::Make("unlit");
         material->Cull = CullMode::None;
         material->SetFloat("_Fogged", 0);
+        material->SetFloat("_Encoded", 1);  // the mirror camera's picture, shown as it was drawn
         surface.Materials = {material};
 
         SceneObject& eye = CreateObject("Camera", &view);

@@ -74,6 +74,26 @@ TEST_F(DrawTest, AnUnlitRedQuadReadsRed) {
     EXPECT_LT(pixel.B, .02f);
 }
 
+// A camera's picture (a mirror's) holds colours already encoded for the screen; shown on an unlit surface that says
+// so, it looks as it was drawn, not paler.
+TEST_F(DrawTest, ACamerasPictureShowsAsItWasDrawn) {
+    auto grey = Material::Make("unlit", Color{.05f, .1f, .2f, 1});
+    const DrawItem first = Quad(*grey, 2, 4);
+    RenderTarget picture(64, 64);
+    renderer->Draw(Camera(), std::span(&first, 1), {}, noFog, picture);
+    const Color drawn = picture.ReadPixels().GetPixel(32, 32);
+
+    auto glass = Material::Make("unlit");
+    glass->SetTexture("_BaseTex", picture.ColorTexture());
+    glass->SetFloat("_Encoded", 1);
+    const DrawItem mirror = Quad(*glass, 2, 4);
+    renderer->Draw(Camera(), std::span(&mirror, 1), {}, noFog, Shared<Window>().Screen());
+    const Color shown = Centre();
+    EXPECT_NEAR(shown.R, drawn.R, 3 / 255.f);
+    EXPECT_NEAR(shown.G, drawn.G, 3 / 255.f);
+    EXPECT_NEAR(shown.B, drawn.B, 3 / 255.f);
+}
+
 // The GPU copy takes 16-bit indices where it can and 32-bit ones past 65,536 vertices; a mesh that lets its own copy
 // go after the upload draws again from the driver's and still counts its triangles.
 TEST_F(DrawTest, BigMeshesAndMeshesThatLetTheirCopyGoDrawAsTheOthers) {
