@@ -9,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PrimitiveColliders.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -225,6 +226,23 @@ bool TrafficCar::KnockedByPlayer(double seconds) const {
     return Time().Now - _knockedAt < seconds;
 }
 
+void TrafficCar::NoteLeaning() {
+    // Only while the knock goes on without a break: a car that later queues close behind the van was not knocked.
+    if (!KnockedByPlayer(LeanGap)) return;
+    const PlayerVehicleLink* player = Current<PlayerVehicleLink>().Get();
+    const SceneObject* vehicle = player ? player->PlayerVehicle() : nullptr;
+    const BoxCollider* box = Get<BoxCollider>();
+    if (!vehicle || !box) return;
+    const SceneObject& car = Object();
+    for (const Collider* touching :
+         Shared<Physics>().OverlapBox(car.TransformPoint(box->Center()), box->Size() * .5f + Vec3{LeanReach},
+                                      car.Rotation(), AllLayers, TriggerQuery::Ignore))
+        if (touching->Object().IsWithin(vehicle)) {
+            _knockedAt = Time().Now;
+            return;
+        }
+}
+
 void TrafficCar::OnDisable() {
     // Deactivation sends no exits.
     _inside.clear();
@@ -307,6 +325,7 @@ void TrafficCar::PassBeside() {
 }
 
 void TrafficCar::ChooseSpeed(const Vec3& driveDirection, bool limitFirst) {
+    NoteLeaning();
     PassBeside();
     if (!_next) return;  // that was the end of the loaded road
     const float dt = Time().Delta;

@@ -78,8 +78,14 @@ public:
     const TrafficCar* CarHit() const;
     /// `other` comes the other way in a lane of its own, beside this car's way on to its next and look-ahead nodes.
     bool IsOncomingBeside(const TrafficCar& other) const;
-    /// The player's vehicle ran into the car within the last `seconds`.
+    /// The player's vehicle ran into the car within the last `seconds`, or it has stayed by the car since and left
+    /// it that long ago.
     bool KnockedByPlayer(double seconds) const;
+    /// m from the car's box: the player's vehicle that ran into the car and stays this near still hems it in (a car
+    /// knocked askew cannot find its lane with the van across its nose).
+    static constexpr float LeanReach = 1.5f;
+    /// s: a knock noted longer ago than this has ended, and a van seen close after it is a new meeting.
+    static constexpr float LeanGap = .5f;
 
     /// Driven through the vehicle physics: the spawner sets it down on the ground and gives it its first node.
     virtual bool IsPhysical() const { return false; }
@@ -159,6 +165,9 @@ protected:
     void ChooseSpeed(const Vec3& driveDirection, bool limitFirst);
     /// −1 when the road is free, else a speed in m/s.
     float UpdateTrafficObstacles();
+    /// A contact is heard once, as it begins: a van that stays against or just by the car it ran into is still its
+    /// knock.
+    void NoteLeaning();
     /// Stops the body dead, at a line.
     void HoldStill();
     /// Brake and turn lamps.
@@ -190,7 +199,8 @@ protected:
     float _brakeIntensity = 0, _turnIntensity = 0;
     double _turnBlinkTime = 0;
     TurnDirection _turn = TurnDirection::None;
-    double _knockedAt = -1e9;  ///< Game time the player's vehicle last ran into the car, s.
+    /// Game time the player's vehicle last ran into the car, or was last seen by it after that, s.
+    double _knockedAt = -1e9;
 
 private:
     void Advance(TrafficWaypoint& node);

@@ -97,6 +97,27 @@ TEST_F(TrafficWatchTest, ACarThePlayerRanIntoIsThePlayersDoingForAWhile) {
     EXPECT_FALSE(TrafficWatch::IsHeldBy(car, _player)) << "long enough ago";
 }
 
+TEST_F(TrafficWatchTest, AVanThatStaysAgainstTheCarItRanIntoKeepsItThePlayersDoing) {
+    _system->SpawnTick();
+    ASSERT_EQ(_system->RunningCount(), 1);
+    const SimpleTraffic& car = *_system->Running().front()->Get<SimpleTraffic>();
+    Watch(3);
+    // The player comes head on into the car's nose and stays there longer than a knock lasts.
+    const Vec3 ahead = car.Object().Forward();
+    const Vec3 at = car.Object().Position();
+    for (float d = 12; d > 3.2f; d -= .2f) {
+        _player->SetPosition(at + ahead * d);
+        RunFrames(1);
+    }
+    Watch(TrafficWatch::KnockTime + 5);
+    ASSERT_LT(Distance(car.Object().Position(), at), 3.f) << "it stood against the van";
+    // Then drives off to the side, where the car passing it is not pooled: the knock runs out from now, not from
+    // the first touch.
+    _player->SetPosition(at + car.Object().Right() * 40.f);
+    Watch(4);
+    EXPECT_TRUE(TrafficWatch::IsHeldBy(car, _player)) << "the van left a moment ago";
+}
+
 TEST(TrafficLaneKeeping, TheShareOfLooksIsReadToTheBinAndNeverPastTheWorst) {
     TrafficWatch::LaneKeeping keeping;
     EXPECT_EQ(keeping.Within(.95f), 0);
