@@ -10,6 +10,8 @@ uniform float u_clouds;
 uniform vec3 u_cloudColor;
 uniform float u_stars;
 uniform float u_time;
+uniform sampler2D u_skyline;
+uniform float u_skylineOn;  // 1 when the scene has a skyline strip
 
 in vec3 v_ray;
 
@@ -75,5 +77,15 @@ void main() {
 
     // Fog owns the horizon, so far buildings melt into the sky rather than stand on a line.
     if (u_fogColor.a > 0.5) color = mix(color, u_fogColor.rgb, (1.0 - smoothstep(0.0, 0.18, abs(up))) * 0.85);
+
+    // Far hills and blocks on the horizon, three times round. The strip's colours are for a day horizon of #CFE0F0;
+    // a darker horizon darkens them as much. The bottom row runs on below the horizon, into the ground's haze.
+    const float SkylineHeight = 0.1;  // of the view ray's rise: about six degrees
+    if (u_skylineOn > 0.5 && up < SkylineHeight) {
+        vec2 uv = vec2(atan(dir.z, dir.x) * (3.0 / 6.2831853), clamp(up / SkylineHeight, 0.005, 0.99));
+        vec4 far = textureLod(u_skyline, uv, 0.5);
+        vec3 horizon = u_fogColor.a > 0.5 ? u_fogColor.rgb : u_skyHorizon;
+        color = mix(color, far.rgb * horizon / vec3(0.624, 0.745, 0.871), far.a);
+    }
     fragColor = vec4(LinearToSrgb(color), 1.0);
 }

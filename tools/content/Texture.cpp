@@ -77,58 +77,6 @@ Image Tiling(Params& p, const std::string& type) {
     return img;
 }
 
-Image Panel(Params& p) {
-    // A rounded panel for nine-slicing: fill, a border and a soft drop shadow.
-    const int size = p.Integer("size", 64);
-    const float radius = p.Number("radius", 14), border = p.Number("border", 2), shadow = p.Number("shadow", 4);
-    const Vec4 fill = Colour(p, "color", "#FFFFFF"), edge = Colour(p, "color2", "#D0D6DE");
-    const float top = p.Number("gloss", 0.0f);
-    Image img(size, size);
-    const Vec2 half(float(size) * 0.5f - shadow - 1);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const Vec2 at(float(x) + 0.5f - float(size) * 0.5f, float(y) + 0.5f - float(size) * 0.5f);
-            const float d = RoundedBox(at, half, radius);
-            const float ds = RoundedBox(at - Vec2(0, shadow * 0.5f), half, radius);
-            const float inside = Clamp01(0.5f - d);
-            const float shade = shadow > 0 ? Clamp01(1 - ds / shadow) * 0.35f : 0;
-            Vec4 c = Clamp01(0.5f - (d + border)) > 0.5f ? fill : edge;
-            c = glm::mix(edge, fill, Clamp01(-(d + border) + 0.5f));
-            const float gloss = top * Clamp01(1 - (float(y) / float(size)) * 2);
-            c = Vec4(glm::min(Vec3(1), Vec3(c) + gloss), c.a);
-            const float alpha = inside * c.a + (1 - inside) * shade;
-            const Vec3 rgb = alpha > 0 ? (Vec3(c) * inside * c.a) / alpha : Vec3(0);
-            img.Set(x, y, Vec4(rgb, alpha));
-        }
-    return img;
-}
-
-Image Gradient(Params& p) {
-    const int width = p.Integer("width", 4), height = p.Integer("height", 128);
-    const Vec4 top = Colour(p, "color", "#6FA8DC"), bottom = Colour(p, "color2", "#FFFFFF");
-    Image img(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) img.Set(x, y, glm::mix(top, bottom, float(y) / float(height - 1)));
-    return img;
-}
-
-Image Clouds(Params& p) {
-    // White puffs on clear: tiles in both directions, for a sky dome's cloud layer.
-    const int size = p.Integer("size", 256);
-    const uint32_t seed = uint32_t(p.Integer("seed", 1));
-    const float cover = p.Number("cover", 0.5f);
-    Image img(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float u = float(x) / float(size), v = float(y) / float(size);
-            const float n = TileFractal(u * 4, v * 4, 4, 5, seed);
-            const float a = Clamp01((n - (1 - cover) * 0.7f - 0.15f) * 3.5f);
-            const float shade = 0.82f + 0.18f * TileFractal(u * 8 + 3, v * 8 + 5, 8, 3, seed + 1);
-            img.Set(x, y, {shade, shade, std::min(1.f, shade * 1.02f), a});
-        }
-    return img;
-}
-
 Image Skyline(Params& p) {
     // A strip of distant hills and blocks against clear sky, repeating sideways, for the horizon.
     const int width = p.Integer("width", 512), height = p.Integer("height", 128);
@@ -212,10 +160,7 @@ void Image::Set(int x, int y, const Vec4& srgb) {
 
 Image MakeTexture(Params& p) {
     const std::string type = p.Text("type");
-    if (type == "panel") return Panel(p);
-    if (type == "gradient") return Gradient(p);
     if (type == "glow") return Glow(p);
-    if (type == "clouds") return Clouds(p);
     if (type == "skyline") return Skyline(p);
     if (type == "segments") return Segments(p);
     return Tiling(p, type);

@@ -2,6 +2,7 @@
 
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Schema.h"
 
 namespace bly {
@@ -21,6 +22,7 @@ void RenderSettings::Describe(Schema& s) {
         .Field("Clouds", &RenderSettings::Clouds)
         .Field("CloudColor", &RenderSettings::CloudColor)
         .Field("Stars", &RenderSettings::Stars)
+        .Field("Skyline", &RenderSettings::Skyline)
         .Field("Sun", &RenderSettings::Sun);
 }
 
@@ -41,6 +43,7 @@ Environment RenderSettings::MakeEnvironment(float time) const {
     env.CloudColor = CloudColor;
     env.Stars = Clamp01(Stars);
     env.Time = time;
+    env.Skyline = Skyline;
     return env;
 }
 

@@ -36,6 +36,9 @@ public:
     float Clouds = .4f;  ///< Cover, 0..1.
     Color CloudColor = Color::White;
     float Stars = 0;  ///< 0 by day, 1 at full night.
+    /// A strip of far hills and blocks for the horizon, drawn as its colour is by a horizon of "#CFE0F0" and as much
+    /// darker as the scene's horizon is; transparent where the sky shows through. None leaves the horizon bare.
+    std::shared_ptr<Texture> Skyline;
     /// The light whose direction the sky's sun follows, and which casts the shadows. None takes the first
     /// directional light.
     Ref<Light> Sun;

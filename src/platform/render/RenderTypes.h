@@ -4,6 +4,7 @@
 // benchmarks). Nothing here knows of scene objects.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/core/Color.h"
@@ -14,6 +15,7 @@ namespace bly {
 class Material;
 class Mesh;
 class RenderTarget;
+class Texture;
 
 enum class LightType { Directional, Point, Spot };
 enum class FogMode { None, Linear, Exponential, ExponentialSquared };
@@ -47,6 +49,8 @@ struct Environment {
     Color CloudColor = Color::White;
     float Stars = 0;  ///< 0 by day, 1 at full night.
     float Time = 0;   ///< Seconds, moves the clouds.
+    /// Far hills and blocks standing on the horizon, repeating around it; none draws a bare horizon.
+    std::shared_ptr<Texture> Skyline;
 };
 
 /// One submesh to draw.

@@ -499,6 +499,14 @@ void SceneRenderer::DrawSky(Frame& frame) {
     frame.Program = &program;
     frame.Surface = nullptr;
     ApplyFrameUniforms(frame, program);
+    const GLint skylineOn = program.Location("u_skylineOn");
+    if (const int unit = program.Unit("u_skyline"); unit >= 0 && frame.Env.Skyline) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, frame.Env.Skyline->Handle());
+        if (skylineOn >= 0) glUniform1f(skylineOn, 1.f);
+    } else if (skylineOn >= 0) {
+        glUniform1f(skylineOn, 0.f);
+    }
     if (!_emptyVao) _emptyVao = gl::MakeVertexArray();
     glBindVertexArray(_emptyVao.Get());
     frame.Geometry = nullptr;

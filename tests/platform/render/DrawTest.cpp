@@ -13,6 +13,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneObject.h"
 
@@ -144,6 +145,33 @@ TEST_F(DrawTest, FogOfEachKindTintsFarObjectsOnly) {
         EXPECT_GT(nearPixel.R, .98f) << static_cast<int>(mode);
         EXPECT_LT(farPixel.R, .8f) << static_cast<int>(mode);
         EXPECT_GT(farPixel.B, .98f) << static_cast<int>(mode);
+    }
+}
+
+// A skyline strip stands on the horizon the way up it is drawn: its lower half (opaque here) just above the horizon,
+// its upper half (clear) higher up, and nothing of it further up still or in a scene without one.
+TEST_F(DrawTest, TheSkylineStandsOnTheHorizon) {
+    Image strip(4, 16);
+    for (int y = 8; y < 16; ++y)
+        for (int x = 0; x < 4; ++x) strip.SetPixel(x, y, Color::Red);
+    Environment sky = noFog;
+    sky.SkyHorizon = sky.SkyTop = Color::FromRgb(0xCFE0F0);
+    sky.Clouds = 0;
+    ViewData view = Camera();
+    view.ClearColor.reset();
+    const auto rowAbove = [](int rows) {
+        const Image image = Shared<Window>().Screen().ReadPixels();
+        return image.GetPixel(image.Width() / 2, image.Height() / 2 - rows);
+    };
+    for (const bool withSkyline : {true, false}) {
+        sky.Skyline = withSkyline ? Texture::FromImage(strip) : nullptr;
+        renderer->Draw(view, {}, {}, sky, Shared<Window>().Screen());
+        // Rows above the centre look up by about 0.018 each: 2 rows is a fifth of the strip's height, 5 rows nine
+        // tenths, 12 rows above it.
+        const Color low = rowAbove(2), high = rowAbove(5), above = rowAbove(12);
+        EXPECT_EQ(low.R > .9f && low.G < .1f, withSkyline) << "low " << low.R << "," << low.G;
+        EXPECT_GT(high.G, .5f);
+        EXPECT_GT(above.G, .5f);
     }
 }
 
