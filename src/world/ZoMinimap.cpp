@@ -12,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
@@ -71,7 +72,10 @@ void ZoMinimap::HookManager() {
 
 void ZoMinimap::OnDestroy() {
     if (Current<ZoMinimap>().Get() == this) Current<ZoMinimap>() = nullptr;
-    if (!_done) Shared<Application>().TargetFrameRate = _savedFrameRate;
+    if (!_done) {
+        Shared<Application>().TargetFrameRate = _savedFrameRate;
+        if (Renderer* renderer = SharedStore::Find<Renderer>()) renderer->ScreenInterval = 0;
+    }
     HoldNavigation(false);
 }
 
@@ -191,6 +195,7 @@ Routine ZoMinimap::Generate() {
     Application& app = Shared<Application>();
     _savedFrameRate = app.TargetFrameRate;
     app.TargetFrameRate = 0;  // tiles are drawn as fast as frames come
+    Shared<Renderer>().ScreenInterval = LoadingScreenInterval;
     // Each cell stands for one picture: the walkers of a hospital's forecourt need no way to walk in the meantime.
     HoldNavigation(true);
 
@@ -294,6 +299,7 @@ Routine ZoMinimap::Generate() {
         Cam->SetEnabled(false);
     }
     app.TargetFrameRate = _savedFrameRate;
+    Shared<Renderer>().ScreenInterval = 0;
     HoldNavigation(false);
     _done = true;
     Show(false);

@@ -52,6 +52,9 @@ public:
     static constexpr Color Background = Color::FromRgb(0x71825D);  ///< (113, 130, 93): grass where nothing is drawn.
     static constexpr float CameraHeight = 100;                     ///< Metres above a cell.
     static constexpr Vec3 MapSunAngle{65, 150, 0};                 ///< Degrees: the sun the tiles are drawn under.
+    /// Seconds between frames shown while the tiles are drawn: the loading screen's progress moves a few times a
+    /// second, and the frames between go to the tiles alone.
+    static constexpr double LoadingScreenInterval = .1;
 
     // Authored.
     Ref<Camera> Cam;       ///< Looks down; draws `Size` x `Size` pixels a cell, into a target of a tile's size.

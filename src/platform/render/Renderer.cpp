@@ -89,7 +89,9 @@ void Renderer::RequestScreenshot(std::function<void(const Image&)> done) {
 }
 
 bool Renderer::DrawsScreen() const {
-    return Shared<Window>().Mode() != DisplayMode::OnDemand || !_screenshots.empty();
+    if (!_screenshots.empty()) return true;
+    if (Shared<Window>().Mode() == DisplayMode::OnDemand) return false;
+    return ScreenInterval <= 0 || Time().Real - _lastShown >= ScreenInterval;
 }
 
 void Renderer::Add(Renderable& renderable) {
@@ -271,6 +273,7 @@ void Renderer::OnDraw() {
             for (const auto& done : std::exchange(_screenshots, {})) done(pixels);
         }
         Shared<Window>().Present();
+        _lastShown = Time().Real;
     } else {
         _canvas->Discard();
         WaitForFramesInFlight();

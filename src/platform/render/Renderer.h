@@ -55,8 +55,13 @@ public:
     /// Draws the screen at the end of this frame, as a player would see it, even where frames are not drawn, and hands
     /// over the pixels (top row first).
     void RequestScreenshot(std::function<void(const Image&)> done);
-    /// Whether the screen is drawn at the end of this frame: always in a window, on demand only for a screenshot.
+    /// Whether the screen is drawn at the end of this frame: in a window every frame, or once each `ScreenInterval`;
+    /// elsewhere only for a screenshot.
     bool DrawsScreen() const;
+    /// Seconds of real time between frames drawn to a window; 0 draws every frame. Work that runs a frame at a time
+    /// behind a screen that hardly changes (the minimap's pictures behind the loading screen) shows a few frames a
+    /// second and spends the rest on itself; cameras with their own targets are drawn every frame as ever.
+    double ScreenInterval = 0;
     /// Draws one camera into its target now, with the scene as it stands.
     void Render(Camera& camera);
     /// Compiles every shader, so that the first frame of a drive does not stall.
@@ -112,6 +117,7 @@ private:
     std::vector<uint8_t> _seen;  ///< By owner.
 
     std::vector<std::function<void(const Image&)>> _screenshots;
+    double _lastShown = -1e9;  ///< `GameTime::Real` of the last frame drawn to the screen.
     FrameStats _lastFrame;
     static constexpr size_t FramesInFlight = 3;      ///< Undrawn frames whose drawing may still be under way.
     std::array<GLsync, FramesInFlight> _inFlight{};  ///< Signalled once each one's drawing is done, oldest first.
