@@ -60,6 +60,22 @@ Model MakeTree(Params& p, const Palette& palette) {
             Lathe(b, ball, 8);
             Place(b, first, lumps[i], AngleAxis(float(i) * 23, Axis::Up));
         }
+        // Blossom: small bright knots scattered over the upper half of each lump, in a golden-angle spiral.
+        if (const std::string blossom = p.Text("blossom", ""); !blossom.empty()) {
+            k.Paint(b, "Leaves", LinearFromHex(blossom));
+            const int perLump = 10;
+            for (int i = 0; i < 3; ++i) {
+                const float r = spread * (i == 0 ? 0.95f : 0.7f);
+                for (int n = 0; n < perLump; ++n) {
+                    const float rise = 0.15f + 0.8f * (float(n) + 0.5f) / float(perLump);  // 0 the equator, 1 the top
+                    const float turn = float(n * 137 + i * 61) * DegToRad;
+                    const float across = std::sqrt(1 - rise * rise);
+                    const Vec3 at =
+                        lumps[i] + Vec3(std::cos(turn) * across * r, rise * r * 0.85f, std::sin(turn) * across * r);
+                    BevelBox(b, at, Vec3(spread * 0.24f), spread * 0.05f);
+                }
+            }
+        }
     }
     k.Paint(b, "Shadow");
     ShadowDecal(b, {spread * 2.2f, spread * 2.2f}, 0.015f);
