@@ -203,6 +203,7 @@ void AdvOptionsSheet::Describe(Schema& s) {
         .Field("MainLight", &AdvOptionsSheet::MainLight)
         .Field("ExitGame", &AdvOptionsSheet::ExitGame)
         .Field("DeleteCloudSave", &AdvOptionsSheet::DeleteCloudSave)
+        .Field("PrivacyBtn", &AdvOptionsSheet::PrivacyBtn)
         .Method("OnSensitivityChanged", &AdvOptionsSheet::OnSensitivityChanged)
         .Method("OnDayNight", &AdvOptionsSheet::OnDayNight)
         .Method("OnRain", &AdvOptionsSheet::OnRain)
@@ -234,6 +235,7 @@ void AdvOptionsSheet::OnFadeInStarted() {
     if (SensitivityLbl) SensitivityLbl->Text = Percent(_local->SSensitivity * 100);
     ShowModes();
     if (DeleteCloudSave) DeleteCloudSave->SetInteractable(_local->Services);
+    if (PrivacyBtn) PrivacyBtn->SetActive(!Globals::Instance().PRIVACY_URL.empty());
     _changed = false;
 }
 

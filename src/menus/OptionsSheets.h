@@ -73,6 +73,7 @@ public:
     Ref<Light> MainLight;
     Ref<MenuSheet> ExitGame;
     Ref<UIButton> DeleteCloudSave;
+    Ref<SceneObject> PrivacyBtn;  ///< Shown only when there is a privacy page to open.
 
     static void Describe(Schema& s);
     void OnFadeInStarted() override;
