@@ -32,6 +32,10 @@ public:
 
     /// Times it called for roadside help, stranded.
     int Rescues = 0;
+    /// Times it went round a standing car, and times it stood a while close behind a car that gives way.
+    int Passes = 0, GiveWayWaits = 0;
+    /// Of the cars it went round, those that gave way.
+    int GiveWayPasses = 0;
 
     void Drive(Goal goal);
     /// To a cell of the town given as "X_Y": a toll gate or ferry, a car wash, or just there.
@@ -107,6 +111,7 @@ private:
     std::string _holding;                          ///< What keeps the vehicle back now, as a driver would say it.
     Ref<SceneObject> _blocker;                     ///< The car or person that the way ahead is swept into.
     float _jammed = 0;                             ///< s standing close behind a standing car
+    float _behindGiveWay = 0;                      ///< s of it behind one that gives way
     float _settle = 0;                             ///< s still to stand after backing off from a jam
     float _waited = 0;                             ///< s given way at the same place
     Ref<TrafficWaypoint> _waitedAt;

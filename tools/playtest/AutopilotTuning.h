@@ -49,6 +49,7 @@ inline constexpr float JamClose = 4;       ///< m before a car that count as clo
 inline constexpr float JamBackOff = 2.5f;  ///< s backing straight off from a jam,
 inline constexpr float JamSettle = 5;      ///< and then s standing, for the cars around to sort themselves out.
 inline constexpr float RearLook = 4;       ///< m behind the tail it must have clear to back off.
+inline constexpr float LongWait = 10;      ///< s behind a car that gives way that count as a long wait.
 // Turning off the lanes across the other way.
 inline constexpr float TurnOffLength = 8;  ///< m from where the line leaves the lanes that turning off crosses.
 inline constexpr float TurnInEarly = 4;    ///< m short of abeam of a forecourt's mouth where the van turns in.
