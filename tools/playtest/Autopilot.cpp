@@ -205,8 +205,10 @@ void Autopilot::Control(float dt) {
     const float waitedBehind = _behindGiveWay;
     _behindGiveWay = jammed && givesWay ? _behindGiveWay + dt : 0;
     if (waitedBehind < LongWait && _behindGiveWay >= LongWait) ++GiveWayWaits;
-    if (_jammed > JamSeconds && !_passing && blocker && OtherLaneClear(pos, laneWay, *blocker)) {
-        // A car that stands for good (giving way to a stream that never ends): a driver goes round it.
+    if (_jammed > JamSeconds && !_passing && blocker && !WaitsForGap(*blocker) &&
+        OtherLaneClear(pos, laneWay, *blocker)) {
+        // A car that stands for good (broken down, parked, or at a line in a jam that does not clear): a driver
+        // goes round it.
         Log::Debug("autopilot: going round {}", _holding);
         _jammed = 0;
         _passing = const_cast<SceneObject*>(blocker);

@@ -82,6 +82,9 @@ private:
     bool ClearBehind() const;
     /// m free before the nose (or behind the tail) of anything solid but `ignore`, up to `look`.
     float Clearance(bool behind, float look, const SceneObject* ignore = nullptr) const;
+    /// `blocker` stands at a give-way line of its lane while cars are on their way on the roads that go first: it goes
+    /// at the next gap, and going round it would pull out into the junction's mouth in front of them.
+    bool WaitsForGap(const SceneObject& blocker) const;
     /// Nothing in the other lane for a long way ahead, and no queue before `blocker`: room to go round it.
     bool OtherLaneClear(const Vec3& pos, const Vec3& lane, const SceneObject& blocker) const;
     /// Still going round the car it passes; false once past it or given up.

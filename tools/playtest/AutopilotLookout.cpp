@@ -21,6 +21,37 @@ namespace bly {
 
 using namespace autopilot;
 
+namespace {
+
+struct Coming {
+    bool Any = false;     ///< A car heads for one of the roads that go first, this near its approach,
+    bool Moving = false;  ///< and one of those is on its way rather than standing in a queue.
+};
+
+/// The cars coming on the roads that go first at a give-way line, within `near` of their approaches.
+Coming CarsComing(const TrafficSystem& traffic, const TrafficWaypoint& line, float near) {
+    Coming coming;
+    for (const Ref<SceneObject>& car : traffic.Running()) {
+        if (!car) continue;
+        const Vec3 p = car->Position();
+        const Vec3 heading = Normalized(Flat(car->Forward()));
+        const Rigidbody* carBody = car->Get<Rigidbody>();
+        for (const TrafficWaypoint::Link& link : line.AdditionalPriorities) {
+            const TrafficWaypoint* approach = link.Get();
+            if (!approach) continue;
+            const Vec3 toward = Flat(approach->Object().Position() - p);
+            if (Length(toward) < near && Dot(heading, Normalized(Flat(approach->Object().Forward()))) > .5f &&
+                Dot(toward, heading) > -3) {
+                coming.Any = true;
+                coming.Moving = coming.Moving || !carBody || Length(carBody->Velocity()) > StandingSpeed;
+            }
+        }
+    }
+    return coming;
+}
+
+}  // namespace
+
 float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
     SessionVehicle* vehicle = DriveVehicle();
     if (!vehicle) return 1e9f;
@@ -103,23 +134,8 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
                     }
         // A give-way line: cars coming on the roads that go first.
         if (!traffic || node->AdditionalPriorities.empty() || point.Distance > GiveWayLook) continue;
-        bool coming = false, moving = false;
-        for (const Ref<SceneObject>& car : traffic->Running()) {
-            if (!car) continue;
-            const Vec3 p = car->Position();
-            const Vec3 heading = Normalized(Flat(car->Forward()));
-            const Rigidbody* carBody = car->Get<Rigidbody>();
-            for (const TrafficWaypoint::Link& link : node->AdditionalPriorities) {
-                const TrafficWaypoint* approach = link.Get();
-                if (!approach) continue;
-                const Vec3 toward = Flat(approach->Object().Position() - p);
-                if (Length(toward) < ComingNear && Dot(heading, Normalized(Flat(approach->Object().Forward()))) > .5f &&
-                    Dot(toward, heading) > -3) {
-                    coming = true;
-                    moving = moving || !carBody || Length(carBody->Velocity()) > StandingSpeed;
-                }
-            }
-        }
+        const Coming near = CarsComing(*traffic, *node, ComingNear);
+        const bool coming = near.Any, moving = near.Moving;
         if (!coming) continue;
         // Two that wait for each other stand for ever; after a while the autopilot goes, as a player would, but
         // never in front of one that is on its way.
@@ -202,6 +218,19 @@ float Autopilot::Clearance(bool behind, float look, const SceneObject* ignore) c
         }
     }
     return free;
+}
+
+bool Autopilot::WaitsForGap(const SceneObject& blocker) const {
+    const TrafficSystem* traffic = TrafficSystem::Instance();
+    const TrafficCar* car = blocker.Get<TrafficCar>();
+    if (!traffic || !car) return false;
+    // A give-way line of its lane within the stretch that going round it would take.
+    for (const TrafficWaypoint* line : {car->Next(), car->Forward()})
+        if (line && !line->AdditionalPriorities.empty() &&
+            Distance(Flat(line->Object().Position()), Flat(blocker.Position())) < PassBeyond &&
+            CarsComing(*traffic, *line, StreamLook).Moving)
+            return true;
+    return false;
 }
 
 bool Autopilot::OtherLaneClear(const Vec3& pos, const Vec3& lane, const SceneObject& blocker) const {
