@@ -85,6 +85,12 @@ def tail(text, lines=25):
     return "\n".join("  " + line for line in kept[-lines:])
 
 
+def way_kept(state):
+    """How the autopilot fared behind cars that stood: the long waits behind one giving way, and the cars gone round."""
+    return (f"{state.get('giveway_waits', 0)} waits of 10 s or more behind a car giving way, "
+            f"{state.get('passes', 0)} cars gone round ({state.get('giveway_passes', 0)} of them giving way)")
+
+
 def check_clean(kind, status, err):
     if SANITIZER.search(err):
         raise Failed(f"{kind}: sanitizer report\n{tail(err, 60)}")
@@ -145,10 +151,10 @@ def deliveries(game, work, short, seeds=None):
         memory = [f["rss_mb"] for f in frames]
         # What the heap holds in use: resident memory also keeps what the allocator holds back after a peak.
         heap = [f["heap_mb"] for f in frames]
-        last = states[-1] if states else {"patients": 0, "errors": 0, "rescues": 0}
+        last = states[-1] if states else {"patients": 0, "errors": 0, "rescues": 0, "giveway_waits": 0, "passes": 0}
         say("deliveries", f"seed {seed}: {last['patients']} jobs in {wall:.0f} s; on the welcome sheet after each "
             f"round objects {objects}, heap in use MB {heap}, resident MB {memory}; {last['errors']} error lines, "
-            f"{last['rescues']} rescues")
+            f"{last['rescues']} rescues; {way_kept(last)}")
         check_clean(f"deliveries seed {seed}", status, err)
         if last["patients"] != rounds * jobs:
             raise Failed(f"deliveries seed {seed}: {last['patients']} jobs counted, not {rounds * jobs}")
@@ -325,7 +331,7 @@ def traffic(game, work, short, seeds=None):
             f"(worst {watch['worst_offset']:.2f} m), over a red line {watch['red_runs']} (and {watch['late_stops']} "
             f"too near to stop as it turned red), standing a minute {watch['long_stands']} (longest "
             f"{watch['longest_stand']:.0f} s), kept on a node from the pool {watch['kept_in_pool']}; "
-            f"{last['rescues']} rescues")
+            f"{last['rescues']} rescues; {way_kept(last)}")
         if last["traffic_faults"]:
             raise Failed(f"traffic seed {seed}: " + "; ".join(watch["log"]))
         check_clean(f"traffic seed {seed}", status, err)

@@ -21,6 +21,7 @@
 #include "session/ui/GameMenuHelper.h"
 #include "session/ui/OverlayManager.h"
 #include "session/ui/RewardUI.h"
+#include "traffic/TrafficCar.h"
 #include "world/ZoCell.h"
 #include "world/ZoManager.h"
 #include "world/ZoPlayer.h"
@@ -198,13 +199,23 @@ void Autopilot::Control(float dt) {
     const bool jammed = blocker && room < JamClose && speed < .5f && _backOff <= 0 && _settle <= 0 &&
                         (!blockerBody || Length(blockerBody->Velocity()) < StandingSpeed);
     _jammed = jammed ? _jammed + dt : 0;
-    if (_jammed > JamSeconds && !_passing && blocker && OtherLaneClear(pos, laneWay, *blocker)) {
-        // A car that stands for good (giving way to a stream that never ends): a driver goes round it.
+    // For the record: how long it stands behind a car that gives way (its brake lights on at a line).
+    const TrafficCar* blockerCar = blocker ? blocker->Get<TrafficCar>() : nullptr;
+    const bool givesWay = blockerCar && (blockerCar->BrakeCause() == 2 || blockerCar->BrakeCause() == 3);
+    const float waitedBehind = _behindGiveWay;
+    _behindGiveWay = jammed && givesWay ? _behindGiveWay + dt : 0;
+    if (waitedBehind < LongWait && _behindGiveWay >= LongWait) ++GiveWayWaits;
+    if (_jammed > JamSeconds && !_passing && blocker && !WaitsForGap(*blocker) &&
+        OtherLaneClear(pos, laneWay, *blocker)) {
+        // A car that stands for good (broken down, parked, or at a line in a jam that does not clear): a driver
+        // goes round it.
         Log::Debug("autopilot: going round {}", _holding);
         _jammed = 0;
         _passing = const_cast<SceneObject*>(blocker);
         _passAt = blocker->Position();
         _passTime = 0;
+        ++Passes;
+        if (givesWay) ++GiveWayPasses;
         // First back off a little, for room to pull out.
         _backOff = JamBackOff;
         _backSteer = 0;

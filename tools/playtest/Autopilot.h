@@ -32,6 +32,10 @@ public:
 
     /// Times it called for roadside help, stranded.
     int Rescues = 0;
+    /// Times it went round a standing car, and times it stood a while close behind a car that gives way.
+    int Passes = 0, GiveWayWaits = 0;
+    /// Of the cars it went round, those that gave way.
+    int GiveWayPasses = 0;
 
     void Drive(Goal goal);
     /// To a cell of the town given as "X_Y": a toll gate or ferry, a car wash, or just there.
@@ -78,6 +82,9 @@ private:
     bool ClearBehind() const;
     /// m free before the nose (or behind the tail) of anything solid but `ignore`, up to `look`.
     float Clearance(bool behind, float look, const SceneObject* ignore = nullptr) const;
+    /// `blocker` stands at a give-way line of its lane while cars are on their way on the roads that go first: it goes
+    /// at the next gap, and going round it would pull out into the junction's mouth in front of them.
+    bool WaitsForGap(const SceneObject& blocker) const;
     /// Nothing in the other lane for a long way ahead, and no queue before `blocker`: room to go round it.
     bool OtherLaneClear(const Vec3& pos, const Vec3& lane, const SceneObject& blocker) const;
     /// Still going round the car it passes; false once past it or given up.
@@ -107,6 +114,7 @@ private:
     std::string _holding;                          ///< What keeps the vehicle back now, as a driver would say it.
     Ref<SceneObject> _blocker;                     ///< The car or person that the way ahead is swept into.
     float _jammed = 0;                             ///< s standing close behind a standing car
+    float _behindGiveWay = 0;                      ///< s of it behind one that gives way
     float _settle = 0;                             ///< s still to stand after backing off from a jam
     float _waited = 0;                             ///< s given way at the same place
     Ref<TrafficWaypoint> _waitedAt;

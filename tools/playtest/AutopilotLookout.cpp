@@ -21,6 +21,45 @@ namespace bly {
 
 using namespace autopilot;
 
+namespace {
+
+struct Coming {
+    bool Any = false;     ///< A car heads for one of the roads that go first, this near its approach,
+    bool Moving = false;  ///< and one of those is on its way rather than standing in a queue.
+};
+
+/// The cars coming on the roads that go first at a give-way line, within `near` of their approaches.
+Coming CarsComing(const TrafficSystem& traffic, const TrafficWaypoint& line, float near) {
+    Coming coming;
+    for (const Ref<SceneObject>& car : traffic.Running()) {
+        if (!car) continue;
+        const Vec3 p = car->Position();
+        const Vec3 heading = Normalized(Flat(car->Forward()));
+        const Rigidbody* carBody = car->Get<Rigidbody>();
+        for (const TrafficWaypoint::Link& link : line.AdditionalPriorities) {
+            const TrafficWaypoint* approach = link.Get();
+            if (!approach) continue;
+            const Vec3 toward = Flat(approach->Object().Position() - p);
+            if (Length(toward) < near && Dot(heading, Normalized(Flat(approach->Object().Forward()))) > .5f &&
+                Dot(toward, heading) > -3) {
+                coming.Any = true;
+                coming.Moving = coming.Moving || !carBody || Length(carBody->Velocity()) > StandingSpeed;
+            }
+        }
+    }
+    return coming;
+}
+
+/// A car at `where` going `way` at `speed` would reach `point` before it could stop for the van there (a little over
+/// its braking distance), its way passing near enough to it.
+bool ReachesFirst(const Vec3& where, const Vec3& way, float speed, const Vec3& point) {
+    const float reach = speed * speed / (2 * HardBrake) + LetByMargin;
+    const float before = Dot(point - where, way);
+    return before > -Nose && before < reach && Length(point - where - way * before) < LetByWidth;
+}
+
+}  // namespace
+
 float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
     SessionVehicle* vehicle = DriveVehicle();
     if (!vehicle) return 1e9f;
@@ -103,23 +142,8 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
                     }
         // A give-way line: cars coming on the roads that go first.
         if (!traffic || node->AdditionalPriorities.empty() || point.Distance > GiveWayLook) continue;
-        bool coming = false, moving = false;
-        for (const Ref<SceneObject>& car : traffic->Running()) {
-            if (!car) continue;
-            const Vec3 p = car->Position();
-            const Vec3 heading = Normalized(Flat(car->Forward()));
-            const Rigidbody* carBody = car->Get<Rigidbody>();
-            for (const TrafficWaypoint::Link& link : node->AdditionalPriorities) {
-                const TrafficWaypoint* approach = link.Get();
-                if (!approach) continue;
-                const Vec3 toward = Flat(approach->Object().Position() - p);
-                if (Length(toward) < ComingNear && Dot(heading, Normalized(Flat(approach->Object().Forward()))) > .5f &&
-                    Dot(toward, heading) > -3) {
-                    coming = true;
-                    moving = moving || !carBody || Length(carBody->Velocity()) > StandingSpeed;
-                }
-            }
-        }
+        const Coming near = CarsComing(*traffic, *node, ComingNear);
+        const bool coming = near.Any, moving = near.Moving;
         if (!coming) continue;
         // Two that wait for each other stand for ever; after a while the autopilot goes, as a player would, but
         // never in front of one that is on its way.
@@ -158,15 +182,42 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
             if (Dot(way, heading) > -.5f || Dot(where - van, heading) < 0) continue;
             // Near enough to reach the stretch before it could stop for the van. Waiting for a longer gap would
             // wait for good: while the van stands, cars are set down ahead of it one after another.
-            const float carReach = carSpeed * carSpeed / (2 * HardBrake) + LetByMargin;
-            const bool crosses = std::any_of(zone.begin(), zone.end(), [&](const Vec3& q) {
-                const float before = Dot(q - where, way);
-                return before > -Nose && before < carReach && Length(q - where - way * before) < LetByWidth;
-            });
-            if (!crosses) continue;
+            if (std::none_of(zone.begin(), zone.end(),
+                             [&](const Vec3& q) { return ReachesFirst(where, way, carSpeed, q); }))
+                continue;
             room = std::min(room, std::max(0.f, toLeave - Nose));
             _holding = fmt::format("letting {} by, {:.0f} km/h", car->Name, carSpeed * 3.6f);
             break;
+        }
+    }
+
+    // Off its line, cutting across to it (out of a station or a hospital's bay onto the lanes, or over the other lane
+    // to a forecourt it has overshot): the cars on the way go first. The stretch it crosses: from its nose to where
+    // it meets its line. It waits short of their way, or where it is if its nose is in it already, until none would
+    // reach the stretch before it could stop for the van; one that stops for it is let be.
+    if (traffic && !_passing && seg + 1 < _line.size()) {
+        const Vec3 a = Flat(_line[seg]), b = Flat(_line[seg + 1]);
+        const Vec3 meet = LengthSq(b - a) > 1e-4f ? a + Normalized(b - a) * along : a;
+        const Vec3 nose = van + heading * Nose;
+        if (Distance(van, meet) > JoinOffset) {
+            std::vector<Vec3> zone;
+            const float across = Distance(nose, meet);
+            for (float d = 0; d < across + 1; d += 1)
+                zone.push_back(nose + Normalized(meet - nose) * std::min(d, across));
+            for (const Ref<SceneObject>& car : traffic->Running()) {
+                const Rigidbody* carBody = car ? car->Get<Rigidbody>() : nullptr;
+                if (!carBody) continue;
+                const float carSpeed = Length(carBody->Velocity());
+                if (carSpeed < StandingSpeed) continue;
+                const Vec3 where = Flat(car->Position()), way = Normalized(Flat(car->Forward()));
+                const auto crossed = std::find_if(zone.begin(), zone.end(),
+                                                  [&](const Vec3& q) { return ReachesFirst(where, way, carSpeed, q); });
+                if (crossed == zone.end()) continue;
+                room = std::min(room, std::max(0.f, static_cast<float>(crossed - zone.begin()) - LetByWidth));
+                _holding = fmt::format("letting {} by before cutting across to the line, {:.0f} km/h", car->Name,
+                                       carSpeed * 3.6f);
+                break;
+            }
         }
     }
     return room;
@@ -202,6 +253,19 @@ float Autopilot::Clearance(bool behind, float look, const SceneObject* ignore) c
         }
     }
     return free;
+}
+
+bool Autopilot::WaitsForGap(const SceneObject& blocker) const {
+    const TrafficSystem* traffic = TrafficSystem::Instance();
+    const TrafficCar* car = blocker.Get<TrafficCar>();
+    if (!traffic || !car) return false;
+    // A give-way line of its lane within the stretch that going round it would take.
+    for (const TrafficWaypoint* line : {car->Next(), car->Forward()})
+        if (line && !line->AdditionalPriorities.empty() &&
+            Distance(Flat(line->Object().Position()), Flat(blocker.Position())) < PassBeyond &&
+            CarsComing(*traffic, *line, StreamLook).Moving)
+            return true;
+    return false;
 }
 
 bool Autopilot::OtherLaneClear(const Vec3& pos, const Vec3& lane, const SceneObject& blocker) const {

@@ -152,6 +152,9 @@ void AddDriveVerbs(Playtest& playtest) {
         return player && player->Cell() ? Json(player->Cell()->GetKey()) : Json();
     });
     playtest.AddKey("rescues", [pilot] { return Json(pilot->Rescues); });
+    playtest.AddKey("passes", [pilot] { return Json(pilot->Passes); });
+    playtest.AddKey("giveway_passes", [pilot] { return Json(pilot->GiveWayPasses); });
+    playtest.AddKey("giveway_waits", [pilot] { return Json(pilot->GiveWayWaits); });
     playtest.AddKey("vehicle", [] { return Json(LocalPlayer::Instance().VehicleID); });
     playtest.AddKey("speed", []() -> Json {
         SessionVehicle* vehicle = DriveVehicle();
