@@ -42,6 +42,12 @@ public:
     static constexpr float BackOffStraight = 10;  ///< Degrees: facing its way on within this, a car stops backing
     static constexpr float RearRoom = 1.5f;       ///< m: something this near behind ends the backing
     static constexpr float TailReach = 2.4f;      ///< m from the car's origin back to just behind its tail
+    /// Climbing more steeply than this (rise over run), a car pulling away from rest keeps its brake on until the
+    /// drive carries it, so that it does not roll back while the clutch takes up.
+    static constexpr float HillHoldGrade = .03f;
+    static constexpr float HillHoldLongest = 1.5f;  ///< s at most that the brake holds a car pulling away
+    /// Of the slope's pull that the drive must give the wheels before the brake lets go.
+    static constexpr float HillHoldMargin = 1.25f;
 
     // Authored.
     float AccelerationTime = 8, LightBrakeTime = 5, StrongBrakeTime = 2;  ///< s; kept for the data
@@ -65,6 +71,8 @@ public:
     float DrivetrainSpeed() const;
     /// Backing off after being knocked askew or wedged.
     bool IsBackingOff() const { return _backOffLeft > 0; }
+    /// Pulling away up a hill on the brake, until the drive carries the car.
+    bool IsHillHolding() const { return _hillHold > 0; }
 
     /// The angle between `from` and `to` flattened on the ground, degrees, positive when `to` lies to the right.
     static float SidedAngle(const Vec3& from, const Vec3& to);
@@ -89,6 +97,8 @@ private:
     void SetPowered(bool on);
     /// Whether to back off now, from the angle to the aim point in degrees; sets the controls when it does.
     bool BackOff(float aimAngle);
+    /// N·m at the driven wheels with which the slope pulls the car back; negative facing downhill.
+    float HillPull() const;
 
     Ref<CarController> _controller;
     CarControlStub _control, _lastControl;
@@ -96,6 +106,7 @@ private:
     float _wedged = 0;       ///< s standing wedged
     float _backOffLeft = 0;  ///< s
     float _backOffSteer = 0;
+    float _hillHold = 0;  ///< s on the brake pulling away up a hill; -1 once it let go, until the car stops again
 };
 
 /// The car controller of a physics traffic car: its controls come from the `TrafficLogic` on the same object, and it
