@@ -87,6 +87,7 @@ void TrafficLogic::PrepareSpawn() {
     _wedged = 0;
     _backOffLeft = 0;
     _hillHold = 0;
+    _turnLeg = TurnLeg::None;
     if (Drivetrain* drive = Get<Drivetrain>()) drive->SetGear(drive->FirstGear());
     _control.steerInput = 0;
     _control.brakeInput = 0;
@@ -137,6 +138,10 @@ void TrafficLogic::OnStep() {
 
     const float a = SidedAngle(drive, _aim - car.Position());
     _control.steerInput = Clamp(std::copysign(Lerp(0, 1, std::abs(a) / _control.steerMax), a > 0 ? 1.f : -1.f), -1, 1);
+    if (TurnRound(a)) {
+        UpdateLamps(_control.brakeInput > .1f);
+        return;
+    }
     if (BackOff(a)) {
         UpdateLamps(false);
         return;
@@ -176,12 +181,7 @@ bool TrafficLogic::BackOff(float aimAngle) {
     const float v = DrivetrainSpeed();
     if (_backOffLeft > 0) {
         _backOffLeft -= dt;
-        const SceneObject& car = Object();
-        RaycastHit behind;
-        const Vec3 tail = car.Position() + car.Up() * .6f - car.Forward() * TailReach;
-        const bool blocked =
-            Shared<Physics>().Raycast({tail, -car.Forward()}, behind, RearRoom, Traffic, TriggerQuery::Ignore) &&
-            &behind.Object() != &car;
+        const bool blocked = BlockedBehind();
         // Wedged nearly straight, it backs a little way before facing its way on counts.
         const bool straight = std::abs(aimAngle) < BackOffStraight && _backOffLeft < BackOffTime - BackOffLeast;
         if (blocked || straight) _backOffLeft = 0;
@@ -220,9 +220,13 @@ void TrafficLogic::GetInput(CarInput& input) {
     input.StartEngine = false;
     input.Steer = _control.steerInput;
     if (const Drivetrain* drive = Get<Drivetrain>()) {
-        // Forward, but while backing off: the gearbox changes the forward gears by itself.
-        if (_backOffLeft > 0)
+        // Forward, but while backing off or on a leg back, taken at rest: the gearbox changes the forward gears by
+        // itself.
+        const bool back = _backOffLeft > 0 || (_turnLeg == TurnLeg::Back && DrivetrainSpeed() <= RestSpeed);
+        if (back)
             input.TargetGear = drive->FirstReverse();
+        else if (_turnLeg == TurnLeg::Back)
+            input.TargetGear = drive->Gear();
         else if (drive->Gear() <= drive->Neutral())
             input.TargetGear = drive->FirstGear();
         else
