@@ -73,9 +73,21 @@ float TrafficLogic::SidedAngle(const Vec3& from, const Vec3& to) {
     return Dot(Cross(Axis::Up, a), b) > 0 ? angle : -angle;
 }
 
+float TrafficLogic::HillPull() const {
+    const Rigidbody* body = _body.Get();
+    Axles* axles = Get<Axles>();
+    if (!body || !axles) return 0;
+    float radius = 0;
+    for (const Axle* axle : axles->All())
+        if (axle->Powered) radius = std::max(radius, axle->WheelRadius);
+    return -Dot(Shared<Physics>().Gravity(), Object().Forward()) * body->Mass() * radius;
+}
+
 void TrafficLogic::PrepareSpawn() {
     _wedged = 0;
     _backOffLeft = 0;
+    _hillHold = 0;
+    _turnLeg = TurnLeg::None;
     if (Drivetrain* drive = Get<Drivetrain>()) drive->SetGear(drive->FirstGear());
     _control.steerInput = 0;
     _control.brakeInput = 0;
@@ -126,15 +138,33 @@ void TrafficLogic::OnStep() {
 
     const float a = SidedAngle(drive, _aim - car.Position());
     _control.steerInput = Clamp(std::copysign(Lerp(0, 1, std::abs(a) / _control.steerMax), a > 0 ? 1.f : -1.f), -1, 1);
+    if (TurnRound(a)) {
+        UpdateLamps(_control.brakeInput > .1f);
+        return;
+    }
     if (BackOff(a)) {
         UpdateLamps(false);
         return;
     }
 
-    const float v = DrivetrainSpeed();
+    // Along the car, so that rolling back counts against the speed wanted rather than for it.
+    const Drivetrain* gearbox = Get<Drivetrain>();
+    const float v = gearbox ? gearbox->ForwardSpeed() : 0;
+    const float pull = HillPull();
+    const bool uphill = -Dot(Normalized(Shared<Physics>().Gravity()), drive) > std::sin(std::atan(HillHoldGrade));
     if (desired != 0 && desired > v) {
-        _control.brakeInput = 0;
-        _control.motorInput = Lerp(.1f, 1, (desired - v) * .25f);
+        // Up a slope the throttle adds what holds the car on it, or it would stand, or roll back, before it had the
+        // way to go.
+        const float hold = gearbox && pull > 0 ? Clamp01(gearbox->ThrottleFor(pull)) : 0;
+        _control.motorInput = Clamp01(Lerp(.1f, 1, (desired - v) * .25f) + hold);
+        // From rest up a hill the brake stays on until the drive carries the car, as a driver's hill start.
+        const bool holding = _hillHold >= 0 && _hillHold < HillHoldLongest && uphill && gearbox && v < RestSpeed &&
+                             gearbox->WheelTorque() < pull * HillHoldMargin;
+        if (holding)
+            _hillHold += Time().Delta;
+        else if (_hillHold > 0)
+            _hillHold = -1;
+        _control.brakeInput = holding ? 1 : 0;
     } else if (desired != 0) {
         _control.brakeInput = Lerp(.1f, 1, (v - desired) * .25f);
         _control.motorInput = 0;
@@ -142,6 +172,7 @@ void TrafficLogic::OnStep() {
         _control.brakeInput = 1;
         _control.motorInput = 0;
     }
+    if (desired == 0 || desired <= v) _hillHold = 0;
     UpdateLamps(_control.brakeInput > .1f);
 }
 
@@ -150,12 +181,7 @@ bool TrafficLogic::BackOff(float aimAngle) {
     const float v = DrivetrainSpeed();
     if (_backOffLeft > 0) {
         _backOffLeft -= dt;
-        const SceneObject& car = Object();
-        RaycastHit behind;
-        const Vec3 tail = car.Position() + car.Up() * .6f - car.Forward() * TailReach;
-        const bool blocked =
-            Shared<Physics>().Raycast({tail, -car.Forward()}, behind, RearRoom, Traffic, TriggerQuery::Ignore) &&
-            &behind.Object() != &car;
+        const bool blocked = BlockedBehind();
         // Wedged nearly straight, it backs a little way before facing its way on counts.
         const bool straight = std::abs(aimAngle) < BackOffStraight && _backOffLeft < BackOffTime - BackOffLeast;
         if (blocked || straight) _backOffLeft = 0;
@@ -175,7 +201,8 @@ bool TrafficLogic::BackOff(float aimAngle) {
     }
     const bool footDown = _control.motorInput > 0 && _desiredSpeed > WedgedSpeed * 3;
     const bool wallAhead = _hit && !CarHit() && !_lastHit.Rigidbody() && _lastHit.Distance < WallReach;
-    if (v < WedgedSpeed && (footDown || (wallAhead && std::abs(aimAngle) > AskewAngle)))
+    // On the brake for a hill start it is not pushing against anything yet.
+    if (v < WedgedSpeed && !IsHillHolding() && (footDown || (wallAhead && std::abs(aimAngle) > AskewAngle)))
         _wedged += dt;
     else
         _wedged = 0;
@@ -193,9 +220,13 @@ void TrafficLogic::GetInput(CarInput& input) {
     input.StartEngine = false;
     input.Steer = _control.steerInput;
     if (const Drivetrain* drive = Get<Drivetrain>()) {
-        // Forward, but while backing off: the gearbox changes the forward gears by itself.
-        if (_backOffLeft > 0)
+        // Forward, but while backing off or on a leg back, taken at rest: the gearbox changes the forward gears by
+        // itself.
+        const bool back = _backOffLeft > 0 || (_turnLeg == TurnLeg::Back && DrivetrainSpeed() <= RestSpeed);
+        if (back)
             input.TargetGear = drive->FirstReverse();
+        else if (_turnLeg == TurnLeg::Back)
+            input.TargetGear = drive->Gear();
         else if (drive->Gear() <= drive->Neutral())
             input.TargetGear = drive->FirstGear();
         else
@@ -206,8 +237,9 @@ void TrafficLogic::GetInput(CarInput& input) {
     const bool newBrake = _lastControl.brakeInput == 0 && _control.brakeInput > 0;
     const bool newMotor = _lastControl.motorInput == 0 && _control.motorInput > 0;
     if (fromRest && (newBrake || newMotor)) {
+        // A brake already on stays on: a car on a hill would roll back.
         input.Throttle = 0;
-        input.Brake = 0;
+        input.Brake = newBrake ? 0 : _control.brakeInput;
     } else {
         input.Throttle = _control.motorInput;
         input.Brake = _control.brakeInput;

@@ -42,6 +42,22 @@ public:
     static constexpr float BackOffStraight = 10;  ///< Degrees: facing its way on within this, a car stops backing
     static constexpr float RearRoom = 1.5f;       ///< m: something this near behind ends the backing
     static constexpr float TailReach = 2.4f;      ///< m from the car's origin back to just behind its tail
+    /// Climbing more steeply than this (rise over run), a car pulling away from rest keeps its brake on until the
+    /// drive carries it, so that it does not roll back while the clutch takes up.
+    static constexpr float HillHoldGrade = .03f;
+    static constexpr float HillHoldLongest = 1.5f;  ///< s at most that the brake holds a car pulling away
+    /// Of the slope's pull that the drive must give the wheels before the brake lets go.
+    static constexpr float HillHoldMargin = 1.25f;
+    /// A slow car facing farther than this from its way on, degrees, as one the player's vehicle shoved round, turns
+    /// round within the road in legs: ahead at full lock toward its way on, back at the other lock, and ahead again,
+    /// each leg up to the road's edge.
+    static constexpr float TurnRoundAngle = 90;
+    static constexpr float TurnRoundSpeed = 2;     ///< m/s below which a car turns round in legs
+    static constexpr float TurnRoundDone = 20;     ///< Degrees from its way on within which it drives on
+    static constexpr float TurnCrawl = 1.8f;       ///< m/s of each leg
+    static constexpr float TurnLegLongest = 6;     ///< s
+    static constexpr float LaneHalfWidth = 1.75f;  ///< m: a lane's edge from its line
+    static constexpr float KerbRoom = .5f;         ///< m that the car's corners keep from the road's edge
 
     // Authored.
     float AccelerationTime = 8, LightBrakeTime = 5, StrongBrakeTime = 2;  ///< s; kept for the data
@@ -65,6 +81,10 @@ public:
     float DrivetrainSpeed() const;
     /// Backing off after being knocked askew or wedged.
     bool IsBackingOff() const { return _backOffLeft > 0; }
+    /// Pulling away up a hill on the brake, until the drive carries the car.
+    bool IsHillHolding() const { return _hillHold > 0; }
+    /// Turning round in legs after being knocked to face away from its way on.
+    bool IsTurningRound() const { return _turnLeg != TurnLeg::None; }
 
     /// The angle between `from` and `to` flattened on the ground, degrees, positive when `to` lies to the right.
     static float SidedAngle(const Vec3& from, const Vec3& to);
@@ -89,6 +109,18 @@ private:
     void SetPowered(bool on);
     /// Whether to back off now, from the angle to the aim point in degrees; sets the controls when it does.
     bool BackOff(float aimAngle);
+    /// N·m at the driven wheels with which the slope pulls the car back; negative facing downhill.
+    float HillPull() const;
+    /// Whether to turn round in legs, from the angle to the aim point in degrees; sets the controls when it does.
+    bool TurnRound(float aimAngle);
+    /// Whether a corner of the end that leads, ahead or backing, has come up to a road's edge and moves toward it:
+    /// the edge of the car's lane on its right, and on its left that of the lane the other way, where its next node
+    /// has one.
+    bool AtRoadEdge(bool ahead) const;
+    /// Something of the traffic's close behind the car.
+    bool BlockedBehind() const;
+
+    enum class TurnLeg { None, Ahead, Back };
 
     Ref<CarController> _controller;
     CarControlStub _control, _lastControl;
@@ -96,6 +128,10 @@ private:
     float _wedged = 0;       ///< s standing wedged
     float _backOffLeft = 0;  ///< s
     float _backOffSteer = 0;
+    float _hillHold = 0;  ///< s on the brake pulling away up a hill; -1 once it let go, until the car stops again
+    TurnLeg _turnLeg = TurnLeg::None;
+    float _turnLegTime = 0;  ///< s into the leg
+    float _turnSide = 1;     ///< The lock of the legs ahead: 1 right, -1 left
 };
 
 /// The car controller of a physics traffic car: its controls come from the `TrafficLogic` on the same object, and it

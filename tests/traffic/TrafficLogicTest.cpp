@@ -240,6 +240,59 @@ TEST_F(TrafficLogicTest, KnockedAskewAgainstAWallItBacksOffAndFindsItsLane) {
     EXPECT_LT(Angle(car.Object().Forward(), Axis::Forward), 10);
 }
 
+TEST_F(TrafficLogicTest, ShovedRoundToFaceAwayFromItsWayOnItTurnsRoundWithinTheRoadAndDrivesOnInItsLane) {
+    // Each case on its own two-lane road, 40 m apart, with lanes 3.5 m wide: the car's north at x = 1.75 from the
+    // road's middle, the other south at -1.75, so the road's edges lie at ±3.5.
+    const std::vector<float> yaws{180, 150, -150, 120, -120, 95};
+    std::vector<std::vector<int>> lanes;
+    for (size_t k = 0; k < yaws.size(); ++k) {
+        const float x = 40.f * k;
+        lanes.push_back(_road.Lane({{x + 1.75f, 0, 0}, {x + 1.75f, 0, 300}}, 10));
+        const std::vector<int> other = _road.Lane({{x - 1.75f, 0, 300}, {x - 1.75f, 0, 0}}, 10);
+        for (size_t i = 0; i < lanes.back().size(); ++i) {
+            _road.Nodes[lanes.back()[i]].Opposite = other[other.size() - 1 - i];
+            _road.Nodes[other[other.size() - 1 - i]].Opposite = lanes.back()[i];
+        }
+    }
+    Build();
+    std::vector<TrafficLogic*> cars;
+    for (size_t k = 0; k < yaws.size(); ++k) {
+        TrafficLogic& car = Car(lanes[k][2], fmt::format("Car{}", k));
+        car.SetNext(&Node(lanes[k][3]));
+        car.Object().SetRotation(FromEuler({0, yaws[k], 0}));
+        cars.push_back(&car);
+    }
+    // How far across the road the body's corners reach, from the road's middle: at the start, where the shove left
+    // them, and at most afterwards.
+    const auto reach = [&](size_t k) {
+        float widest = 0;
+        for (const float x : {-.9f, .9f})
+            for (const float z : {-2.2f, 2.2f})
+                widest = std::max(widest, std::abs(cars[k]->Object().TransformPoint({x, 0, z}).x - 40.f * k));
+        return widest;
+    };
+    std::vector<float> start, widest, turned(yaws.size(), -1);
+    for (size_t k = 0; k < yaws.size(); ++k) start.push_back(reach(k));
+    widest = start;
+    for (int frame = 0; frame < 30 * 25; ++frame) {
+        RunFrames(1);
+        for (size_t k = 0; k < yaws.size(); ++k) {
+            widest[k] = std::max(widest[k], reach(k));
+            if (turned[k] < 0 && frame > 0 && !cars[k]->IsTurningRound()) turned[k] = frame / 30.f;
+        }
+    }
+    for (size_t k = 0; k < yaws.size(); ++k) {
+        SCOPED_TRACE(fmt::format("shoved round {} degrees", yaws[k]));
+        const SceneObject& car = cars[k]->Object();
+        EXPECT_GT(turned[k], 0) << "turned round in legs";
+        EXPECT_LT(turned[k], 12);
+        EXPECT_LT(widest[k], std::max(3.5f, start[k]) + .1f) << "within the road";
+        EXPECT_NEAR(car.Position().x - 40.f * k, 1.75f, .3f) << "back in its lane";
+        EXPECT_LT(Angle(car.Forward(), Axis::Forward), 5);
+        EXPECT_GT(car.Position().z, 100) << "and on its way";
+    }
+}
+
 TEST(TrafficLogicAngles, SidedAngleIsPositiveToTheRightAndIgnoresHeight) {
     EXPECT_NEAR(TrafficLogic::SidedAngle(Axis::Forward, {1, 0, 1}), 45, 1e-3f);
     EXPECT_NEAR(TrafficLogic::SidedAngle(Axis::Forward, {-1, 5, 1}), -45, 1e-3f);

@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+
+#include <cmath>
 #include <string>
 
 #include "platform/render/Material.h"
@@ -131,6 +134,51 @@ TEST_F(SignalHeadTest, ShowsOneLitLampOverDarkLenses) {
     light.SetGreen();
     EXPECT_TRUE(light.GreenLight->IsActiveSelf());
     EXPECT_FALSE(light.RedLight->IsActiveSelf());
+}
+
+/// The steepest climb of the town's lanes: the overpass's slip roads, about 17 in 100 at their middle.
+constexpr float SteepestGrade = .17f;
+
+class HillStartTest : public GameTest {};
+
+TEST_F(HillStartTest, EveryPhysicsCarSetDownOnTheSteepestGradePullsAwayUphillWithoutRollingBack) {
+    const float pitch = std::atan(SteepestGrade) * RadToDeg;
+    RoadFixture road;
+    road.GroundSize = {20, 1, 20};
+    const std::vector<int> lane = road.Lane({{0, SteepestGrade * 10, 10}, {0, SteepestGrade * 190, 190}}, 10, 50);
+    const float thickness = .5f / std::cos(pitch * DegToRad);
+    SceneObject& roadObject = Spawn(road.Json(fmt::format(
+        R"({{"name": "Slope", "layer": {}, "position": [0, {}, 100], "rotation": [{}, 0, 0],
+             "components": [{{"type": "BoxCollider", "Size": [30, 1, 204]}}]}})",
+        GroundLayer, SteepestGrade * 100 - thickness, -pitch)));
+    const auto node = [&](int id) { return roadObject.Find(road.Nodes[id].Name)->Get<TrafficWaypoint>(); };
+    for (const char* shape : {"sedan", "hatch", "estate", "suv", "pickup", "minivan", "taxi"}) {
+        SCOPED_TRACE(shape);
+        SceneObject& car = Spawn(std::string(R"({"include": "traffic/car_)") + shape + R"(_physics", "name": "Car"})");
+        TrafficLogic& driver = *car.Get<TrafficLogic>();
+        car.SetPose(node(lane[2])->Object().Position() + Vec3{0, driver.GroundOffset, 0},
+                    node(lane[2])->Object().Rotation());
+        driver.PrepareSpawn();
+        driver.SetNext(node(lane[3]));
+        car.SetActive(true);
+        driver.Resume();
+        const float start = car.Position().z;
+        float lowest = start, worst = 0;
+        bool held = false, backedOff = false;
+        for (int frame = 0; frame < 30 * 10; ++frame) {
+            RunFrames(1);
+            lowest = std::min(lowest, car.Position().z);
+            worst = std::max(worst, road.DistanceToRoad(car.Position()));
+            held |= driver.IsHillHolding();
+            backedOff |= driver.IsBackingOff();
+        }
+        EXPECT_TRUE(held) << "pulled away on the brake";
+        EXPECT_GT(lowest, start - .3f) << "rolled back down the hill";
+        EXPECT_FALSE(backedOff);
+        EXPECT_GT(car.Position().z, start + 15) << "on its way up";
+        EXPECT_LT(worst, .5f) << "within its lane";
+        car.SetActive(false);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -218,6 +219,42 @@ TEST_F(AmbulanceTemplateTest, EverySilhouetteDrivesOnItsOwnTuningWithEveryItemOf
         RunFrames(2);
     }
     EXPECT_GT(heaviest, lightest * 1.4f) << "different silhouettes weigh differently";
+}
+
+TEST_F(AmbulanceTemplateTest, EveryVanStoppedOnTheSteepestGradeGoesOnUphill) {
+    // The overpass's slip roads climb 17 in 100 at their middle, the steepest of the town's lanes; the slope lies
+    // beside the flat ground.
+    const float grade = .17f, pitch = std::atan(grade) * RadToDeg;
+    Spawn(fmt::format(R"({{"name": "Slope", "position": [600, 0, 0], "rotation": [{}, 0, 0],
+                           "components": [{{"type": "BoxCollider", "Size": [30, 1, 200]}}]}})",
+                      -pitch));
+    for (VehicleProperties& vp : _data->Vehicles()) {
+        SCOPED_TRACE(vp.Prefab);
+        AmbulanceVehicle& car = Make(vp);
+        SceneObject& root = car.Object();
+        const Drivetrain& drive = *root.GetInChildren<Drivetrain>();
+        root.SetPose({600, grade * -60 + .5f / std::cos(pitch * DegToRad) + .05f, -60}, FromEuler({-pitch, 0, 0}));
+        // Up the hill, a stop on the brake, and on again.
+        _scheme->OnAccelPress(true);
+        RunSeconds(3);
+        _scheme->OnAccelPress(false);
+        _scheme->OnBrakePress(true);
+        for (int frame = 0; frame < 150 && drive.Speed() > .05f; ++frame) RunFrames(1);
+        _scheme->OnBrakePress(false);
+        EXPECT_LT(drive.Speed(), .05f) << "stopped";
+        const float stopped = root.Position().z;
+        float lowest = stopped;
+        _scheme->OnAccelPress(true);
+        for (int frame = 0; frame < 30 * 6; ++frame) {
+            RunFrames(1);
+            lowest = std::min(lowest, root.Position().z);
+        }
+        _scheme->OnAccelPress(false);
+        EXPECT_GT(lowest, stopped - 1) << "rolled back down the hill";
+        EXPECT_GT(root.Position().z, stopped + 5) << "climbed";
+        EXPECT_GT(drive.ForwardSpeed(), 2) << "on its way up";
+        root.SetActive(false);
+    }
 }
 
 }  // namespace

@@ -152,6 +152,15 @@ void Drivetrain::CalcValues(float factor, bool setMaxPower) {
     }
 }
 
+float Drivetrain::ThrottleFor(float wheelTorque) const {
+    const float ratio = std::abs(OverallRatio()) * Efficiency;
+    if (ratio <= 0) return 0;
+    const float rpm = std::max(_rpm, MinRpm);
+    // The engine gives throttle × drive − (1 − throttle) × drag: each share of throttle gives drive + drag more.
+    const float range = TorqueAt(rpm) + FrictionAt(rpm);
+    return range > 0 ? wheelTorque / ratio / range : 2;
+}
+
 void Drivetrain::CalcIdleThrottle() {
     const float drive = TorqueAt(MinRpm), drag = FrictionAt(MinRpm);
     _idleThrottle = drive + drag > 0 ? drag / (drive + drag) : 0;

@@ -97,6 +97,13 @@ public:
     float Throttle() const { return _throttle; }  ///< As the engine got it, after the idle and the limiter.
     float ClutchEngagement() const { return _clutch; }
     float ClutchHeat() const { return _clutchHeat; }  ///< kJ
+    /// N·m that the drive gave the driven wheels together over the last step, through the clutch, the gears and the
+    /// final drive; negative when it turned them backwards (in reverse, or an engine braking a car that rolls back).
+    float WheelTorque() const { return _wheelTorque; }
+    /// The throttle that the engine, at its present speed but no slower than idle, needs beyond what overcomes its
+    /// own drag to give `wheelTorque` more N·m to the driven wheels in the present gear; above 1 when it cannot, 0
+    /// in neutral.
+    float ThrottleFor(float wheelTorque) const;
     bool EngineRunning() const { return _running; }
 
     // The physics side, for the car controller.
@@ -130,8 +137,10 @@ private:
     float _rpm = 0, _speed = 0, _forwardSpeed = 0, _load = 0, _throttle = 0, _clutch = 0;
     float _demand = 0, _clutchPedal = 0;
     float _clutchHeat = 0;
-    float _stepWork = 0;      ///< J the engine gave in this step.
-    float _stepSlipWork = 0;  ///< J the clutch turned into heat in this step.
+    float _stepWork = 0;           ///< J the engine gave in this step.
+    float _stepSlipWork = 0;       ///< J the clutch turned into heat in this step.
+    float _stepClutchImpulse = 0;  ///< N·m·s the clutch passed in this step.
+    float _wheelTorque = 0;
     bool _running = true;
     std::vector<TorqueCurveData> _table;
 };

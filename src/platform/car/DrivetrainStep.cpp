@@ -73,6 +73,7 @@ float Drivetrain::StepClutch(float h, float wheelSideOmega, float wheelSideInert
     }
     _omega = std::max(0.f, _omega - impulse / inertia);
     _rpm = _omega * RpmPerRadPerSecond;
+    _stepClutchImpulse += impulse;
     return impulse;
 }
 
@@ -85,8 +86,10 @@ void Drivetrain::EndStep(float dt, float wheelSideRpm, float referencePower) {
     }
     _clutchHeat = std::max(0.f, _clutchHeat + _stepSlipWork / 1000 - ClutchCooling * dt);
     burnClutch = _stepSlipWork > 0 && _clutchHeat > ClutchBurnHeat;
+    _wheelTorque = dt > 0 ? _stepClutchImpulse / dt * OverallRatio() * Efficiency : 0;
     _stepWork = 0;
     _stepSlipWork = 0;
+    _stepClutchImpulse = 0;
     Automate(wheelSideRpm);
 }
 

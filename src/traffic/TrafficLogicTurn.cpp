@@ -1,0 +1,103 @@
+// A physics traffic car knocked round to face away from its way on turns round within the road, as a driver does in
+// a narrow street: ahead at full lock toward its way on until its nose comes up to the road's edge, back at the
+// other lock until its tail does, and ahead again, until it faces its way on.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/car/Drivetrain.h"
+#include "platform/core/Clock.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PrimitiveColliders.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
+#include "traffic/TrafficLogic.h"
+#include "traffic/TrafficWaypoint.h"
+
+namespace bly {
+namespace {
+
+constexpr float LegThrottle = .5f;
+constexpr float EdgeSpeed = .05f;  // m/s across the road that counts as moving toward an edge
+
+}  // namespace
+
+bool TrafficLogic::BlockedBehind() const {
+    const SceneObject& car = Object();
+    RaycastHit behind;
+    const Vec3 tail = car.Position() + car.Up() * .6f - car.Forward() * TailReach;
+    return Shared<Physics>().Raycast({tail, -car.Forward()}, behind, RearRoom, Traffic, TriggerQuery::Ignore) &&
+           &behind.Object() != &car;
+}
+
+bool TrafficLogic::AtRoadEdge(bool ahead) const {
+    const TrafficWaypoint* next = _next.Get();
+    const BoxCollider* box = Get<BoxCollider>();
+    const Rigidbody* body = _body.Get();
+    if (!next || !box || !body) return false;
+    // Across the lane from its line, positive to the right.
+    const Vec3 origin = Flat(next->Object().Position());
+    Vec3 along = Flat(next->Object().Forward());
+    if (const TrafficWaypoint* last = _last.Get(); last && last != next)
+        if (const Vec3 d = origin - Flat(last->Object().Position()); LengthSq(d) > 1) along = d;
+    if (LengthSq(along) < 1e-6f) return false;
+    const Vec3 right = Cross(Axis::Up, Normalized(along));
+    const auto across = [&](const Vec3& p) { return Dot(Flat(p) - origin, right); };
+    float leftRoom = LaneHalfWidth;
+    if (const TrafficWaypoint* other = next->Opposite.Get())
+        leftRoom = std::max(leftRoom, LaneHalfWidth - across(other->Object().Position()));
+
+    // A leading corner near an edge and moving toward it.
+    const SceneObject& car = Object();
+    const Vec3 half = box->Size() * .5f;
+    for (const float x : {-half.x, half.x}) {
+        const Vec3 corner = car.TransformPoint(box->Center() + Vec3{x, 0, ahead ? half.z : -half.z});
+        const float s = across(corner), outward = Dot(body->PointVelocity(corner), right);
+        if ((s > LaneHalfWidth - KerbRoom && outward > EdgeSpeed) || (s < KerbRoom - leftRoom && outward < -EdgeSpeed))
+            return true;
+    }
+    return false;
+}
+
+bool TrafficLogic::TurnRound(float aimAngle) {
+    const Drivetrain* drive = Get<Drivetrain>();
+    if (!drive) return false;
+    const float v = drive->ForwardSpeed();
+    if (_turnLeg == TurnLeg::None) {
+        if (_backOffLeft > 0 || std::abs(aimAngle) < TurnRoundAngle || std::abs(v) > TurnRoundSpeed) return false;
+        _turnLeg = TurnLeg::Ahead;
+        _turnLegTime = 0;
+        _turnSide = aimAngle > 0 ? 1.f : -1.f;
+    }
+    const bool facing = std::abs(aimAngle) < TurnRoundDone;
+    const bool inReverse = drive->Gear() < drive->Neutral();
+    if (_turnLeg == TurnLeg::Ahead && facing && !inReverse) {
+        _turnLeg = TurnLeg::None;
+        return false;
+    }
+    _wedged = 0;
+    _turnLegTime += Time().Delta;
+    const bool ahead = _turnLeg == TurnLeg::Ahead;
+    const bool blocked = ahead ? _hit && _lastHit.Distance < RearRoom : BlockedBehind();
+    if (AtRoadEdge(ahead) || blocked || _turnLegTime > TurnLegLongest || facing) {
+        _turnLeg = ahead ? TurnLeg::Back : TurnLeg::Ahead;
+        _turnLegTime = 0;
+    }
+
+    // Each leg starts from rest in its own gear; up a slope the throttle adds what holds the car on it.
+    const bool back = _turnLeg == TurnLeg::Back;
+    _control.steerInput = back ? -_turnSide : _turnSide;
+    if (back != inReverse) {
+        _control.motorInput = 0;
+        _control.brakeInput = 1;
+        return true;
+    }
+    const float pull = HillPull() * (back ? -1.f : 1.f);
+    const float hold = pull > 0 ? Clamp01(drive->ThrottleFor(pull)) : 0;
+    const float speed = back ? -v : v;
+    _control.motorInput = speed < TurnCrawl ? Clamp01(LegThrottle + hold) : hold;
+    _control.brakeInput = speed > TurnCrawl * 1.5f ? .3f : 0;
+    return true;
+}
+
+}  // namespace bly
