@@ -91,6 +91,16 @@ def way_kept(state):
             f"{state.get('passes', 0)} cars gone round ({state.get('giveway_passes', 0)} of them giving way)")
 
 
+def traffic_kept(watch):
+    """What the traffic watch saw: cars off their lane (by kind, the worst and what 95 in 100 looks kept within), over
+    a red line, standing a minute, or kept on a node after going back to the pool."""
+    lanes = ", ".join(f"{kind} worst {watch[key]['worst']:.2f} m, p95 {watch[key]['p95']:.2f} m"
+                      for kind, key in (("simple", "simple_lane"), ("physics", "physics_lane")))
+    return (f"off the lane {watch['off_road']} ({lanes}), over a red line {watch['red_runs']} (and "
+            f"{watch['late_stops']} too near to stop as it turned red), standing a minute {watch['long_stands']} "
+            f"(longest {watch['longest_stand']:.0f} s), kept on a node from the pool {watch['kept_in_pool']}")
+
+
 def check_clean(kind, status, err):
     if SANITIZER.search(err):
         raise Failed(f"{kind}: sanitizer report\n{tail(err, 60)}")
@@ -155,6 +165,9 @@ def deliveries(game, work, short, seeds=None):
         say("deliveries", f"seed {seed}: {last['patients']} jobs in {wall:.0f} s; on the welcome sheet after each "
             f"round objects {objects}, heap in use MB {heap}, resident MB {memory}; {last['errors']} error lines, "
             f"{last['rescues']} rescues; {way_kept(last)}")
+        if last.get("traffic_watch"):
+            say("deliveries", f"seed {seed}: traffic {traffic_kept(last['traffic_watch'])}"
+                + "".join(f"\n    {line}" for line in last["traffic_watch"]["log"]))
         check_clean(f"deliveries seed {seed}", status, err)
         if last["patients"] != rounds * jobs:
             raise Failed(f"deliveries seed {seed}: {last['patients']} jobs counted, not {rounds * jobs}")
@@ -327,10 +340,7 @@ def traffic(game, work, short, seeds=None):
         last = states[-1]
         watch = last["traffic_watch"]
         say("traffic", f"seed {seed}: {last['patients']} jobs, {watch['watched'] / 60:.1f} min of game time in "
-            f"{wall:.0f} s, {watch['mean_running']:.1f} cars running; off the lane {watch['off_road']} "
-            f"(worst {watch['worst_offset']:.2f} m), over a red line {watch['red_runs']} (and {watch['late_stops']} "
-            f"too near to stop as it turned red), standing a minute {watch['long_stands']} (longest "
-            f"{watch['longest_stand']:.0f} s), kept on a node from the pool {watch['kept_in_pool']}; "
+            f"{wall:.0f} s, {watch['mean_running']:.1f} cars running; {traffic_kept(watch)}; "
             f"{last['rescues']} rescues; {way_kept(last)}")
         if last["traffic_faults"]:
             raise Failed(f"traffic seed {seed}: " + "; ".join(watch["log"]))
