@@ -6,6 +6,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/render/Model.h"
 
 namespace bly {
@@ -34,6 +35,12 @@ void Mesh::Changed() {
 Submesh Mesh::SubmeshAt(size_t index) const {
     if (Submeshes.empty()) return {0, static_cast<uint32_t>(IndexCount())};
     return Submeshes.at(index);
+}
+
+Submesh Mesh::SubmeshAt(size_t index, float error) const {
+    for (auto level = _levels.rbegin(); level != _levels.rend(); ++level)
+        if (level->Error <= error) return level->Ranges.at(index);
+    return SubmeshAt(index);
 }
 
 namespace {
@@ -79,6 +86,14 @@ void Mesh::Bind() {
         return;
     }
     _dirty = false;
+    // The coarser copies are made once: a mesh that changes after its first draw (particles) does without them.
+    DetailLevels detail;
+    if (!_vao && !IsSkinned()) {
+        const Submesh whole{0, static_cast<uint32_t>(Indices.size())};
+        detail = MakeDetailLevels(Vertices, Indices,
+                                  Submeshes.empty() ? std::span<const Submesh>(&whole, 1) : std::span(Submeshes));
+    }
+    _levels = std::move(detail.Levels);
     if (!_vao) {
         _vao = gl::MakeVertexArray();
         _vertexBuffer = gl::MakeBuffer();
@@ -96,19 +111,23 @@ void Mesh::Bind() {
         stride = sizeof(SkinnedVertex);
     } else {
         std::vector<PackedVertex> packed;
-        packed.reserve(Vertices.size());
+        packed.reserve(Vertices.size() + detail.Vertices.size());
         for (const Vertex& v : Vertices) packed.push_back(Pack(v));
+        for (const Vertex& v : detail.Vertices) packed.push_back(Pack(v));
         UploadVertices(packed);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer.Get());
-    if (Vertices.size() <= std::numeric_limits<uint16_t>::max() + size_t{1}) {
-        const std::vector<uint16_t> narrow(Indices.begin(), Indices.end());
+    std::vector<uint32_t> all = detail.Indices.empty() ? std::vector<uint32_t>() : Indices;
+    all.insert(all.end(), detail.Indices.begin(), detail.Indices.end());
+    const std::vector<uint32_t>& indices = detail.Indices.empty() ? Indices : all;
+    if (Vertices.size() + detail.Vertices.size() <= std::numeric_limits<uint16_t>::max() + size_t{1}) {
+        const std::vector<uint16_t> narrow(indices.begin(), indices.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)), narrow.data(),
                      GL_STATIC_DRAW);
         _indexType = GL_UNSIGNED_SHORT;
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Indices.size() * sizeof(uint32_t)),
-                     Indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         _indexType = GL_UNSIGNED_INT;
     }
     glEnableVertexAttribArray(Attribute::Position);
