@@ -14,7 +14,11 @@ constexpr size_t MinTriangles = 48;
 constexpr float FinestCells = 128;
 constexpr float CoarsestCells = 4;
 constexpr float MinSaving = .25f;     ///< Of the triangles of the level before.
-constexpr float AreaTolerance = .1f;  ///< The part of the surface's area a level may lose or gain.
+constexpr float AreaTolerance = .1f;  ///< The share of a part's area that a level may lose or gain.
+/// Parts are told apart by colours this coarse: the soft shading baked into a tree's crown is one part, a window's
+/// pane and its wall are two.
+constexpr int PartToneBits = 2;
+constexpr float MinPart = .002f;  ///< Of the whole area: a part smaller may go.
 
 /// Which way a corner faces, as the nearest of the six axis directions: corners on either side of a crease stay
 /// apart, so a box keeps its flat faces' normals.
@@ -30,25 +34,35 @@ uint64_t UvPatch(float uv) {
     return static_cast<uint64_t>(static_cast<int32_t>(std::floor(uv * 2))) & 0x3FFF;
 }
 
-/// The colour to four bits a channel: a window's dark pane and the wall around it stay apart.
-uint64_t Tone(const std::array<uint8_t, 4>& c) {
-    return uint64_t{c[0]} >> 4 | uint64_t{c[1]} >> 4 << 4 | uint64_t{c[2]} >> 4 << 8;
+/// The colour to `bits` a channel: a window's dark pane and the wall around it stay apart.
+uint64_t Tone(const std::array<uint8_t, 4>& c, int bits = 4) {
+    const int drop = 8 - bits;
+    return uint64_t{c[0]} >> drop | uint64_t{c[1]} >> drop << 4 | uint64_t{c[2]} >> drop << 8;
 }
 
 float Area(const Vec3& a, const Vec3& b, const Vec3& c) {
     return Length(glm::cross(b - a, c - a)) * .5f;
 }
 
+/// Triangles are counted by submesh and colour: what a level may not lose is the area of any one of them, so that the
+/// dark panes of a facade's windows do not merge away into its wall.
+struct Parts {
+    std::vector<uint32_t> Of;  ///< Each triangle's part.
+    std::vector<float> Area;   ///< Each part's.
+    float Total = 0;
+};
+
 struct Level {
     float Error = 0;
-    float Area = 0;
+    std::vector<float> Area;  ///< Each part's.
     std::vector<Vertex> Vertices;
     std::vector<std::vector<uint32_t>> Triangles;  ///< Each submesh's, numbering `Vertices` from zero.
 };
 
 Level Cluster(std::span<const Vertex> vertices, std::span<const uint32_t> indices, std::span<const Submesh> submeshes,
-              const Bounds& bounds, float cell) {
+              const Parts& parts, const Bounds& bounds, float cell) {
     Level level;
+    level.Area.assign(parts.Area.size(), 0.f);
     const size_t count = vertices.size();
     std::vector<uint32_t> cellOf(count);
     std::unordered_map<uint64_t, uint32_t> cells;
@@ -108,7 +122,7 @@ Level Cluster(std::span<const Vertex> vertices, std::span<const uint32_t> indice
             std::rotate(t, std::min_element(t, t + 3), t + 3);  // the same triangle, wound the same way
             if (!seen.insert(uint64_t{t[0]} | uint64_t{t[1]} << 21 | uint64_t{t[2]} << 42).second) continue;
             out.insert(out.end(), t, t + 3);
-            level.Area +=
+            level.Area[parts.Of[i / 3]] +=
                 Area(level.Vertices[t[0]].Position, level.Vertices[t[1]].Position, level.Vertices[t[2]].Position);
         }
     }
@@ -139,17 +153,36 @@ DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const 
     for (const Vertex& v : vertices) bounds.Enclose(v.Position);
     const float size = Length(bounds.Size());
     if (size <= 0 || vertices.size() >= (size_t{1} << 21)) return result;
-    float area = 0;
-    for (size_t i = 0; i + 2 < indices.size(); i += 3)
-        area +=
-            Area(vertices[indices[i]].Position, vertices[indices[i + 1]].Position, vertices[indices[i + 2]].Position);
+    Parts parts;
+    parts.Of.assign(indices.size() / 3, 0);
+    std::unordered_map<uint64_t, uint32_t> partOf;
+    for (size_t s = 0; s < submeshes.size(); ++s) {
+        const Submesh& range = submeshes[s];
+        for (uint32_t i = range.FirstIndex; i + 2 < range.FirstIndex + range.IndexCount; i += 3) {
+            const Vertex& a = vertices[indices[i]];
+            const auto [found, added] = partOf.try_emplace(uint64_t{s} << 12 | Tone(a.Color, PartToneBits),
+                                                           static_cast<uint32_t>(parts.Area.size()));
+            if (added) parts.Area.push_back(0);
+            const float area = Area(a.Position, vertices[indices[i + 1]].Position, vertices[indices[i + 2]].Position);
+            parts.Of[i / 3] = found->second;
+            parts.Area[found->second] += area;
+            parts.Total += area;
+        }
+    }
+    const auto keepsItsParts = [&](const Level& level) {
+        for (size_t p = 0; p < parts.Area.size(); ++p)
+            if (std::abs(level.Area[p] - parts.Area[p]) >
+                std::max(parts.Area[p] * AreaTolerance, parts.Total * MinPart))
+                return false;
+        return true;
+    };
 
     size_t triangles = indices.size() / 3;
     const auto firstVertex = static_cast<uint32_t>(vertices.size());
     const auto firstIndex = static_cast<uint32_t>(indices.size());
     for (float cells = FinestCells; cells >= CoarsestCells; cells *= .5f) {
-        Level level = Cluster(vertices, indices, submeshes, bounds, size / cells);
-        if (std::abs(level.Area - area) > area * AreaTolerance) break;  // coarser cells lose more
+        Level level = Cluster(vertices, indices, submeshes, parts, bounds, size / cells);
+        if (!keepsItsParts(level)) break;  // coarser cells lose more
         size_t kept = 0;
         for (const auto& list : level.Triangles) kept += list.size() / 3;
         if (static_cast<float>(kept) > static_cast<float>(triangles) * (1 - MinSaving)) continue;

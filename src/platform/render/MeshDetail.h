@@ -16,8 +16,9 @@ struct DetailLevels {
 
 /// Coarser copies of a mesh, every corner within one cell of a grid merged into one at the cell's middle and the
 /// triangles that fold to nothing left out, with cells that double from one to the next. A copy is kept only if it
-/// saves a quarter of the triangles of the one before and keeps the surface's area within a few percent: a thin pole
-/// folding to a line would vanish, where a sphere of fewer, larger faces looks the same from afar.
+/// saves a quarter of the triangles of the one before and keeps the area of each submesh's surface of each colour
+/// within a tenth: a thin pole folding to a line, or a window's pane merging into the wall, would vanish, where a
+/// sphere of fewer, larger faces looks the same from afar.
 DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                               std::span<const Submesh> submeshes);
 
