@@ -55,6 +55,7 @@ public:
     void Changed();
     const Bounds& LocalBounds() const { return _bounds; }
     size_t SubmeshCount() const { return Submeshes.empty() ? 1 : Submeshes.size(); }
+    /// Once uploaded, the range as the GPU holds it, which leaves out triangles that cover nothing.
     Submesh SubmeshAt(size_t index) const;
     /// The same in the coarsest copy whose corners moved no further than `error` (in the mesh's units); the mesh's own
     /// triangles where there is none. The copies are made as the mesh is first uploaded, if it is not skinned.
@@ -80,6 +81,7 @@ private:
     gl::VertexArray _vao;
     gl::Buffer _vertexBuffer, _indexBuffer;
     bool _dirty = true;
+    std::vector<Submesh> _ranges;      ///< Each submesh's, as uploaded.
     std::vector<DetailLevel> _levels;  ///< The finest first; a mesh changed after its first upload has none.
 };
 

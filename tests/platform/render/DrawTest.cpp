@@ -220,7 +220,8 @@ TEST_F(DrawTest, AMeshSeenSmallIsDrawnWithFewerTrianglesAndTheSameOutline) {
         return std::pair{stats.Triangles, lit};
     };
     const auto [near, nearPixels] = drawAt(3, 1);
-    EXPECT_EQ(near, mesh->TriangleCount());
+    // Up close, every triangle but the 64 at the poles, whose corners meet in one point and cover nothing.
+    EXPECT_EQ(near, mesh->TriangleCount() - 64);
     ASSERT_GT(mesh->DetailLevelCount(), 0u);
     // On this 64-pixel target a sphere of 2 m at 12 m is 10 pixels across and drawn with fewer triangles; made four
     // times as large and four times as far, it covers the same pixels, and its copy's corners move as far in its own
