@@ -33,6 +33,10 @@
 // one at a time, the lit program's fog of three kinds at once, its normalizing at every pixel and every lamp's cone
 // each looked to cost a tenth of the pixel work or more; made cheap together, six runs of the town frame beside the
 // build before (three a little faster, three a little slower) and this street showed nothing the load let us tell.
+// Coarser copies of meshes seen small take this street only from 60,300 to 57,400 triangles: a sphere of 24 segments
+// sheds a quarter of its faces only once its corners move a tenth of its radius, a pixel no nearer than 120 m for a
+// crown, where the town's facades and props lose their small parts much sooner. Leaving out the spheres' poles, whose
+// triangles meet in a point, takes it on to 53,800.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -61,7 +61,15 @@ void main() {
 
     float toSun = dot(dir, u_sunDir);
     float disc = smoothstep(1.0 - 0.00045 * u_sunSize, 1.0 - 0.0002 * u_sunSize, toSun);
-    float glow = pow(max(toSun, 0.0), 180.0) * 0.6 + pow(max(toSun, 0.0), 10.0) * 0.18;
+    // The glow's whole powers by squaring: a handful of multiplies where each pow is a logarithm and an exponential.
+    float s1 = max(toSun, 0.0);
+    float s2 = s1 * s1;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    float s16 = s8 * s8;
+    float s32 = s16 * s16;
+    float s128 = s32 * s32 * s32 * s32;
+    float glow = s128 * s32 * s16 * s4 * 0.6 + s8 * s2 * 0.18;  // toSun to the 180th and the 10th
     color += u_sunColor * (disc * 4.0 + glow);
 
     // Clouds on a flat layer overhead, drifting.
@@ -70,7 +78,7 @@ void main() {
         float density = Clouds(p);
         float cover = smoothstep(1.0 - u_clouds, 1.0 - u_clouds + 0.35, density);
         cover *= smoothstep(0.01, 0.15, up);
-        float lit = 0.75 + 0.25 * pow(max(toSun, 0.0), 4.0);
+        float lit = 0.75 + 0.25 * s4;
         vec3 cloud = u_cloudColor * lit * (0.85 + 0.3 * (density - 0.5));
         color = mix(color, cloud, cover * 0.9);
     }

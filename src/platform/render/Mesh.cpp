@@ -6,6 +6,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshDetail.h"
 #include "platform/render/Model.h"
 
 namespace bly {
@@ -32,8 +33,15 @@ void Mesh::Changed() {
 }
 
 Submesh Mesh::SubmeshAt(size_t index) const {
+    if (!_ranges.empty()) return _ranges.at(index);
     if (Submeshes.empty()) return {0, static_cast<uint32_t>(IndexCount())};
     return Submeshes.at(index);
+}
+
+Submesh Mesh::SubmeshAt(size_t index, float error) const {
+    for (auto level = _levels.rbegin(); level != _levels.rend(); ++level)
+        if (level->Error <= error) return level->Ranges.at(index);
+    return SubmeshAt(index);
 }
 
 namespace {
@@ -79,6 +87,28 @@ void Mesh::Bind() {
         return;
     }
     _dirty = false;
+    // Triangles with two corners on one point (to a micrometre) cover nothing, yet cost the driver as much as any: a
+    // sphere's poles, a lathe's axis. A skin may pull such corners apart, so its triangles all stay.
+    const Submesh whole{0, static_cast<uint32_t>(Indices.size())};
+    const std::span<const Submesh> own = Submeshes.empty() ? std::span(&whole, 1) : std::span(Submeshes);
+    std::vector<uint32_t> indices;
+    indices.reserve(Indices.size());
+    _ranges.clear();
+    for (const Submesh& range : own) {
+        const auto first = static_cast<uint32_t>(indices.size());
+        for (uint32_t i = range.FirstIndex; i + 2 < range.FirstIndex + range.IndexCount; i += 3) {
+            const Vec3 &a = Vertices[Indices[i]].Position, &b = Vertices[Indices[i + 1]].Position,
+                       &c = Vertices[Indices[i + 2]].Position;
+            const auto same = [](const Vec3& p, const Vec3& q) { return LengthSq(p - q) < 1e-12f; };
+            if (!IsSkinned() && (same(a, b) || same(b, c) || same(a, c))) continue;
+            indices.insert(indices.end(), {Indices[i], Indices[i + 1], Indices[i + 2]});
+        }
+        _ranges.push_back({first, static_cast<uint32_t>(indices.size()) - first});
+    }
+    // The coarser copies are made once: a mesh that changes after its first draw (particles) does without them.
+    DetailLevels detail;
+    if (!_vao && !IsSkinned()) detail = MakeDetailLevels(Vertices, indices, _ranges);
+    _levels = std::move(detail.Levels);
     if (!_vao) {
         _vao = gl::MakeVertexArray();
         _vertexBuffer = gl::MakeBuffer();
@@ -96,19 +126,21 @@ void Mesh::Bind() {
         stride = sizeof(SkinnedVertex);
     } else {
         std::vector<PackedVertex> packed;
-        packed.reserve(Vertices.size());
+        packed.reserve(Vertices.size() + detail.Vertices.size());
         for (const Vertex& v : Vertices) packed.push_back(Pack(v));
+        for (const Vertex& v : detail.Vertices) packed.push_back(Pack(v));
         UploadVertices(packed);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer.Get());
-    if (Vertices.size() <= std::numeric_limits<uint16_t>::max() + size_t{1}) {
-        const std::vector<uint16_t> narrow(Indices.begin(), Indices.end());
+    indices.insert(indices.end(), detail.Indices.begin(), detail.Indices.end());
+    if (Vertices.size() + detail.Vertices.size() <= std::numeric_limits<uint16_t>::max() + size_t{1}) {
+        const std::vector<uint16_t> narrow(indices.begin(), indices.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)), narrow.data(),
                      GL_STATIC_DRAW);
         _indexType = GL_UNSIGNED_SHORT;
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(Indices.size() * sizeof(uint32_t)),
-                     Indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         _indexType = GL_UNSIGNED_INT;
     }
     glEnableVertexAttribArray(Attribute::Position);

@@ -28,6 +28,12 @@ struct Submesh {
     uint32_t IndexCount = 0;
 };
 
+/// A coarser copy of a mesh's triangles, for when it is seen small.
+struct DetailLevel {
+    float Error = 0;              ///< The furthest any corner moved, in the mesh's own units.
+    std::vector<Submesh> Ranges;  ///< One for each of the mesh's submeshes.
+};
+
 /// Triangles in the model's own space. As an asset, "<model>/<mesh>" is a mesh of a glTF model, and the
 /// built-in names "Cube", "Plane", "Quad" and "Sphere" are made in code. Uploaded when first drawn, in a packed form
 /// of about half the size of `Vertex`: normals in bytes, and bone weights only where a skin needs them.
@@ -49,7 +55,12 @@ public:
     void Changed();
     const Bounds& LocalBounds() const { return _bounds; }
     size_t SubmeshCount() const { return Submeshes.empty() ? 1 : Submeshes.size(); }
+    /// Once uploaded, the range as the GPU holds it, which leaves out triangles that cover nothing.
     Submesh SubmeshAt(size_t index) const;
+    /// The same in the coarsest copy whose corners moved no further than `error` (in the mesh's units); the mesh's own
+    /// triangles where there is none. The copies are made as the mesh is first uploaded, if it is not skinned.
+    Submesh SubmeshAt(size_t index, float error) const;
+    size_t DetailLevelCount() const { return _levels.size(); }
     size_t TriangleCount() const { return IndexCount() / 3; }
     bool IsSkinned() const { return !InverseBindMatrices.empty(); }
 
@@ -70,6 +81,8 @@ private:
     gl::VertexArray _vao;
     gl::Buffer _vertexBuffer, _indexBuffer;
     bool _dirty = true;
+    std::vector<Submesh> _ranges;      ///< Each submesh's, as uploaded.
+    std::vector<DetailLevel> _levels;  ///< The finest first; a mesh changed after its first upload has none.
 };
 
 /// Attribute slots shared by the mesh and every shader.

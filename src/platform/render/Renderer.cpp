@@ -74,6 +74,7 @@ QualitySettings Renderer::SettingsFor(QualityLevel level) {
         settings.MaxLightsPerObject = 2;
         settings.Clouds = false;
         settings.RenderScale = .75f;
+        settings.DetailPixels = 1.5f;
     }
     return settings;
 }

@@ -60,6 +60,17 @@ void ApplyState(const Material& material) {
     glDepthMask(material.DepthWrite ? GL_TRUE : GL_FALSE);
 }
 
+/// How much a model's matrix stretches its mesh at most.
+float Stretch(const Mat4& world) {
+    return std::sqrt(std::max({LengthSq(Vec3(world[0])), LengthSq(Vec3(world[1])), LengthSq(Vec3(world[2]))}));
+}
+
+/// The submesh to draw: the coarsest copy whose corners moved no further than `error` metres in the world.
+Submesh RangeOf(const DrawItem& item, float error) {
+    if (error <= 0 || item.Geometry->DetailLevelCount() == 0) return item.Geometry->SubmeshAt(item.Submesh);
+    return item.Geometry->SubmeshAt(item.Submesh, error / std::max(Stretch(item.World), 1e-6f));
+}
+
 float DistanceSq(const Vec3& point, const Bounds& bounds) {
     const Vec3 nearest = glm::clamp(point, bounds.Min, bounds.Max);
     return LengthSq(point - nearest);
@@ -104,6 +115,7 @@ struct SceneRenderer::Frame {
     Mat4 ShadowViewProj{1};  ///< The sun's box that the map covers.
     FrameStats Stats;
     std::unordered_map<const ShaderProgram*, bool> Prepared;
+    std::vector<float> Detail;  ///< Each item's error allowed in metres, as far as it is from the eye.
     const ShaderProgram* Program = nullptr;
     const Material* Surface = nullptr;
     Mesh* Geometry = nullptr;
@@ -167,6 +179,7 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
     std::vector<uint32_t> opaque, blended;
     opaque.reserve(items.size());
     std::vector<float> distance(items.size(), 0.f);
+    frame.Detail.assign(items.size(), 0.f);
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (!item.Geometry || !item.Surface) continue;
@@ -179,6 +192,7 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
             const float radius = Length(item.WorldBounds.Extents());
             const float away = Length(item.WorldBounds.Centre() - view.Position) - radius;
             if (away > 0 && radius * pixelScale < MinPixelRadius * away) continue;
+            if (away > 0) frame.Detail[i] = Quality.DetailPixels * away / pixelScale;
         }
         distance[i] = Dot(item.WorldBounds.Centre() - view.Position, view.Forward);
         (item.Surface->IsBlended() ? blended : opaque).push_back(i);
@@ -324,7 +338,8 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
             bound = item.Geometry;
             bound->Bind();
         }
-        const Submesh range = item.Geometry->SubmeshAt(item.Submesh);
+        // A shadow's outline moved by less than a texel of the map is the same shadow.
+        const Submesh range = RangeOf(item, texel);
         item.Geometry->Draw(range);
         frame.Stats.ShadowTriangles += range.IndexCount / 3;
     }
@@ -482,7 +497,7 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
             frame.Geometry = item.Geometry;
             frame.Geometry->Bind();
         }
-        const Submesh range = item.Geometry->SubmeshAt(item.Submesh);
+        const Submesh range = RangeOf(item, frame.Detail[index]);
         item.Geometry->Draw(range);
         ++frame.Stats.DrawCalls;
         frame.Stats.Triangles += range.IndexCount / 3;

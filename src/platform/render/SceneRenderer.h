@@ -19,6 +19,8 @@ struct QualitySettings {
     int ShadowMapSize = 1024;
     int MaxLightsPerObject = 8;
     bool Clouds = true;
+    /// How far, in pixels, a mesh seen small may be drawn from its own shape by a coarser copy of its triangles.
+    float DetailPixels = 1;
     /// The screen's cameras draw at this part of the screen's size, stretched to fit; the canvas stays sharp.
     float RenderScale = 1;
 };

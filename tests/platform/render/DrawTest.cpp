@@ -229,6 +229,39 @@ TEST_F(DrawTest, WhatWouldCoverLessThanAPixelIsSeenButNotDrawn) {
     EXPECT_EQ(stats.DrawCalls, 1);
 }
 
+TEST_F(DrawTest, AMeshSeenSmallIsDrawnWithFewerTrianglesAndTheSameOutline) {
+    auto white = Material::Make("unlit", Color::White);
+    auto mesh = std::make_shared<Mesh>();
+    MeshBuilder(*mesh).Sphere({}, 1, 32);
+    mesh->Changed();
+    const auto drawAt = [&](float distance, float stretch) {
+        DrawItem item;
+        item.Geometry = mesh.get();
+        item.Surface = white.get();
+        item.World = glm::scale(glm::translate(Mat4(1), {0, 0, distance}), Vec3(stretch));
+        item.WorldBounds = mesh->LocalBounds().Transformed(item.World);
+        const FrameStats stats = renderer->Draw(Camera(), std::span(&item, 1), {}, noFog, Shared<Window>().Screen());
+        const Image image = Shared<Window>().Screen().ReadPixels();
+        int lit = 0;
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) lit += image.GetPixel(x, y).R > .5f;
+        return std::pair{stats.Triangles, lit};
+    };
+    const auto [near, nearPixels] = drawAt(3, 1);
+    // Up close, every triangle but the 64 at the poles, whose corners meet in one point and cover nothing.
+    EXPECT_EQ(near, mesh->TriangleCount() - 64);
+    ASSERT_GT(mesh->DetailLevelCount(), 0u);
+    // On this 64-pixel target a sphere of 2 m at 12 m is 10 pixels across and drawn with fewer triangles; made four
+    // times as large and four times as far, it covers the same pixels, and its copy's corners move as far in its own
+    // units as the small one's.
+    const auto [far, farPixels] = drawAt(12, 1);
+    const auto [stretched, stretchedPixels] = drawAt(48, 4);
+    EXPECT_LT(far, near * 3 / 4);
+    EXPECT_EQ(stretched, far);
+    EXPECT_NEAR(stretchedPixels, farPixels, farPixels / 10);
+    EXPECT_GT(farPixels, 50);
+}
+
 TEST_F(DrawTest, TheSunLightsWhatFacesItAndShadowsWhatLiesBehindACaster) {
     auto lit = Material::Make("lit", Color::White);
     auto ground = std::make_shared<Mesh>();

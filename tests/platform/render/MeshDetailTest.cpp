@@ -1,0 +1,91 @@
+#include "platform/render/MeshDetail.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshBuilder.h"
+
+namespace bly {
+namespace {
+
+DetailLevels LevelsOf(const Mesh& mesh) {
+    const Submesh whole{0, static_cast<uint32_t>(mesh.Indices.size())};
+    return MakeDetailLevels(mesh.Vertices, mesh.Indices, std::span(&whole, 1));
+}
+
+float Area(const std::vector<Vertex>& own, const DetailLevels& levels, const Submesh& range,
+           const std::vector<uint32_t>& ownIndices) {
+    const auto at = [&](uint32_t i) -> const Vec3& {
+        return i < own.size() ? own[i].Position : levels.Vertices[i - own.size()].Position;
+    };
+    const auto index = [&](uint32_t i) {
+        return i < ownIndices.size() ? ownIndices[i] : levels.Indices[i - ownIndices.size()];
+    };
+    float area = 0;
+    for (uint32_t i = range.FirstIndex; i < range.FirstIndex + range.IndexCount; i += 3)
+        area += Length(glm::cross(at(index(i + 1)) - at(index(i)), at(index(i + 2)) - at(index(i)))) * .5f;
+    return area;
+}
+
+TEST(MeshDetailTest, ASphereGetsCoarserCopiesThatKeepItsShape) {
+    Mesh mesh;
+    MeshBuilder(mesh).Sphere({}, 2, 24);
+    const DetailLevels levels = LevelsOf(mesh);
+    ASSERT_GE(levels.Levels.size(), 2u);
+    const float ownArea = Area(mesh.Vertices, levels, {0, static_cast<uint32_t>(mesh.Indices.size())}, mesh.Indices);
+    uint32_t triangles = static_cast<uint32_t>(mesh.Indices.size());
+    float error = 0;
+    for (const DetailLevel& level : levels.Levels) {
+        ASSERT_EQ(level.Ranges.size(), 1u);
+        const Submesh range = level.Ranges[0];
+        EXPECT_LE(range.IndexCount, triangles * 3 / 4) << "each level saves a quarter";
+        EXPECT_GT(level.Error, error) << "coarser levels move corners further";
+        EXPECT_LT(level.Error, 2.f);
+        EXPECT_NEAR(Area(mesh.Vertices, levels, range, mesh.Indices), ownArea, ownArea * .1f);
+        for (uint32_t i = 0; i < range.IndexCount; ++i) {
+            const uint32_t index = levels.Indices[range.FirstIndex - mesh.Indices.size() + i];
+            ASSERT_GE(index, mesh.Vertices.size()) << "a level's corners are its own";
+            ASSERT_LT(index, mesh.Vertices.size() + levels.Vertices.size());
+        }
+        triangles = range.IndexCount;
+        error = level.Error;
+    }
+}
+
+TEST(MeshDetailTest, ThinPartsAndSmallMeshesAreLeftAsTheyAre) {
+    Mesh boxes;  // a box has too few triangles to thin
+    MeshBuilder(boxes).Box({}, {1, 1, 1});
+    EXPECT_TRUE(LevelsOf(boxes).Levels.empty());
+
+    // Poles a tenth as thick as they are apart: merging corners across one would fold it flat, and it would vanish.
+    Mesh poles;
+    MeshBuilder build(poles);
+    for (int i = 0; i < 8; ++i) build.Box({static_cast<float>(i), 2.5f, 0}, {.1f, 5, .1f});
+    EXPECT_TRUE(LevelsOf(poles).Levels.empty());
+}
+
+TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
+    Mesh mesh;
+    MeshBuilder build(mesh);
+    build.Sphere({}, 1, 16, Color::White);
+    const auto split = static_cast<uint32_t>(mesh.Indices.size());
+    build.Sphere({0, 3, 0}, 1, 16, Color::Black);
+    mesh.Submeshes = {{0, split}, {split, static_cast<uint32_t>(mesh.Indices.size()) - split}};
+    const DetailLevels levels = MakeDetailLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes);
+    ASSERT_FALSE(levels.Levels.empty());
+    for (const DetailLevel& level : levels.Levels) {
+        ASSERT_EQ(level.Ranges.size(), 2u);
+        for (int s = 0; s < 2; ++s) {
+            const Submesh range = level.Ranges[static_cast<size_t>(s)];
+            EXPECT_GT(range.IndexCount, 0u);
+            for (uint32_t i = 0; i < range.IndexCount; ++i) {
+                const uint32_t index = levels.Indices[range.FirstIndex - mesh.Indices.size() + i];
+                const Vertex& corner = levels.Vertices[index - mesh.Vertices.size()];
+                EXPECT_EQ(corner.Color[0], s == 0 ? 255 : 0) << "the white sphere's corners stay white";
+                EXPECT_EQ(corner.Position.y > 1.5f, s == 1);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bly
