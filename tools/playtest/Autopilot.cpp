@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "data/LocalPlayer.h"
@@ -294,7 +295,7 @@ void Autopilot::Drive(Goal goal) {
     _goal = goal;
     Restart();
     _progressSince = Time().Now;
-    if (SessionVehicle* vehicle = DriveVehicle()) _progressFrom = vehicle->Object().Position();
+    _progressLeft = std::numeric_limits<float>::max();
     // Already standing there: nothing to drive.
     if (Arrived() && DriveVehicle()->Velocity() < .3f) return;
     if (!PlanCells(goal)) throw ScriptFailure("no route from here");
@@ -330,10 +331,11 @@ void Autopilot::Drive(Goal goal) {
             Drive(goal);
             return;
         }
-        // Stranded, on its roof or wedged somewhere, a player taps the help button.
-        const Vec3 at = vehicle->Object().Position();
-        if (stopped || Distance(at, _progressFrom) > StrandedMetres) {
-            _progressFrom = at;
+        // Stranded, on its roof or wedged somewhere, a player taps the help button. Getting further is getting
+        // nearer along the way: backing off from a jam and driving up to it again is not.
+        const float left = WayLeft();
+        if (stopped || left < _progressLeft - StrandedMetres) {
+            _progressLeft = left;
             _progressSince = Time().Now;
         } else if (Time().Now - _progressSince > StrandedSeconds) {
             CallHelp();

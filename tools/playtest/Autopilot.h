@@ -94,6 +94,8 @@ private:
     void Pedals(bool accel, bool brake);
     void Tilt(float x);
     int CellIndex(const ZoCell* cell) const;
+    /// About how far the way still runs, m: the cells after this one at a cell's length each, and this cell's line.
+    float WayLeft() const;
     /// Lane nodes a player could drive on from here, best first: near, ahead and running the vehicle's way.
     std::vector<TrafficWaypoint*> NodesAhead(bool onRoute) const;
     struct LanePlan {
@@ -127,7 +129,7 @@ private:
     Ref<SceneObject> _passing;  ///< The standing car it goes round,
     Vec3 _passAt{0};            ///< where that stood.
     float _passTime = 0;
-    Vec3 _progressFrom{0};  ///< Where the vehicle last got further from.
+    float _progressLeft = 0;  ///< The way left (`WayLeft`) when the vehicle last got further along it.
     double _progressSince = 0;
     Vec3 _stuckFrom{0};
     Vec3 _lastPos{0};

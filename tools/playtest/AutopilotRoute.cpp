@@ -19,6 +19,7 @@
 #include "world/ZoDestination.h"
 #include "world/ZoManager.h"
 #include "world/ZoPlayer.h"
+#include "world/ZoTypes.h"
 
 // The way: the cells of the route as the map shows it, and the line along their lanes to drive.
 
@@ -31,6 +32,11 @@ int Autopilot::CellIndex(const ZoCell* cell) const {
     for (int i = _cellIdx; i < static_cast<int>(_cells.size()); ++i)
         if (_cells[i].X == cell->X() && _cells[i].Y == cell->Y()) return i;
     return -1;
+}
+
+float Autopilot::WayLeft() const {
+    const int after = std::max(0, static_cast<int>(_cells.size()) - 1 - _cellIdx);
+    return static_cast<float>(after) * Grid::CellSize + (_line.empty() ? 0.f : _lineLeft);
 }
 
 std::vector<TrafficWaypoint*> Autopilot::NodesAhead(bool onRoute) const {
