@@ -204,6 +204,7 @@ void AdvOptionsSheet::Describe(Schema& s) {
         .Field("ExitGame", &AdvOptionsSheet::ExitGame)
         .Field("DeleteCloudSave", &AdvOptionsSheet::DeleteCloudSave)
         .Field("PrivacyBtn", &AdvOptionsSheet::PrivacyBtn)
+        .Field("Card", &AdvOptionsSheet::Card)
         .Method("OnSensitivityChanged", &AdvOptionsSheet::OnSensitivityChanged)
         .Method("OnDayNight", &AdvOptionsSheet::OnDayNight)
         .Method("OnRain", &AdvOptionsSheet::OnRain)
@@ -235,7 +236,14 @@ void AdvOptionsSheet::OnFadeInStarted() {
     if (SensitivityLbl) SensitivityLbl->Text = Percent(_local->SSensitivity * 100);
     ShowModes();
     if (DeleteCloudSave) DeleteCloudSave->SetInteractable(_local->Services);
-    if (PrivacyBtn) PrivacyBtn->SetActive(!Globals::Instance().PRIVACY_URL.empty());
+    const bool privacy = !Globals::Instance().PRIVACY_URL.empty();
+    if (PrivacyBtn) PrivacyBtn->SetActive(privacy);
+    if (Card) {
+        // Without the privacy row the card is a row shorter, its top edge where it was.
+        constexpr float FullHeight = 1.2f, ShortHeight = .96f;
+        Card->Size.y = privacy ? FullHeight : ShortHeight;
+        Card->Object().SetLocalPosition({0, privacy ? 0.f : (FullHeight - ShortHeight) / 2, 0});
+    }
     _changed = false;
 }
 

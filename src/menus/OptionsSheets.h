@@ -14,6 +14,7 @@ class Light;
 class UIButton;
 class UILabel;
 class UISlider;
+class UISprite;
 class UIToggle;
 
 /// What the option sheets share: toggles that carry their setting's value in `Tag.IntValue` and their notice in
@@ -74,6 +75,7 @@ public:
     Ref<MenuSheet> ExitGame;
     Ref<UIButton> DeleteCloudSave;
     Ref<SceneObject> PrivacyBtn;  ///< Shown only when there is a privacy page to open.
+    Ref<UISprite> Card;           ///< The sheet's card: it ends below the mode buttons when the privacy row is hidden.
 
     static void Describe(Schema& s);
     void OnFadeInStarted() override;
