@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Json.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/SceneObject.h"
 #include "playtest/Features.h"
 #include "playtest/Playtest.h"
 #include "world/ZoClimate.h"
@@ -51,6 +53,16 @@ void AddClimateVerbs(Playtest& playtest) {
     playtest.AddKey("falls", [] {
         const ZoClimate* climate = ZoClimate::Instance();
         return climate ? Json(climate->Snow() ? "snow" : "rain") : Json(nullptr);
+    });
+    // Rain drops or snowflakes in the air around the camera just now.
+    playtest.AddKey("falling", [] {
+        const ZoEffectManager* manager = ZoEffectManager::Instance();
+        if (!manager) return Json(nullptr);
+        size_t live = 0;
+        for (const Ref<SceneObject>& effect : manager->Effects)
+            if (const ParticleSystem* particles = effect ? effect->GetInChildren<ParticleSystem>(true) : nullptr)
+                live += particles->Particles().size();
+        return Json(live);
     });
     playtest.AddKey("weather", [] {
         const ZoClimate* climate = ZoClimate::Instance();

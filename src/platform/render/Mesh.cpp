@@ -88,7 +88,8 @@ void Mesh::Bind() {
     }
     _dirty = false;
     // Triangles with two corners on one point (to a micrometre) cover nothing, yet cost the driver as much as any: a
-    // sphere's poles, a lathe's axis. A skin may pull such corners apart, so its triangles all stay.
+    // sphere's poles, a lathe's axis. A skin may pull such corners apart, and billboards are spread from one point, so
+    // their triangles all stay.
     const Submesh whole{0, static_cast<uint32_t>(Indices.size())};
     const std::span<const Submesh> own = Submeshes.empty() ? std::span(&whole, 1) : std::span(Submeshes);
     std::vector<uint32_t> indices;
@@ -100,14 +101,14 @@ void Mesh::Bind() {
             const Vec3 &a = Vertices[Indices[i]].Position, &b = Vertices[Indices[i + 1]].Position,
                        &c = Vertices[Indices[i + 2]].Position;
             const auto same = [](const Vec3& p, const Vec3& q) { return LengthSq(p - q) < 1e-12f; };
-            if (!IsSkinned() && (same(a, b) || same(b, c) || same(a, c))) continue;
+            if (!IsSkinned() && !Billboards && (same(a, b) || same(b, c) || same(a, c))) continue;
             indices.insert(indices.end(), {Indices[i], Indices[i + 1], Indices[i + 2]});
         }
         _ranges.push_back({first, static_cast<uint32_t>(indices.size()) - first});
     }
     // The coarser copies are made once: a mesh that changes after its first draw (particles) does without them.
     DetailLevels detail;
-    if (!_vao && !IsSkinned()) detail = MakeDetailLevels(Vertices, indices, _ranges);
+    if (!_vao && !IsSkinned() && !Billboards) detail = MakeDetailLevels(Vertices, indices, _ranges);
     _levels = std::move(detail.Levels);
     if (!_vao) {
         _vao = gl::MakeVertexArray();

@@ -50,6 +50,9 @@ public:
     /// Keeps `Vertices` and `Indices` once they are uploaded. A model's meshes let them go, for nothing reads them
     /// after that and the driver holds a copy of its own; such a mesh cannot be changed after its first draw.
     bool KeepAfterUpload = true;
+    /// Billboards: the vertex shader spreads each quad's corners from one point (particles). All their triangles are
+    /// uploaded, and no coarser copies made.
+    bool Billboards = false;
 
     /// Works out the bounds, and makes the GPU copy again on the next draw. Call after changing the vertices.
     void Changed();

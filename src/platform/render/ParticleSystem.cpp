@@ -257,7 +257,10 @@ void ParticleSystem::Gather(std::vector<DrawItem>& items, uint32_t owner, const 
         distance[i] = LengthSq(centreOf(_particles[i]) - context.CameraPosition);
     }
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return distance[a] > distance[b]; });
-    if (!_quads) _quads = std::make_shared<Mesh>();
+    if (!_quads) {
+        _quads = std::make_shared<Mesh>();
+        _quads->Billboards = true;
+    }
     Mesh& mesh = *_quads;
     mesh.Vertices.clear();
     mesh.Indices.clear();

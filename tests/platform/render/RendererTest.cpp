@@ -8,9 +8,11 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/scene/Scene.h"
 #include "support/GameTest.h"
 
 namespace bly {
@@ -109,6 +111,25 @@ TEST_F(RendererTest, ASceneFromJsonDrawsLitWithItsModel) {
             if (c.R > .35f && c.R > c.G * 1.6f && c.R > c.B * 1.6f) ++roofPixels;
         }
     EXPECT_GT(roofPixels, 100);
+}
+
+// Billboards are quads whose corners the vertex shader spreads from one point: they must reach the screen, rain
+// streaks (stretched) as well as round puffs.
+TEST_F(RendererTest, BillboardParticlesShowOnTheScreen) {
+    Spawn(R"({"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "Clear": "Color",
+        "Background": "#000000"}]})");
+    for (const char* stretch : {"1", "14"}) {
+        SceneObject& cloud = Spawn(std::string(R"({"name": "Puffs", "position": [0, 0, 4], "components": [
+            {"type": "ParticleSystem", "RateOverTime": 0, "PlayOnAwake": false, "Lifetime": [9, 9],
+             "StartSpeed": [0, 0], "StartSize": [0.5, 0.5], "StartColor": "#FFFFFFFF", "Stretch": )") +
+                                   stretch + "}]}");
+        cloud.Get<ParticleSystem>()->Emit(1);
+        const Image image = Screenshot();
+        const Color centre = image.GetPixel(image.Width() / 2, image.Height() / 2);
+        EXPECT_GT(centre.R, .5f) << "stretch " << stretch << ": the puff in front of the camera is not drawn";
+        Destroy(&cloud);
+        RunFrames(1);
+    }
 }
 
 /// Counts what the object hears.
