@@ -169,6 +169,10 @@ ObjectCatalogue::ObjectCatalogue(const nlohmann::json& townRecipe) {
     own("xmas_tree_island", "", "Misc", "Medium", "festive", 1.8f, 1.8f, 1.55f, false);
     _kinds.back().Include = "climate/xmas_tree_island";
     own("sign_speed_60", "sign_speed_60", "Misc", "Near", "sign", 0, 0, 0, false);
+    // Street furniture on the lots beside the pavements, solid to a van that leaves the road.
+    own("bench", "bench", "Misc", "Near", "bench", 1.8f, 0.7f, 0.9f, false);
+    own("bin", "bin", "Misc", "Near", "bin", 0.55f, 0.55f, 1, false);
+    own("bus_stop", "bus_stop", "Misc", "Medium", "bus_stop", 3.6f, 1.4f, 2.6f, false);
     for (ObjectKind& kind : _kinds) {
         if (kind.Type == "Vehicles") kind.Class = "ZoVehicle";
         if (kind.Role == "site") kind.Include = "session/accident_site";

@@ -575,6 +575,28 @@ void TownPlan::Furnish() {
                     taken.emplace_back(tree, 1.5f);
                 }
             }
+            // Now and then a bench on the lot behind the pavement, facing the road, with a bin beside it; in the
+            // centre a bus shelter now and then. Every third lamp's place is a bench's, in the centre and the
+            // suburbs. A shelter stands along the road, so only its depth need keep clear of it.
+            if ((design.Style == Look::Suburbs || design.Style == Look::Centre) && lamp % 3 == 2) {
+                const bool shelter = design.Style == Look::Centre && dice.Below(3) == 0;
+                const float radius = shelter ? 2 : 1.1f;
+                const Vec2 seat = n.At + side * (LaneWidth / 2 + PavementWidth + 2.4f) + n.Heading * 2.5f;
+                if (space.Free(seat, shelter ? 0.9f : radius)) {
+                    bool clear = true;
+                    for (const auto& [p, r] : taken)
+                        if (glm::length(p - seat) < r + radius) clear = false;
+                    if (clear) {
+                        place(_objects.Get(shelter ? "bus_stop" : "bench"), seat, -side);
+                        taken.emplace_back(seat, radius);
+                        const Vec2 bin = seat + n.Heading * (shelter ? 2.6f : 1.6f);
+                        if (fits(bin, 0.5f)) {
+                            place(_objects.Get("bin"), bin, -side);
+                            taken.emplace_back(bin, 0.5f);
+                        }
+                    }
+                }
+            }
             const Vec2 car = n.At + side * (LaneWidth / 2 + PavementWidth + 9);
             if ((design.Style == Look::Suburbs || design.Style == Look::Centre) && dice.Below(4) == 0 &&
                 fits(car, 2.6f)) {
