@@ -577,8 +577,12 @@ void TownPlan::Furnish() {
             }
             // Now and then a bench on the lot behind the pavement, facing the road, with a bin beside it; in the
             // centre a bus shelter now and then. Every third lamp's place is a bench's, in the centre and the
-            // suburbs. A shelter stands along the road, so only its depth need keep clear of it.
-            if ((design.Style == Look::Suburbs || design.Style == Look::Centre) && lamp % 3 == 2) {
+            // suburbs, and only where the van keeps to the road: not by a hospital's or a fuel station's forecourt,
+            // a car wash, a toll gate or an accident's verge, where it pulls off it. A shelter stands along the road,
+            // so only its depth need keep clear of it.
+            const bool onlyRoad = !design.Site && (design.Type == Kind::Road || design.Type == Kind::Signals ||
+                                                   design.Type == Kind::Priority || design.Type == Kind::Roundabout);
+            if ((design.Style == Look::Suburbs || design.Style == Look::Centre) && onlyRoad && lamp % 3 == 2) {
                 const bool shelter = design.Style == Look::Centre && dice.Below(3) == 0;
                 const float radius = shelter ? 2 : 1.1f;
                 const Vec2 seat = n.At + side * (LaneWidth / 2 + PavementWidth + 2.4f) + n.Heading * 2.5f;
