@@ -455,6 +455,8 @@ void TownPlan::Furnish() {
             }
             taken.emplace_back(at, std::max(kind.Width, kind.Depth) / 2 + 1);
             taken.emplace_back(f * 24.f, 13.f);
+            // The drive in from the road's edge: no lamp or tree stands in the way of a van that turns in.
+            taken.emplace_back(f * 8.f, 4.5f);
         }
         // A tree in the middle of a roundabout's island; the centre's roundabout is its square, where a festive tree
         // stands beside it.
