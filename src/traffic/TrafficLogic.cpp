@@ -88,6 +88,8 @@ void TrafficLogic::PrepareSpawn() {
     _backOffLeft = 0;
     _hillHold = 0;
     _turnLeg = TurnLeg::None;
+    _boxedIn = false;
+    _boxedFor = 0;
     if (Drivetrain* drive = Get<Drivetrain>()) drive->SetGear(drive->FirstGear());
     _control.steerInput = 0;
     _control.brakeInput = 0;
@@ -134,6 +136,7 @@ void TrafficLogic::OnStep() {
     SceneObject& car = Object();
     const Vec3 drive = car.Forward();
     ChooseSpeed(drive, false);
+    if (!_next) return;
     const float desired = _desiredSpeed;
 
     const float a = SidedAngle(drive, _aim - car.Position());
@@ -143,7 +146,7 @@ void TrafficLogic::OnStep() {
         return;
     }
     if (BackOff(a)) {
-        UpdateLamps(false);
+        UpdateLamps(_control.brakeInput > .1f);
         return;
     }
 
@@ -179,6 +182,29 @@ void TrafficLogic::OnStep() {
 bool TrafficLogic::BackOff(float aimAngle) {
     const float dt = Time().Delta;
     const float v = DrivetrainSpeed();
+    const auto startBacking = [&] {
+        // Backing with the wheels turned the other way brings the nose round toward the way on.
+        _backOffLeft = BackOffTime;
+        _backOffSteer = aimAngle > 0 ? -1.f : 1.f;
+        _wedged = 0;
+    };
+    if (_boxedFor > 0) {
+        // Wedged with no room behind: it stands until there is room to back into, or for a while, and then tries
+        // ahead again.
+        _boxedFor += dt;
+        if (RoomBehind() >= RoomToMove) {
+            _boxedFor = 0;
+            _boxedIn = false;
+            startBacking();
+            return false;
+        }
+        if (_boxedFor < BoxedWait) {
+            Stand();
+            return true;
+        }
+        _boxedFor = 0;
+        _boxedIn = false;
+    }
     if (_backOffLeft > 0) {
         _backOffLeft -= dt;
         const bool blocked = BlockedBehind();
@@ -195,8 +221,7 @@ bool TrafficLogic::BackOff(float aimAngle) {
     }
     if (const Drivetrain* drive = Get<Drivetrain>(); drive && drive->Gear() < drive->Neutral()) {
         // Stop before going forward again: the gearbox does not change direction while the car rolls.
-        _control.motorInput = 0;
-        _control.brakeInput = 1;
+        Stand();
         return true;
     }
     const bool footDown = _control.motorInput > 0 && _desiredSpeed > WedgedSpeed * 3;
@@ -207,10 +232,14 @@ bool TrafficLogic::BackOff(float aimAngle) {
     else
         _wedged = 0;
     if (_wedged < WedgedAfter) return false;
-    // Backing with the wheels turned the other way brings the nose round toward the way on.
-    _backOffLeft = BackOffTime;
-    _backOffSteer = aimAngle > 0 ? -1.f : 1.f;
-    _wedged = 0;
+    if (BlockedBehind()) {
+        _wedged = 0;
+        _boxedFor = dt;
+        _boxedIn = true;
+        Stand();
+        return true;
+    }
+    startBacking();
     return false;
 }
 

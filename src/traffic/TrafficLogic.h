@@ -42,6 +42,11 @@ public:
     static constexpr float BackOffStraight = 10;  ///< Degrees: facing its way on within this, a car stops backing
     static constexpr float RearRoom = 1.5f;       ///< m: something this near behind ends the backing
     static constexpr float TailReach = 2.4f;      ///< m from the car's origin back to just behind its tail
+    /// A car with something within `RearRoom` at both ends, turning round or backing off, has no move to make: it
+    /// stands on the brake until one end has this much room, m, rather than rock to and fro.
+    static constexpr float RoomToMove = 2.5f;
+    /// s that a car wedged ahead with no room behind stands before it tries ahead again.
+    static constexpr float BoxedWait = 3;
     /// Climbing more steeply than this (rise over run), a car pulling away from rest keeps its brake on until the
     /// drive carries it, so that it does not roll back while the clutch takes up.
     static constexpr float HillHoldGrade = .03f;
@@ -85,6 +90,8 @@ public:
     bool IsHillHolding() const { return _hillHold > 0; }
     /// Turning round in legs after being knocked to face away from its way on.
     bool IsTurningRound() const { return _turnLeg != TurnLeg::None; }
+    /// Standing on the brake with no room ahead or behind to move in.
+    bool IsBoxedIn() const { return _boxedIn; }
 
     /// The angle between `from` and `to` flattened on the ground, degrees, positive when `to` lies to the right.
     static float SidedAngle(const Vec3& from, const Vec3& to);
@@ -113,12 +120,19 @@ private:
     float HillPull() const;
     /// Whether to turn round in legs, from the angle to the aim point in degrees; sets the controls when it does.
     bool TurnRound(float aimAngle);
+    /// The line of the car's lane by its next node: a point on it and its direction, flat; false without one.
+    bool LaneLine(Vec3& origin, Vec3& along) const;
     /// Whether a corner of the end that leads, ahead or backing, has come up to a road's edge and moves toward it:
     /// the edge of the car's lane on its right, and on its left that of the lane the other way, where its next node
-    /// has one.
-    bool AtRoadEdge(bool ahead) const;
-    /// Something of the traffic's close behind the car.
-    bool BlockedBehind() const;
+    /// has one. `standing`: would move toward it on that end's leg of turning round, from where it stands.
+    bool AtRoadEdge(bool ahead, bool standing = false) const;
+    /// m clear behind the car's tail, up to `RoomToMove`.
+    float RoomBehind() const;
+    bool BlockedBehind() const { return RoomBehind() < RearRoom; }
+    /// Whether something is close at both ends, keeping the answer until one end has room to move.
+    bool BoxedIn();
+    /// Stands on the brake.
+    void Stand();
 
     enum class TurnLeg { None, Ahead, Back };
 
@@ -132,6 +146,8 @@ private:
     TurnLeg _turnLeg = TurnLeg::None;
     float _turnLegTime = 0;  ///< s into the leg
     float _turnSide = 1;     ///< The lock of the legs ahead: 1 right, -1 left
+    bool _boxedIn = false;
+    float _boxedFor = 0;  ///< s standing wedged with no room behind
 };
 
 /// The car controller of a physics traffic car: its controls come from the `TrafficLogic` on the same object, and it

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "platform/car/Axles.h"
 #include "platform/car/Drivetrain.h"
 #include "platform/core/Clock.h"
 #include "platform/physics/Physics.h"
@@ -22,37 +24,74 @@ constexpr float EdgeSpeed = .05f;  // m/s across the road that counts as moving 
 
 }  // namespace
 
-bool TrafficLogic::BlockedBehind() const {
+float TrafficLogic::RoomBehind() const {
     const SceneObject& car = Object();
     RaycastHit behind;
     const Vec3 tail = car.Position() + car.Up() * .6f - car.Forward() * TailReach;
-    return Shared<Physics>().Raycast({tail, -car.Forward()}, behind, RearRoom, Traffic, TriggerQuery::Ignore) &&
-           &behind.Object() != &car;
+    if (Shared<Physics>().Raycast({tail, -car.Forward()}, behind, RoomToMove, Traffic, TriggerQuery::Ignore) &&
+        &behind.Object() != &car)
+        return behind.Distance;
+    return RoomToMove;
 }
 
-bool TrafficLogic::AtRoadEdge(bool ahead) const {
+bool TrafficLogic::BoxedIn() {
+    // An end up to the road's edge, which its leg would take on over the edge, has no room either.
+    const float ahead = AtRoadEdge(true, true) ? 0 : _hit ? _lastHit.Distance : std::numeric_limits<float>::infinity();
+    const float behind = AtRoadEdge(false, true) ? 0 : RoomBehind();
+    const float room = _boxedIn ? RoomToMove : RearRoom;
+    _boxedIn = ahead < room && behind < room;
+    return _boxedIn;
+}
+
+void TrafficLogic::Stand() {
+    _control.motorInput = 0;
+    _control.brakeInput = 1;
+}
+
+bool TrafficLogic::LaneLine(Vec3& origin, Vec3& along) const {
     const TrafficWaypoint* next = _next.Get();
-    const BoxCollider* box = Get<BoxCollider>();
-    const Rigidbody* body = _body.Get();
-    if (!next || !box || !body) return false;
-    // Across the lane from its line, positive to the right.
-    const Vec3 origin = Flat(next->Object().Position());
-    Vec3 along = Flat(next->Object().Forward());
+    if (!next) return false;
+    origin = Flat(next->Object().Position());
+    along = Flat(next->Object().Forward());
     if (const TrafficWaypoint* last = _last.Get(); last && last != next)
         if (const Vec3 d = origin - Flat(last->Object().Position()); LengthSq(d) > 1) along = d;
     if (LengthSq(along) < 1e-6f) return false;
+    along = Normalized(along);
+    return true;
+}
+
+bool TrafficLogic::AtRoadEdge(bool ahead, bool standing) const {
+    const TrafficWaypoint* next = _next.Get();
+    const BoxCollider* box = Get<BoxCollider>();
+    const Rigidbody* body = _body.Get();
+    const Axles* axles = Get<Axles>();
+    Vec3 origin, along;
+    if (!next || !box || !body || !axles || !LaneLine(origin, along)) return false;
+    // Across the lane from its line, positive to the right.
     const Vec3 right = Cross(Axis::Up, Normalized(along));
     const auto across = [&](const Vec3& p) { return Dot(Flat(p) - origin, right); };
     float leftRoom = LaneHalfWidth;
     if (const TrafficWaypoint* other = next->Opposite.Get())
         leftRoom = std::max(leftRoom, LaneHalfWidth - across(other->Object().Position()));
 
-    // A leading corner near an edge and moving toward it.
+    // Where a corner goes: as the body moves now, or standing, as a little way of the leg at its lock would take it
+    // (turning about the rear axle, positive to the right).
     const SceneObject& car = Object();
+    const float way = ahead ? 1.f : -1.f, step = .1f;
+    const float turn = way * step * std::tan(way * _turnSide * _control.steerMax * DegToRad) / axles->Wheelbase();
+    const Vec3 pivot = car.TransformPoint(axles->Rear.Position);
+    const auto moved = [&](const Vec3& p) {
+        const Vec3 r = p - pivot;
+        const float c = std::cos(turn), sn = std::sin(turn);
+        return pivot + Vec3{r.x * c + r.z * sn, r.y, -r.x * sn + r.z * c} + car.Forward() * (way * step);
+    };
+    // A leading corner near an edge and moving toward it.
     const Vec3 half = box->Size() * .5f;
     for (const float x : {-half.x, half.x}) {
         const Vec3 corner = car.TransformPoint(box->Center() + Vec3{x, 0, ahead ? half.z : -half.z});
-        const float s = across(corner), outward = Dot(body->PointVelocity(corner), right);
+        const float s = across(corner);
+        const float outward =
+            standing ? (across(moved(corner)) - s) / step * EdgeSpeed * 2 : Dot(body->PointVelocity(corner), right);
         if ((s > LaneHalfWidth - KerbRoom && outward > EdgeSpeed) || (s < KerbRoom - leftRoom && outward < -EdgeSpeed))
             return true;
     }
@@ -73,9 +112,15 @@ bool TrafficLogic::TurnRound(float aimAngle) {
     const bool inReverse = drive->Gear() < drive->Neutral();
     if (_turnLeg == TurnLeg::Ahead && facing && !inReverse) {
         _turnLeg = TurnLeg::None;
+        _boxedIn = false;
         return false;
     }
     _wedged = 0;
+    // With no room at either end a leg would gain nothing: it waits, in the leg it was in.
+    if (BoxedIn()) {
+        Stand();
+        return true;
+    }
     _turnLegTime += Time().Delta;
     const bool ahead = _turnLeg == TurnLeg::Ahead;
     const bool blocked = ahead ? _hit && _lastHit.Distance < RearRoom : BlockedBehind();
@@ -88,8 +133,7 @@ bool TrafficLogic::TurnRound(float aimAngle) {
     const bool back = _turnLeg == TurnLeg::Back;
     _control.steerInput = back ? -_turnSide : _turnSide;
     if (back != inReverse) {
-        _control.motorInput = 0;
-        _control.brakeInput = 1;
+        Stand();
         return true;
     }
     const float pull = HillPull() * (back ? -1.f : 1.f);

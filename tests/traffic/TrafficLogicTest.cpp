@@ -38,6 +38,37 @@ protected:
         car.SetActive(true);
         return *car.Get<SimpleTraffic>();
     }
+    /// Two-lane roads side by side, `apart` m from each other, with lanes 3.5 m wide: the lane north at x = 1.75 from
+    /// the road's middle, the other south at -1.75, so the road's edges lie at ±3.5. Returns the lanes north.
+    std::vector<std::vector<int>> TwoLaneRoads(size_t count, float apart) {
+        std::vector<std::vector<int>> lanes;
+        for (size_t k = 0; k < count; ++k) {
+            const float x = apart * k;
+            lanes.push_back(_road.Lane({{x + 1.75f, 0, 0}, {x + 1.75f, 0, 300}}, 10));
+            const std::vector<int> other = _road.Lane({{x - 1.75f, 0, 300}, {x - 1.75f, 0, 0}}, 10);
+            for (size_t i = 0; i < lanes.back().size(); ++i) {
+                _road.Nodes[lanes.back()[i]].Opposite = other[other.size() - 1 - i];
+                _road.Nodes[other[other.size() - 1 - i]].Opposite = lanes.back()[i];
+            }
+        }
+        Build();
+        return lanes;
+    }
+    /// A car on the third node of `lane`, turned `yaw` degrees from its way on where the player's vehicle shoved it.
+    TrafficLogic& Shoved(const std::vector<int>& lane, float yaw, const std::string& name) {
+        TrafficLogic& car = Car(lane[2], name);
+        car.SetNext(&Node(lane[3]));
+        car.Object().SetRotation(FromEuler({0, yaw, 0}));
+        return car;
+    }
+    /// How far across the road the corners of `car`'s body reach from the road's middle at `middle`.
+    static float Reach(const TrafficCar& car, float middle) {
+        float widest = 0;
+        for (const float x : {-.9f, .9f})
+            for (const float z : {-2.2f, 2.2f})
+                widest = std::max(widest, std::abs(car.Object().TransformPoint({x, 0, z}).x - middle));
+        return widest;
+    }
     static float ForwardSpeed(const TrafficCar& car) {
         return Dot(car.Get<Rigidbody>()->Velocity(), car.Object().Forward());
     }
@@ -241,36 +272,13 @@ TEST_F(TrafficLogicTest, KnockedAskewAgainstAWallItBacksOffAndFindsItsLane) {
 }
 
 TEST_F(TrafficLogicTest, ShovedRoundToFaceAwayFromItsWayOnItTurnsRoundWithinTheRoadAndDrivesOnInItsLane) {
-    // Each case on its own two-lane road, 40 m apart, with lanes 3.5 m wide: the car's north at x = 1.75 from the
-    // road's middle, the other south at -1.75, so the road's edges lie at ±3.5.
     const std::vector<float> yaws{180, 150, -150, 120, -120, 95};
-    std::vector<std::vector<int>> lanes;
-    for (size_t k = 0; k < yaws.size(); ++k) {
-        const float x = 40.f * k;
-        lanes.push_back(_road.Lane({{x + 1.75f, 0, 0}, {x + 1.75f, 0, 300}}, 10));
-        const std::vector<int> other = _road.Lane({{x - 1.75f, 0, 300}, {x - 1.75f, 0, 0}}, 10);
-        for (size_t i = 0; i < lanes.back().size(); ++i) {
-            _road.Nodes[lanes.back()[i]].Opposite = other[other.size() - 1 - i];
-            _road.Nodes[other[other.size() - 1 - i]].Opposite = lanes.back()[i];
-        }
-    }
-    Build();
+    const std::vector<std::vector<int>> lanes = TwoLaneRoads(yaws.size(), 40);
     std::vector<TrafficLogic*> cars;
-    for (size_t k = 0; k < yaws.size(); ++k) {
-        TrafficLogic& car = Car(lanes[k][2], fmt::format("Car{}", k));
-        car.SetNext(&Node(lanes[k][3]));
-        car.Object().SetRotation(FromEuler({0, yaws[k], 0}));
-        cars.push_back(&car);
-    }
-    // How far across the road the body's corners reach, from the road's middle: at the start, where the shove left
-    // them, and at most afterwards.
-    const auto reach = [&](size_t k) {
-        float widest = 0;
-        for (const float x : {-.9f, .9f})
-            for (const float z : {-2.2f, 2.2f})
-                widest = std::max(widest, std::abs(cars[k]->Object().TransformPoint({x, 0, z}).x - 40.f * k));
-        return widest;
-    };
+    for (size_t k = 0; k < yaws.size(); ++k) cars.push_back(&Shoved(lanes[k], yaws[k], fmt::format("Car{}", k)));
+    // How far across the road the body's corners reach: at the start, where the shove left them, and at most
+    // afterwards.
+    const auto reach = [&](size_t k) { return Reach(*cars[k], 40.f * k); };
     std::vector<float> start, widest, turned(yaws.size(), -1);
     for (size_t k = 0; k < yaws.size(); ++k) start.push_back(reach(k));
     widest = start;
@@ -290,6 +298,65 @@ TEST_F(TrafficLogicTest, ShovedRoundToFaceAwayFromItsWayOnItTurnsRoundWithinTheR
         EXPECT_NEAR(car.Position().x - 40.f * k, 1.75f, .3f) << "back in its lane";
         EXPECT_LT(Angle(car.Forward(), Axis::Forward), 5);
         EXPECT_GT(car.Position().z, 100) << "and on its way";
+    }
+}
+
+TEST_F(TrafficLogicTest, BoxedInItStandsOnTheBrakeUntilThereIsRoomAndThenMakesItsMove) {
+    // Something close at both ends: a car each way of one shoved round to face across the road, which wants to turn
+    // round in legs, and a wall ahead of one knocked askew with a car behind, which wants to back off.
+    struct Case {
+        float yaw;
+        bool carAhead;  ///< A car in front; else a wall
+    };
+    const std::vector<Case> cases{{120, true}, {-120, true}, {60, false}, {-60, false}};
+    const std::vector<std::vector<int>> lanes = TwoLaneRoads(cases.size(), 25);
+    std::vector<TrafficLogic*> cars;
+    std::vector<SceneObject*> others;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        TrafficLogic& car = Shoved(lanes[k], cases[k].yaw, fmt::format("Car{}", k));
+        cars.push_back(&car);
+        const auto block = [&](float z, bool body) -> SceneObject& {
+            const Vec3 p = Flat(car.Object().TransformPoint({0, 0, z})) + Vec3{0, .75f, 0};
+            return Spawn(fmt::format(R"({{"name": "Block{}{}", "layer": {}, "position": [{}, {}, {}],
+                                         "rotation": [0, {}, 0], "components": [{}
+                                         {{"type": "BoxCollider", "Size": [1.8, 1.2, 4.2]}}]}})",
+                                     k, z > 0 ? "Ahead" : "Behind", CarLayer, p.x, p.y, p.z, cases[k].yaw,
+                                     body ? R"({"type": "Rigidbody", "IsKinematic": true},)" : ""));
+        };
+        SceneObject& ahead = block(2.2f + .6f + 2.1f, cases[k].carAhead);
+        if (cases[k].carAhead) others.push_back(&ahead);
+        others.push_back(&block(-2.2f - .4f - 2.1f, true));
+    }
+    RunSeconds(1);  // settling on its wheels
+    std::vector<Vec3> at;
+    for (const TrafficLogic* car : cars) at.push_back(car->Object().Position());
+    std::vector<int> turns(cases.size(), 0), lastWay(cases.size(), 0);
+    std::vector<float> braking(cases.size(), 0);
+    for (int frame = 0; frame < 30 * 20; ++frame) {
+        RunFrames(1);
+        for (size_t k = 0; k < cases.size(); ++k) {
+            const Drivetrain& drive = *cars[k]->Get<Drivetrain>();
+            const int way = drive.Gear() > drive.Neutral() ? 1 : drive.Gear() < drive.Neutral() ? -1 : 0;
+            if (way != 0 && lastWay[k] != 0 && way != lastWay[k]) ++turns[k];
+            if (way != 0) lastWay[k] = way;
+            if (cars[k]->Control().brakeInput == 1) braking[k] += 1 / 30.f;
+        }
+    }
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(fmt::format("knocked {} degrees round, boxed in", cases[k].yaw));
+        EXPECT_EQ(turns[k], 0) << "times it changed between ahead and reverse";
+        EXPECT_LT(Distance(cars[k]->Object().Position(), at[k]), .2f) << "it stood";
+        EXPECT_GT(braking[k], 15) << "s of 20 on the brake";
+    }
+
+    // The other cars drive off: now there is room, and each car finds its lane.
+    for (SceneObject* other : others) other->SetActive(false);
+    RunSeconds(25);
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(fmt::format("knocked {} degrees round, with room", cases[k].yaw));
+        const SceneObject& car = cars[k]->Object();
+        EXPECT_NEAR(car.Position().x - 25.f * k, 1.75f, .3f) << "back in its lane";
+        EXPECT_LT(Angle(car.Forward(), Axis::Forward), 10);
     }
 }
 

@@ -1,11 +1,12 @@
-// The traffic's state keys: cars and street pedestrians active now, whether cars are set down and on the move, and
-// what the traffic watch saw go wrong.
+// The traffic's state keys: cars and street pedestrians active now, whether cars are set down, on the move and in
+// the player's sight, and what the traffic watch saw go wrong.
 
 #include <nlohmann/json.hpp>
 
 #include <memory>
 
 #include "platform/core/Clock.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "playtest/Features.h"
@@ -60,6 +61,29 @@ void AddTrafficVerbs(Playtest& playtest) {
                 if (const float d = Distance(car->Position(), player->Position()); nearest < 0 || d < nearest)
                     nearest = d;
         return nearest < 0 ? Json() : Json(nearest);
+    });
+    // Running cars that the player could see from the driver's seat: within the distance at which the spawner keeps
+    // them, with nothing between (another car in the way hides one).
+    playtest.AddKey("traffic_in_sight", []() -> Json {
+        TrafficSystem* system = TrafficSystem::Instance();
+        const SceneObject* player = system ? system->PlayerVehicle() : nullptr;
+        if (!player) return Json();
+        const Vec3 eye = player->Position() + player->Up() * 1.5f;
+        int seen = 0;
+        for (const Ref<SceneObject>& car : system->Running()) {
+            if (!car) continue;
+            const Vec3 to = car->Position() + car->Up() * .8f - eye;
+            const float length = Length(to);
+            if (length > system->RemoveDistance) continue;
+            RaycastHit hit;
+            // The ray starts inside the player's vehicle, which it does not see.
+            if (length < .1f ||
+                !Shared<Physics>().Raycast({eye, to / length}, hit, length + 1, DefaultRaycastLayers,
+                                           TriggerQuery::Ignore) ||
+                hit.Object().IsWithin(car.Get()))
+                ++seen;
+        }
+        return Json(seen);
     });
     // The street figures out walking now, wherever the world manager is.
     playtest.AddKey("pedestrians", []() -> Json {
