@@ -23,9 +23,10 @@
 //
 // The benchmark's CPU column is the drawing thread's own time. On the shared machine (load 6 to 12) that thread took
 // 11 to 13 ms a frame, and 9 with a scissor of one pixel, which leaves all its vertex work and none of the sorting
-// into tiles; the sun's shadow pass was 1.3 ms of it and the shadow coordinates of the main pass about 2 more. The
-// shading threads together did 140 to 160 ms of work: neither side fits the goal alone. Splitting every draw in four
-// added 1.3 ms to the drawing thread, about a microsecond a draw, so merging draws would win little. The street with
+// into tiles; the sun's shadow pass was 1.3 ms of it (the shadow coordinates of the main pass looked about 2 more,
+// but working them out at the pixels instead saved the thread nothing, see below). The shading threads together did
+// 140 to 160 ms of work: neither side fits the goal alone. Splitting every draw in four added 1.3 ms to the drawing
+// thread, about a microsecond a draw, so merging draws would win little. The street with
 // its spheres at half the segments (26,000 triangles) took the drawing thread from 12 to 8 ms but the pixel work only
 // from 156 to 150 ms, and its wall time fell only once the parts between flushes were made smaller too: a level of
 // detail for far meshes would want flushes counted by work, not by triangles. Unrolling
@@ -37,6 +38,19 @@
 // sheds a quarter of its faces only once its corners move a tenth of its radius, a pixel no nearer than 120 m for a
 // crown, where the town's facades and props lose their small parts much sooner. Leaving out the spheres' poles, whose
 // triangles meet in a point, takes it on to 53,800.
+//
+// The game's own frames, counted by mesh: behind the van in the town centre at low quality two thirds of the 48,000
+// triangles are buildings 75 to 150 m off, drawn whole, since the panes and frames of their windows are parts that
+// a coarser copy may not lose (a detail of 4 pixels in place of 1.5 took 160 triangles off); from the cab at night the
+// worst one frame in a hundred are all frames in which a mirror draws, 72 by 112 pixels but 14,600 triangles, most of
+// them the hospital's windows. Windows with no faces on the wall took the town centre from 49,500 to 45,100 triangles,
+// the cab from 46,700 to 42,300 and the mirror to 13,700; in three rounds beside the build before (load 12 to 22) the
+// game's thread took 3 to 10 per cent less CPU a frame in every one. Shadow coordinates worked out at each pixel in
+// place of each corner (three varyings fewer a triangle) left this street's drawing thread where it was (12.5, 14.8,
+// 12.9 against 12.0, 13.5, 12.8 ms, load 6 to 10) and added 20 ms of pixel work: what a triangle costs that thread
+// is not mostly its varyings. A lit program that reads no texture where a material has none (most of the town: its
+// colours are in the corners) shaded the town centre with one shading thread in 85.6, 86.5 and 88.7 ms of CPU a frame
+// against 90.0, 88.8 and 87.6: about 2 per cent, near the noise.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -25,7 +25,9 @@ uniform sampler2DShadow u_shadowMap;
 
 in vec3 v_world;
 in vec3 v_normal;
+#ifdef TEXTURED
 in vec2 v_uv;
+#endif
 in vec4 v_color;
 in vec3 v_shadow;
 
@@ -34,7 +36,8 @@ out vec4 fragColor;
 #ifdef LAMPS
 // Lamp i's light on this pixel before any cone: about inverse-square, smooth to nothing at the range, and a wrapped
 // diffuse so that lamp pools also light the sides of things a little. `along` is the cosine between the lamp's
-// direction and the way from it to the pixel. No branch: a software rasteriser runs both sides of one anyway.
+// direction and the way from it to the pixel. No branch for lamps out of reach: the software rasteriser does skip a
+// branch's body where no pixel of a block takes it, but skipping this one measured no faster.
 vec3 Lamp(int i, vec3 n, out float along) {
     vec3 toLight = u_lightPos[i].xyz - v_world;
     float d2 = dot(toLight, toLight);
@@ -62,7 +65,13 @@ float SunShadow(float facing) {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 texel = texture(_BaseTex, v_uv);
+#else
+    // Most of the town is coloured by its corners alone: a white picture would be read at every pixel for nothing,
+    // and its coordinates set up for every triangle.
+    const vec4 texel = vec4(1.0);
+#endif
     vec4 base = _Color * texel * vec4(1.0, 1.0, 1.0, v_color.a);
 #ifdef CUTOUT
     // Only cut-out materials discard: a discard anywhere costs early depth rejection in software.

@@ -13,7 +13,9 @@ in vec4 a_color;
 
 out vec3 v_world;
 out vec3 v_normal;  // of unit length at the corners; the pixels take it as it comes between them
+#ifdef TEXTURED
 out vec2 v_uv;
+#endif
 out vec4 v_color;  // linear colour, and alpha: a model may fade a blob shadow's edge there
 out vec3 v_shadow;
 
@@ -27,7 +29,9 @@ void main() {
     v_normal = normalize(u_normalMatrix * a_normal);
 #endif
     v_world = world.xyz;
+#ifdef TEXTURED
     v_uv = a_uv * _Tiling.xy + _Tiling.zw;
+#endif
     v_color = vec4(SrgbToLinear(a_color.rgb), a_color.a);
 #ifdef SHADOWED
     vec4 shadow = u_shadowMatrix * world;

@@ -1,6 +1,7 @@
 // The verbs and keys that every scene has: time, checks, state and frame times.
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,16 @@ double HeapMegabytes() {
 struct FrameLog {
     std::vector<double> Milliseconds;
     double Triangles = 0;
+    /// CPU milliseconds over these frames (the line gives the mean a frame), of the game's own thread, which hands the
+    /// drawing to the driver, and of the whole process: far less swayed than wall time by what else the machine runs.
+    double ThreadCpu = 0, ProcessCpu = 0;
 };
+
+double CpuMilliseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 double Percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -154,9 +164,14 @@ void AddBasicVerbs(Playtest& playtest) {
     });
 
     auto frames = std::make_shared<FrameLog>();
-    playtest.AddFrameWatcher([frames, &playtest](double ms) {
+    playtest.AddFrameWatcher([frames, &playtest, thread = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID),
+                              process = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID)](double ms) mutable {
         frames->Milliseconds.push_back(ms);
         if (playtest.DrawnTriangles) frames->Triangles += playtest.DrawnTriangles();
+        const double threadNow = CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processNow = CpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        frames->ThreadCpu += threadNow - std::exchange(thread, threadNow);
+        frames->ProcessCpu += processNow - std::exchange(process, processNow);
     });
     playtest.AddVerb("frames", [frames, &playtest](const Arguments&) {
         const auto& ms = frames->Milliseconds;
@@ -167,6 +182,8 @@ void AddBasicVerbs(Playtest& playtest) {
             {"p50_ms", RoundTo(Percentile(ms, .5), 2)},
             {"p99_ms", RoundTo(Percentile(ms, .99), 2)},
             {"max_ms", RoundTo(ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), 2)},
+            {"thread_cpu_ms", RoundTo(ms.empty() ? 0 : frames->ThreadCpu / static_cast<double>(ms.size()), 2)},
+            {"process_cpu_ms", RoundTo(ms.empty() ? 0 : frames->ProcessCpu / static_cast<double>(ms.size()), 2)},
             {"triangles", nullptr},
             {"rss_mb", RoundTo(ResidentMegabytes(), 1)},
             {"heap_mb", RoundTo(HeapMegabytes(), 1)}};

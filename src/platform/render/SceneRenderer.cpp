@@ -147,7 +147,9 @@ bool SceneRenderer::InFrustum(const Mat4& m, const Bounds& bounds) {
 }
 
 void SceneRenderer::WarmUp() {
-    for (unsigned variant = 0; variant < 16; ++variant) _shaders.Get("lit", variant);
+    // Every lit variant but the exponential fogs'.
+    for (unsigned variant = 0; variant < 64; ++variant)
+        if (!(variant & ExpFog)) _shaders.Get("lit", variant);
     for (unsigned variant = 0; variant < 2; ++variant) {
         _shaders.Get("unlit", variant);
         _shaders.Get("shadow", variant);
@@ -389,10 +391,14 @@ void SceneRenderer::ApplyFrameUniforms(Frame& frame, ShaderProgram& program) {
             glUniformMatrix4fv(at, 1, GL_FALSE, glm::value_ptr(frame.ShadowMatrix));
         if (const GLint at = program.Location("u_shadowTexel"); at >= 0)
             glUniform2f(at, 1.f / static_cast<float>(_shadowMapSize), 1.f / static_cast<float>(_shadowMapSize));
-        if (const int unit = program.Unit("u_shadowMap"); unit >= 0) {
-            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-            glBindTexture(GL_TEXTURE_2D, _shadowMap.Get());
-        }
+    }
+}
+
+void SceneRenderer::BindShadowMap(const Frame& frame, const ShaderProgram& program) {
+    if (!frame.Shadows) return;
+    if (const int unit = program.Unit("u_shadowMap"); unit >= 0) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, _shadowMap.Get());
     }
 }
 
@@ -462,6 +468,7 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
             if (frame.Shadows && item.ReceiveShadows && InFrustum(frame.ShadowViewProj, item.WorldBounds))
                 variant |= Shadowed;
             variant |= CutoutBit(material);
+            if (material.GetTexture("_BaseTex")) variant |= Textured;
             // Without lamps near it, an object takes a program with no light loop at all.
             lights = PickLights(frame, item);
             if (lights > 0) variant |= Lamps;
@@ -475,6 +482,9 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
                 frame.Prepared[&program] = true;
                 ApplyFrameUniforms(frame, program);
             }
+            // Programs number their samplers apart: one without a picture of its own reads the map on the unit where
+            // the one before bound its picture, so the map is bound again at every change of program.
+            BindShadowMap(frame, program);
         }
         if (&material != frame.Surface) {
             frame.Surface = &material;

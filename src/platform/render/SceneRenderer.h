@@ -56,6 +56,7 @@ private:
     void DrawItems(Frame& frame, std::span<const DrawItem> items, const std::vector<uint32_t>& order);
     void DrawSky(Frame& frame);
     void ApplyFrameUniforms(Frame& frame, ShaderProgram& program);
+    void BindShadowMap(const Frame& frame, const ShaderProgram& program);
     /// Fills the frame's lamp arrays for the item; answers how many.
     int PickLights(Frame& frame, const DrawItem& item);
     void UploadLights(Frame& frame, ShaderProgram& program, int count);

@@ -146,6 +146,7 @@ ShaderProgram& ShaderLibrary::Get(const std::string& name, unsigned variant) {
     if (variant & Cutout) defines += "#define CUTOUT 1\n";
     if (variant & Lamps) defines += "#define LAMPS 1\n";
     if (variant & ExpFog) defines += "#define EXP_FOG 1\n";
+    if (variant & Textured) defines += "#define TEXTURED 1\n";
     const std::string vertex = defines + Source(name + ".vert");
     const std::string fragment = defines + "precision highp sampler2DShadow;\n" + Source(name + ".frag");
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, "shaders/" + name + ".vert");

@@ -14,7 +14,15 @@ class Material;
 class Texture;
 
 /// Compile-time switches of a shader, one bit each; a program is built for each combination in use.
-enum ShaderVariant : unsigned { NoVariant = 0, Skinned = 1, Shadowed = 2, Cutout = 4, Lamps = 8, ExpFog = 16 };
+enum ShaderVariant : unsigned {
+    NoVariant = 0,
+    Skinned = 1,
+    Shadowed = 2,
+    Cutout = 4,
+    Lamps = 8,
+    ExpFog = 16,
+    Textured = 32,  ///< The material has a picture of its own: without one, the lit program reads no texture.
+};
 
 /// A linked program and what it reads. Uniforms named "u_..." are the renderer's; those named "_..." are a material's,
 /// and take their default from a comment on their line: `uniform float _Intensity; // = 1.0`.

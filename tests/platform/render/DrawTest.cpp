@@ -208,6 +208,28 @@ TEST_F(DrawTest, ASpotLightsOnlyInsideItsConeWhereAPointLightsAllRound) {
     EXPECT_LT(image.GetPixel(32, 32).R, .05f) << "between them: in the spot's range but outside its cone";
 }
 
+// A lit material with no picture of its own is drawn by a program that reads none: it must look as one with a white
+// picture does, its glow included, while a material with a picture still shows it.
+TEST_F(DrawTest, ALitMaterialLooksTheSameWithoutAPictureAsWithAWhiteOne) {
+    const auto draw = [&](std::shared_ptr<Texture> picture) {
+        auto lit = Material::Make("lit", Color{.8f, .6f, .4f, 1});
+        lit->SetColor("_EmissionColor", Color{.1f, .2f, .3f, 1});
+        if (picture) lit->SetTexture("_BaseTex", std::move(picture));
+        const DrawItem item = Quad(*lit, 2, 4);
+        renderer->Draw(Camera(), std::span(&item, 1), {}, noFog, Shared<Window>().Screen());
+        return Centre();
+    };
+    const Color none = draw(nullptr);
+    const Color white = draw(Texture::FromImage(Image(1, 1, Color::White)));
+    const Color green = draw(Texture::FromImage(Image(1, 1, Color::Green)));
+    EXPECT_GT(none.R, .1f);
+    EXPECT_NEAR(none.R, white.R, 1.5f / 255);
+    EXPECT_NEAR(none.G, white.G, 1.5f / 255);
+    EXPECT_NEAR(none.B, white.B, 1.5f / 255);
+    EXPECT_LT(green.R, .02f) << "the picture was not read";
+    EXPECT_GT(green.G, .1f);
+}
+
 TEST_F(DrawTest, CullingMarksOnlyWhatTheCameraSees) {
     auto white = Material::Make("unlit", Color::White);
     std::vector<DrawItem> items{Quad(*white, 5), Quad(*white, -5), Quad(*white, 5)};
@@ -292,6 +314,18 @@ TEST_F(DrawTest, TheSunLightsWhatFacesItAndShadowsWhatLiesBehindACaster) {
     const Color shaded = Centre();
     EXPECT_GT(open.R, .9f);
     EXPECT_LT(shaded.R, .1f);
+
+    // A pictured box off to the side, drawn between the blocker and the ground, binds its picture where the programs
+    // without one read the map: the ground must still be shaded.
+    auto pictured = Material::Make("lit", Color::White);
+    pictured->SetTexture("_BaseTex", Texture::FromImage(Image(1, 1, Color::White)));
+    auto aside = std::make_shared<Mesh>();
+    MeshBuilder(*aside).Box({3, -.5f, 9}, {1, 1, 1});
+    aside->Changed();
+    items.push_back(item(*aside));
+    items.back().Surface = pictured.get();
+    renderer->Draw(view, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
+    EXPECT_LT(Centre().R, .1f) << "the ground read the box's picture as its shadow map";
 }
 
 TEST_F(DrawTest, ImagesSurviveJpegAndPng) {

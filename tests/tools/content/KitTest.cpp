@@ -126,6 +126,29 @@ TEST(Kit, ShapesAreClosedOutwardAndSmoothWhereTheyShouldBe) {
     }
 }
 
+TEST(Kit, WallBoxLeavesOutOnlyTheFaceOnTheWall) {
+    const Vec3 centre{1, 2, 3}, size{1.2f, 1.5f, 0.06f};
+    for (const Vec3& outward :
+         {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+        SCOPED_TRACE(testing::Message() << outward.x << ", " << outward.y << ", " << outward.z);
+        MeshBuilder b;
+        WallBox(b, centre, size, outward);
+        const Mesh m = b.Finish({.Enabled = false});
+        const Solid s = Inspect(m);
+        EXPECT_EQ(s.Triangles, 10u);
+        EXPECT_EQ(s.OpenEdges, 4u);  // the rim of the missing face
+        EXPECT_EQ(s.Bent, 0u);
+        for (const auto& prim : m.Primitives)
+            for (size_t i = 0; i + 2 < prim.Indices.size(); i += 3) {
+                const Vec3 a = m.Vertices[prim.Indices[i]].Position, c = m.Vertices[prim.Indices[i + 1]].Position,
+                           d = m.Vertices[prim.Indices[i + 2]].Position;
+                const Vec3 face = glm::normalize(Cross(c - a, d - a));
+                EXPECT_GT(Dot(face, (a + c + d) / 3.f - centre), 0) << "wound inward";
+                EXPECT_GT(Dot(face, outward), -0.5f) << "a face on the wall";
+            }
+    }
+}
+
 TEST(Kit, CreasesKeepFlatFacesFlatAndRoundFacesRound) {
     MeshBuilder b;
     Cylinder(b, 1, 0, 1, 24);

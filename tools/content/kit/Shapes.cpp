@@ -162,6 +162,26 @@ void BevelBox(MeshBuilder& out, const Vec3& centre, const Vec3& size, float beve
     ExtrudeX(out, side, centre.x - size.x * 0.5f, centre.x + size.x * 0.5f, bevel);
 }
 
+void WallBox(MeshBuilder& out, const Vec3& centre, const Vec3& size, const Vec3& outward) {
+    const Vec3 h = size * 0.5f;
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float sign : {-1.f, 1.f}) {
+            Vec3 normal{};
+            normal[axis] = sign;
+            if (Dot(normal, outward) < -0.5f) continue;
+            // The face's corners run round its two other axes.
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            const auto corner = [&](float su, float sv) {
+                Vec3 p = centre;
+                p[axis] += sign * h[axis];
+                p[u] += su * h[u];
+                p[v] += sv * h[v];
+                return p;
+            };
+            out.AddQuadFacing(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), normal);
+        }
+}
+
 void Loft(MeshBuilder& out, std::span<const Vec2> section, std::span<const Vec3> path, std::span<const float> scale) {
     const Outline shape = CounterClockwise(section);
     const size_t n = shape.size(), m = path.size();

@@ -15,6 +15,10 @@ using Outline = std::vector<Vec2>;
 /// A box whose twelve edges are cut by `bevel` metres.
 void BevelBox(MeshBuilder& out, const Vec3& centre, const Vec3& size, float bevel);
 
+/// A plain box set against a wall that `outward` (an axis, either sign) leads away from: the face on the wall is
+/// left out, since nothing ever sees it.
+void WallBox(MeshBuilder& out, const Vec3& centre, const Vec3& size, const Vec3& outward);
+
 /// An outline in the side view, (u, v) = (z, y), pushed out along x from `x0` to `x1`; the edges of both ends are
 /// cut by `bevel` metres. Any simple outline works, with dents such as wheel arches.
 void ExtrudeX(MeshBuilder& out, std::span<const Vec2> outline, float x0, float x1, float bevel = 0);

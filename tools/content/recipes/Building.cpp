@@ -70,17 +70,18 @@ Model MakeBuilding(Params& p, const Palette& palette) {
         BevelBox(b, {0, float(f) * storey, 0}, {width + 0.08f, 0.12f, depth + 0.08f}, 0.02f);
 
     // Windows on all four walls; the ground floor's front is the door or shop.
-    // A window is three plain boxes (frame, glass, sill): with many of them on a wall, bevels would cost more
-    // triangles than they add.
+    // A window is three plain boxes (frame, glass, sill) with no face on the wall: with many of them on a wall, bevels
+    // would cost more triangles than they add, and the faces against it would be drawn for nothing.
     const auto windowAt = [&](const Vec3& centre, const Vec3& outward, int f, int i) {
         const Vec3 across = Vec3(std::abs(outward.z), 0, std::abs(outward.x));
         const Vec3 thin = Vec3(std::abs(outward.x), 0, std::abs(outward.z));
         const Vec3 size = across * 1.2f + Vec3(0, 1.5f, 0) + thin * 0.06f;
         k.Paint(b, trim);
-        BevelBox(b, centre + outward * 0.03f, size + across * 0.16f + Vec3(0, 0.16f, 0), 0);
-        BevelBox(b, centre + outward * 0.08f + Vec3(0, -0.82f, 0), across * 1.5f + Vec3(0, 0.07f, 0) + thin * 0.16f, 0);
+        WallBox(b, centre + outward * 0.03f, size + across * 0.16f + Vec3(0, 0.16f, 0), outward);
+        WallBox(b, centre + outward * 0.08f + Vec3(0, -0.82f, 0), across * 1.5f + Vec3(0, 0.07f, 0) + thin * 0.16f,
+                outward);
         k.Paint(b, Lit(f, i, int(outward.x * 3 + outward.z * 7)) ? "WindowLit" : "Window");
-        BevelBox(b, centre + outward * 0.06f, size, 0);
+        WallBox(b, centre + outward * 0.06f, size, outward);
     };
     for (int f = 0; f < floors; ++f) {
         const float y = float(f) * storey + storey * 0.55f;
