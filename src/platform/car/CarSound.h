@@ -21,7 +21,7 @@ public:
     std::string SquealClip = "tyre_squeal_loop";
     std::string GrindClip = "gear_grind";
     std::string PressureClip = "brake_hiss";
-    std::string SirenClip;  ///< None by default: a vehicle with a siren names it.
+    std::string SirenClip;                               ///< None by default: a vehicle with a siren names it.
     float EngineIdlePitch = .6f, EngineMaxPitch = 1.9f;  ///< At the minimum and maximum engine speed.
     float EngineIdleVolume = .35f;                       ///< At idle without load; full volume at the limit under load.
     float SquealStartSpeed = 1.5f, SquealFullSpeed = 6;  ///< m/s of sliding rubber.
