@@ -308,9 +308,14 @@ void Autopilot::Drive(Goal goal) {
                                 (_holding.empty() ? std::string() : ": held by " + _holding));
         }
         ZoPlayer* player = ZoPlayer::Instance();
-        if (player && player->Cell() && CellIndex(player->Cell()) < 0 && !PlanCells(goal)) {
-            Release();
-            throw ScriptFailure("lost the way at " + player->Cell()->GetKey());
+        if (player && player->Cell() && CellIndex(player->Cell()) < 0) {
+            if (!PlanCells(goal)) {
+                Release();
+                throw ScriptFailure("lost the way at " + player->Cell()->GetKey());
+            }
+            // A new way, perhaps to a new emergency: getting further is measured along it from here.
+            _progressLeft = std::numeric_limits<float>::max();
+            _progressSince = Time().Now;
         }
         // A toll gate on the way: stop at its barrier and pay, as a player does.
         if (goal != Goal::Toll && ClosedGateAhead()) PayToll();
@@ -355,10 +360,11 @@ void Autopilot::CallHelp() {
         const Vec3 at = vehicle->Object().Position() - player->Cell()->Object().Position();
         Log::Write(false,
                    fmt::format("autopilot: roadside help in cell {} at ({:.1f}, {:.1f}, {:.1f}), heading {:.0f}, "
-                               "{:.0f} m of lane ahead, {}{}",
+                               "{:.1f} m/s, {:.0f} m of lane ahead, {:.0f} m of the way left ({:.0f} at the least), "
+                               "{}{}",
                                player->Cell()->GetKey(), at.x, at.y, at.z, vehicle->Object().EulerAngles().y,
-                               _line.empty() ? 0.f : _lineLeft, _holding.empty() ? "nothing ahead" : _holding,
-                               _backOff > 0 ? ", backing off" : ""));
+                               vehicle->Velocity(), _line.empty() ? 0.f : _lineLeft, WayLeft(), _progressLeft,
+                               _holding.empty() ? "nothing ahead" : _holding, _backOff > 0 ? ", backing off" : ""));
     }
     _pt.Run("tap HelpButton");
     _pt.Run("until buttons has Pay");
