@@ -57,6 +57,7 @@ private:
     void Heights();
     void PlaceSites();
     void Furnish();
+    class Furnisher;  ///< Furnishes one cell; TownFurnish.cpp.
     /// The text of the direction sign before a junction, for the traffic that comes in by `entry`.
     std::string DirectionText(const std::pair<int, int>& junction, Side entry) const;
     [[noreturn]] void Fail(const std::string& problem) const;
