@@ -200,4 +200,23 @@ DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const 
     return result;
 }
 
+DetailLevels StandInLevels(std::span<const Vertex> vertices, size_t ownIndices, const StandIn& far) {
+    const auto first = static_cast<uint32_t>(ownIndices);
+    DetailLevels result;
+    DetailLevel& standIn = result.Levels.emplace_back();
+    standIn.Error = far.Error;
+    for (const Submesh& range : far.Submeshes) standIn.Ranges.push_back({first + range.FirstIndex, range.IndexCount});
+    result.Indices = far.Indices;
+    // Their corners are numbered on from the mesh's, their indices on from the stand-in's.
+    DetailLevels coarser = MakeDetailLevels(vertices, far.Indices, far.Submeshes);
+    for (DetailLevel& level : coarser.Levels) {
+        level.Error += far.Error;
+        for (Submesh& range : level.Ranges) range.FirstIndex += first;
+        result.Levels.push_back(std::move(level));
+    }
+    result.Indices.insert(result.Indices.end(), coarser.Indices.begin(), coarser.Indices.end());
+    result.Vertices = std::move(coarser.Vertices);
+    return result;
+}
+
 }  // namespace bly

@@ -22,4 +22,8 @@ struct DetailLevels {
 DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                               std::span<const Submesh> submeshes);
 
+/// The levels of a mesh with a stand-in (`ownIndices` of its own, which come first): the stand-in, then coarser
+/// copies of it made as above, whose errors count on from the stand-in's.
+DetailLevels StandInLevels(std::span<const Vertex> vertices, size_t ownIndices, const StandIn& far);
+
 }  // namespace bly
