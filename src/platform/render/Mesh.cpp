@@ -109,7 +109,7 @@ void Mesh::Bind() {
     // The coarser copies are made once: a mesh that changes after its first draw (particles) does without them.
     DetailLevels detail;
     if (!_vao && !IsSkinned() && !Billboards)
-        detail = Far && Far->Submeshes.size() == _ranges.size() ? StandInLevels(Vertices, indices.size(), *Far)
+        detail = Far && Far->Submeshes.size() == _ranges.size() ? StandInLevels(Vertices, indices, _ranges, *Far)
                                                                 : MakeDetailLevels(Vertices, indices, _ranges);
     _levels = std::move(detail.Levels);
     if (!_vao) {

@@ -62,8 +62,8 @@ public:
     /// Billboards: the vertex shader spreads each quad's corners from one point (particles). All their triangles are
     /// uploaded, and no coarser copies made.
     bool Billboards = false;
-    /// Drawn in place of the mesh's own triangles once a corner may stray `Far->Error`; coarser copies are then made of
-    /// it, not of the mesh. Let go with the vertices.
+    /// Drawn in place of the mesh's own triangles once a corner may stray `Far->Error`; the coarser copies past that
+    /// are made of it, not of the mesh. Let go with the vertices.
     std::optional<StandIn> Far;
 
     /// Works out the bounds, and makes the GPU copy again on the next draw. Call after changing the vertices.

@@ -87,5 +87,49 @@ TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
     }
 }
 
+TEST(MeshDetailTest, AStandInFollowsTheFinerOwnCopiesAndIsThinnedInTurn) {
+    Mesh mesh;
+    MeshBuilder build(mesh);
+    build.Sphere({}, 1, 48, Color::White);
+    const auto split = static_cast<uint32_t>(mesh.Indices.size());
+    build.Sphere({0, 3, 0}, 1, 48, Color::Black);
+    const auto total = static_cast<uint32_t>(mesh.Indices.size());
+    mesh.Submeshes = {{0, split}, {split, total - split}};
+    const DetailLevels own = MakeDetailLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes);
+    ASSERT_GE(own.Levels.size(), 2u);
+    // Afar only the black sphere is drawn, as its own triangles.
+    StandIn far;
+    far.Error = own.Levels[0].Error * 1.01f;
+    far.Indices.assign(mesh.Indices.begin() + split, mesh.Indices.end());
+    far.Submeshes = {{0, 0}, {0, total - split}};
+    const DetailLevels levels = StandInLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes, far);
+    const DetailLevels thinned = MakeDetailLevels(mesh.Vertices, far.Indices, far.Submeshes);
+    ASSERT_FALSE(thinned.Levels.empty());
+    ASSERT_EQ(levels.Levels.size(), 2 + thinned.Levels.size()) << "one own copy finer than the stand-in";
+
+    const auto corner = [&](const DetailLevels& in, size_t ownIndices, uint32_t i) -> const Vec3& {
+        const uint32_t index = in.Indices[i - ownIndices];
+        return index < mesh.Vertices.size() ? mesh.Vertices[index].Position
+                                             : in.Vertices[index - mesh.Vertices.size()].Position;
+    };
+    const auto same = [&](const Submesh& got, const DetailLevels& from, size_t fromOwn, const Submesh& wanted) {
+        ASSERT_EQ(got.IndexCount, wanted.IndexCount);
+        for (uint32_t i = 0; i < got.IndexCount; ++i)
+            ASSERT_EQ(corner(levels, mesh.Indices.size(), got.FirstIndex + i),
+                      corner(from, fromOwn, wanted.FirstIndex + i));
+    };
+    for (int s = 0; s < 2; ++s) same(levels.Levels[0].Ranges[s], own, mesh.Indices.size(), own.Levels[0].Ranges[s]);
+    EXPECT_EQ(levels.Levels[1].Error, far.Error);
+    EXPECT_EQ(levels.Levels[1].Ranges[0].IndexCount, 0u);
+    for (uint32_t i = 0; i < far.Submeshes[1].IndexCount; ++i)
+        ASSERT_EQ(corner(levels, mesh.Indices.size(), levels.Levels[1].Ranges[1].FirstIndex + i),
+                  mesh.Vertices[far.Indices[i]].Position);
+    for (size_t l = 0; l < thinned.Levels.size(); ++l) {
+        const DetailLevel& level = levels.Levels[2 + l];
+        EXPECT_FLOAT_EQ(level.Error, thinned.Levels[l].Error + far.Error);
+        same(level.Ranges[1], thinned, far.Indices.size(), thinned.Levels[l].Ranges[1]);
+    }
+}
+
 }  // namespace
 }  // namespace bly
