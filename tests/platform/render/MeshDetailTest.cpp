@@ -110,7 +110,7 @@ TEST(MeshDetailTest, AStandInFollowsTheFinerOwnCopiesAndIsThinnedInTurn) {
     const auto corner = [&](const DetailLevels& in, size_t ownIndices, uint32_t i) -> const Vec3& {
         const uint32_t index = in.Indices[i - ownIndices];
         return index < mesh.Vertices.size() ? mesh.Vertices[index].Position
-                                             : in.Vertices[index - mesh.Vertices.size()].Position;
+                                            : in.Vertices[index - mesh.Vertices.size()].Position;
     };
     const auto same = [&](const Submesh& got, const DetailLevels& from, size_t fromOwn, const Submesh& wanted) {
         ASSERT_EQ(got.IndexCount, wanted.IndexCount);
