@@ -108,12 +108,15 @@ TEST(Content, EveryBuildingHasACheapCopyForAfarThatKeepsItsWindows) {
                 farSum += farCount.contains(material) ? farCount.at(material) : 0;
                 EXPECT_TRUE(farCount.contains(material)) << material << " is lost afar";
             }
-            EXPECT_LE(farSum * 10, nearSum * 7);
-            // Each pane keeps its front: a fifth of a window's boxes' faces.
+            // A pane keeps its front, a fifth of its box; with its frame's front and its sill's front, top and
+            // bottom a window sheds 20 of its 30 triangles, and nothing else is lost.
+            size_t panes = 0;
             for (const char* pane : {"Window", "WindowLit"})
                 if (nearCount.contains(pane)) {
                     EXPECT_EQ(farCount.at(pane) * 5, nearCount.at(pane)) << pane;
+                    panes += nearCount.at(pane);
                 }
+            EXPECT_EQ(nearSum - farSum, panes * 2);
         }
     }
     EXPECT_GE(buildings, 10u);
