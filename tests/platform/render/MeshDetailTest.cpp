@@ -63,13 +63,19 @@ TEST(MeshDetailTest, ThinPartsAndSmallMeshesAreLeftAsTheyAre) {
     EXPECT_TRUE(LevelsOf(poles).Levels.empty());
 }
 
-TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
+/// A white sphere at the origin and a black one over it, a submesh each.
+Mesh TwoSpheres(int segments) {
     Mesh mesh;
     MeshBuilder build(mesh);
-    build.Sphere({}, 1, 16, Color::White);
+    build.Sphere({}, 1, segments, Color::White);
     const auto split = static_cast<uint32_t>(mesh.Indices.size());
-    build.Sphere({0, 3, 0}, 1, 16, Color::Black);
+    build.Sphere({0, 3, 0}, 1, segments, Color::Black);
     mesh.Submeshes = {{0, split}, {split, static_cast<uint32_t>(mesh.Indices.size()) - split}};
+    return mesh;
+}
+
+TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
+    const Mesh mesh = TwoSpheres(16);
     const DetailLevels levels = MakeDetailLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes);
     ASSERT_FALSE(levels.Levels.empty());
     for (const DetailLevel& level : levels.Levels) {
@@ -88,13 +94,8 @@ TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
 }
 
 TEST(MeshDetailTest, AStandInFollowsTheFinerOwnCopiesAndIsThinnedInTurn) {
-    Mesh mesh;
-    MeshBuilder build(mesh);
-    build.Sphere({}, 1, 48, Color::White);
-    const auto split = static_cast<uint32_t>(mesh.Indices.size());
-    build.Sphere({0, 3, 0}, 1, 48, Color::Black);
-    const auto total = static_cast<uint32_t>(mesh.Indices.size());
-    mesh.Submeshes = {{0, split}, {split, total - split}};
+    const Mesh mesh = TwoSpheres(48);
+    const uint32_t split = mesh.Submeshes[1].FirstIndex, total = static_cast<uint32_t>(mesh.Indices.size());
     const DetailLevels own = MakeDetailLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes);
     ASSERT_GE(own.Levels.size(), 2u);
     // Afar only the black sphere is drawn, as its own triangles.
