@@ -51,6 +51,30 @@
 // is not mostly its varyings. A lit program that reads no texture where a material has none (most of the town: its
 // colours are in the corners) shaded the town centre with one shading thread in 85.6, 86.5 and 88.7 ms of CPU a frame
 // against 90.0, 88.8 and 87.6: about 2 per cent, near the noise.
+//
+// Each building model now carries a copy for afar made by the content tool over the same vertices: its windows as
+// the fronts of their frames and panes and the fronts, tops and bottoms of their sills, 10 triangles where the whole
+// window has 30, drawn once a corner may stray as far as a pane stands out (9 cm: from about 55 m at high quality,
+// 28 m at low, and nearly always in a mirror). Behind the van in the town centre that took the frame from 45,100 to
+// 35,900 triangles at high quality, from 43,500 to 29,300 at low, and from the cab at night in rain from 44,600 to
+// 35,400. In three rounds beside the build before (load 5 to 18) the game's thread took 10 to 13 per cent less CPU a
+// frame in every one at high quality (13.1, 14.3, 13.9 against 11.8, 12.4, 12.2 ms), 6 to 16 per cent at low and 9 to
+// 17 per cent from the cab; the town's median frame fell in all three (16.2, 20.6, 19.7 to 15.2, 19.9, 17.4 ms) and so
+// did the cab's p99 (28.4, 33.5, 41.0 to 24.2, 23.0, 34.9), while the low level's median stayed where it was in the
+// quietest round (10.0 against 10.0 ms) and fell in the two busier ones. The same screenshots of the town by day, at
+// night, from the cab and at low quality differ in 0.1 to 0.2 per cent of their pixels (by more than 3 per cent), all
+// in windows drawn from the copy: a pixel's sliver of a frame's side. A first copy that left out the sills' tops and
+// bottoms too strayed 16 cm and was drawn only past 100 m: the town centre at high quality went only to 43,200
+// triangles. This street is built in code, not of the models, and stays as it was (53,800 triangles; 16.5 to 21.5 ms a
+// frame, load 6 to 7).
+//
+// Tried and dropped: each submesh's faces that lie exactly across an axis sorted into a run for each axis as it is
+// uploaded, and the runs turned wholly away from the eye (in the shadow pass, wholly toward the sun) left out of the
+// draw. The picture stayed the same to the bit and the town centre went from 35,900 to 30,700 triangles handed over,
+// this street from 53,800 to 47,100, but in two rounds the game's thread took no less CPU (11.9, 11.7 against 11.8,
+// 11.9 ms), nor this street's (11.0, 11.4, 11.4 against 12.3, 11.6, 11.3): the driver throws a face turned away out
+// at little cost, and what that thread pays for is the faces it bins. A coarser detail at low quality (2.5 pixels in
+// place of 1.5) took the low level only from 29,300 to 26,600 triangles for two and a half times the changed pixels.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

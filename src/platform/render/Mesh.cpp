@@ -108,7 +108,9 @@ void Mesh::Bind() {
     }
     // The coarser copies are made once: a mesh that changes after its first draw (particles) does without them.
     DetailLevels detail;
-    if (!_vao && !IsSkinned() && !Billboards) detail = MakeDetailLevels(Vertices, indices, _ranges);
+    if (!_vao && !IsSkinned() && !Billboards)
+        detail = Far && Far->Submeshes.size() == _ranges.size() ? StandInLevels(Vertices, indices, _ranges, *Far)
+                                                                : MakeDetailLevels(Vertices, indices, _ranges);
     _levels = std::move(detail.Levels);
     if (!_vao) {
         _vao = gl::MakeVertexArray();
@@ -169,6 +171,7 @@ void Mesh::Bind() {
         // New empty vectors: assigning `{}` would empty them and keep their memory.
         Vertices = std::vector<Vertex>();
         Indices = std::vector<uint32_t>();
+        Far.reset();
     }
 }
 

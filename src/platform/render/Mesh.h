@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ struct DetailLevel {
     std::vector<Submesh> Ranges;  ///< One for each of the mesh's submeshes.
 };
 
+/// A plainer copy of a mesh's triangles that its author made for when it is seen small: a building's windows as
+/// their fronts alone, without the sides of their frames and sills. It numbers the mesh's own vertices.
+struct StandIn {
+    float Error = 0;                 ///< How far its shape strays from the mesh's at most, in the mesh's units.
+    std::vector<uint32_t> Indices;   ///< Into the mesh's `Vertices`.
+    std::vector<Submesh> Submeshes;  ///< One for each of the mesh's, in its order, over `Indices`; may be empty.
+};
+
 /// Triangles in the model's own space. As an asset, "<model>/<mesh>" is a mesh of a glTF model, and the
 /// built-in names "Cube", "Plane", "Quad" and "Sphere" are made in code. Uploaded when first drawn, in a packed form
 /// of about half the size of `Vertex`: normals in bytes, and bone weights only where a skin needs them.
@@ -53,6 +62,9 @@ public:
     /// Billboards: the vertex shader spreads each quad's corners from one point (particles). All their triangles are
     /// uploaded, and no coarser copies made.
     bool Billboards = false;
+    /// Drawn in place of the mesh's own triangles once a corner may stray `Far->Error`; the coarser copies past that
+    /// are made of it, not of the mesh. Let go with the vertices.
+    std::optional<StandIn> Far;
 
     /// Works out the bounds, and makes the GPU copy again on the next draw. Call after changing the vertices.
     void Changed();

@@ -146,7 +146,7 @@ Level Cluster(std::span<const Vertex> vertices, std::span<const uint32_t> indice
 }  // namespace
 
 DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
-                              std::span<const Submesh> submeshes) {
+                              std::span<const Submesh> submeshes, float below) {
     DetailLevels result;
     if (indices.size() / 3 < MinTriangles || vertices.empty()) return result;
     Bounds bounds{vertices[0].Position, vertices[0].Position};
@@ -182,7 +182,7 @@ DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const 
     const auto firstIndex = static_cast<uint32_t>(indices.size());
     for (float cells = FinestCells; cells >= CoarsestCells; cells *= .5f) {
         Level level = Cluster(vertices, indices, submeshes, parts, bounds, size / cells);
-        if (!keepsItsParts(level)) break;  // coarser cells lose more
+        if (!keepsItsParts(level) || level.Error >= below) break;  // coarser cells lose more
         size_t kept = 0;
         for (const auto& list : level.Triangles) kept += list.size() / 3;
         if (static_cast<float>(kept) > static_cast<float>(triangles) * (1 - MinSaving)) continue;
@@ -197,6 +197,27 @@ DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const 
         }
         result.Vertices.insert(result.Vertices.end(), level.Vertices.begin(), level.Vertices.end());
     }
+    return result;
+}
+
+DetailLevels StandInLevels(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                           std::span<const Submesh> submeshes, const StandIn& far) {
+    DetailLevels result = MakeDetailLevels(vertices, indices, submeshes, far.Error);
+    const auto first = static_cast<uint32_t>(indices.size() + result.Indices.size());
+    const auto moreVertices = static_cast<uint32_t>(result.Vertices.size());
+    DetailLevel& standIn = result.Levels.emplace_back();
+    standIn.Error = far.Error;
+    for (const Submesh& range : far.Submeshes) standIn.Ranges.push_back({first + range.FirstIndex, range.IndexCount});
+    result.Indices.insert(result.Indices.end(), far.Indices.begin(), far.Indices.end());
+    // Their corners are numbered on from the mesh's, their indices on from the stand-in's.
+    DetailLevels coarser = MakeDetailLevels(vertices, far.Indices, far.Submeshes);
+    for (DetailLevel& level : coarser.Levels) {
+        level.Error += far.Error;
+        for (Submesh& range : level.Ranges) range.FirstIndex += first;
+        result.Levels.push_back(std::move(level));
+    }
+    for (const uint32_t index : coarser.Indices) result.Indices.push_back(index + moreVertices);
+    result.Vertices.insert(result.Vertices.end(), coarser.Vertices.begin(), coarser.Vertices.end());
     return result;
 }
 

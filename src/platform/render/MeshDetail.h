@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -18,8 +19,13 @@ struct DetailLevels {
 /// triangles that fold to nothing left out, with cells that double from one to the next. A copy is kept only if it
 /// saves a quarter of the triangles of the one before and keeps the area of each submesh's surface of each colour
 /// within a tenth: a thin pole folding to a line, or a window's pane merging into the wall, would vanish, where a
-/// sphere of fewer, larger faces looks the same from afar.
+/// sphere of fewer, larger faces looks the same from afar. Only copies whose corners moved less than `below` are made.
 DetailLevels MakeDetailLevels(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
-                              std::span<const Submesh> submeshes);
+                              std::span<const Submesh> submeshes, float below = INFINITY);
+
+/// The levels of a mesh with a stand-in: its own coarser copies that stray less than the stand-in, the stand-in,
+/// then coarser copies of the stand-in, whose errors count on from its own.
+DetailLevels StandInLevels(std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                           std::span<const Submesh> submeshes, const StandIn& far);
 
 }  // namespace bly

@@ -152,12 +152,43 @@ public:
         : _gltf(gltf), _model(model), _file(file), _read(gltf, file) {}
 
     void Build() {
+        FindStandIns();
         BuildNodes();
         BuildMeshes();
         BuildSkins();
     }
 
 private:
+    /// A mesh's extras may name another mesh of the file as its plainer copy for afar, with how far, in metres, that
+    /// strays from it: {"far": {"mesh": 3, "error": 0.16}}. Such a copy is no mesh of the model's own.
+    void FindStandIns() {
+        const size_t count = _gltf.meshes.size();
+        _standInOf.assign(count, -1);
+        _standInError.assign(count, 0.f);
+        std::vector<bool> isStandIn(count, false);
+        for (size_t m = 0; m < count; ++m) {
+            const tinygltf::Value& extras = _gltf.meshes[m].extras;
+            if (!extras.Has("far")) continue;
+            const std::string where = "mesh " + std::to_string(m) + ": extras.far";
+            const tinygltf::Value& far = extras.Get("far");
+            if (!far.IsObject() || !far.Get("mesh").IsInt() || !far.Get("error").IsNumber())
+                _read.Fail(where + ": expected {\"mesh\": index, \"error\": metres}");
+            const int index = far.Get("mesh").GetNumberAsInt();
+            const double error = far.Get("error").GetNumberAsDouble();
+            if (index < 0 || index >= static_cast<int>(count) || index == static_cast<int>(m) ||
+                _gltf.meshes[static_cast<size_t>(index)].extras.Has("far"))
+                _read.Fail(where + ": no mesh " + std::to_string(index) + " to stand in for it");
+            if (!(error > 0)) _read.Fail(where + ": the error must be above 0");
+            _standInOf[m] = index;
+            _standInError[m] = static_cast<float>(error);
+            isStandIn[static_cast<size_t>(index)] = true;
+        }
+        _meshIndex.assign(count, -1);
+        int next = 0;
+        for (size_t m = 0; m < count; ++m)
+            if (!isStandIn[m]) _meshIndex[m] = next++;
+    }
+
     void BuildNodes() {
         std::vector<int> roots;
         if (!_gltf.scenes.empty()) {
@@ -206,7 +237,9 @@ private:
             _read.Fail(node.Name + ": no mesh " + std::to_string(from.mesh));
         if (from.skin >= static_cast<int>(_gltf.skins.size()))
             _read.Fail(node.Name + ": no skin " + std::to_string(from.skin));
-        node.MeshIndex = from.mesh;
+        if (from.mesh >= 0 && _meshIndex[static_cast<size_t>(from.mesh)] < 0)
+            _read.Fail(node.Name + ": mesh " + std::to_string(from.mesh) + " is another's copy for afar");
+        node.MeshIndex = from.mesh >= 0 ? _meshIndex[static_cast<size_t>(from.mesh)] : -1;
         node.SkinIndex = from.skin;
         _model.Nodes.push_back(node);
         for (int child : from.children) {
@@ -218,11 +251,13 @@ private:
 
     void BuildMeshes() {
         for (size_t m = 0; m < _gltf.meshes.size(); ++m) {
+            if (_meshIndex[m] < 0) continue;
             const tinygltf::Mesh& from = _gltf.meshes[m];
             auto mesh = std::make_shared<Mesh>();
             mesh->Name = _model.Name + "/" + SafeName(from.name, "Mesh", m);
             Model::MeshEntry entry;
             _sharedVertices.clear();
+            std::vector<int> materials;  // the file's, of each submesh
             for (const tinygltf::Primitive& primitive : from.primitives) {
                 if (primitive.mode != TINYGLTF_MODE_TRIANGLES) {
                     Log::Debug("{}: {}: a primitive of mode {} is skipped; only triangles are drawn", _file, mesh->Name,
@@ -231,12 +266,42 @@ private:
                 }
                 AddPrimitive(*mesh, primitive);
                 entry.Materials.push_back(MaterialFor(primitive.material));
+                materials.push_back(primitive.material);
             }
+            if (_standInOf[m] >= 0)
+                AddStandIn(*mesh, materials, _gltf.meshes[static_cast<size_t>(_standInOf[m])], _standInError[m]);
             mesh->KeepAfterUpload = false;
             mesh->Changed();
             entry.Geometry = std::move(mesh);
             _model.Meshes.push_back(std::move(entry));
         }
+    }
+
+    /// The copy for afar takes each primitive's triangles into the submesh of the same material; where its attributes
+    /// are the mesh's own (as the content tool writes it), it adds no vertices.
+    void AddStandIn(Mesh& mesh, const std::vector<int>& materials, const tinygltf::Mesh& from, float error) {
+        StandIn far;
+        far.Error = error;
+        far.Submeshes.assign(materials.size(), {});
+        const size_t ownSubmeshes = mesh.Submeshes.size(), ownIndices = mesh.Indices.size();
+        std::vector<std::vector<uint32_t>> bySubmesh(materials.size());
+        for (const tinygltf::Primitive& primitive : from.primitives) {
+            if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
+            const auto slot = std::find(materials.begin(), materials.end(), primitive.material);
+            if (slot == materials.end())
+                _read.Fail(mesh.Name + ": its copy for afar has a material " + std::to_string(primitive.material) +
+                           " that it has not");
+            AddPrimitive(mesh, primitive);
+            std::vector<uint32_t>& into = bySubmesh[static_cast<size_t>(slot - materials.begin())];
+            into.insert(into.end(), mesh.Indices.begin() + static_cast<std::ptrdiff_t>(ownIndices), mesh.Indices.end());
+            mesh.Indices.resize(ownIndices);
+            mesh.Submeshes.resize(ownSubmeshes);
+        }
+        for (size_t s = 0; s < bySubmesh.size(); ++s) {
+            far.Submeshes[s] = {static_cast<uint32_t>(far.Indices.size()), static_cast<uint32_t>(bySubmesh[s].size())};
+            far.Indices.insert(far.Indices.end(), bySubmesh[s].begin(), bySubmesh[s].end());
+        }
+        mesh.Far = std::move(far);
     }
 
     std::vector<float> Attribute(const tinygltf::Primitive& primitive, const char* name, int& components) const {
@@ -435,6 +500,9 @@ private:
     std::string _file;
     AccessorReader _read;
     std::vector<int> _nodeIndex;  ///< From the file's node to ours.
+    std::vector<int> _meshIndex;  ///< From the file's mesh to ours; -1 for a copy for afar.
+    std::vector<int> _standInOf;  ///< Each of the file's meshes' copy for afar, or -1.
+    std::vector<float> _standInError;
     /// The current mesh's vertex sets by their accessors: where each begins in the mesh, and its length.
     std::map<std::map<std::string, int>, std::pair<uint32_t, size_t>> _sharedVertices;
     std::vector<std::shared_ptr<Material>> _materials;

@@ -63,13 +63,19 @@ TEST(MeshDetailTest, ThinPartsAndSmallMeshesAreLeftAsTheyAre) {
     EXPECT_TRUE(LevelsOf(poles).Levels.empty());
 }
 
-TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
+/// A white sphere at the origin and a black one over it, a submesh each.
+Mesh TwoSpheres(int segments) {
     Mesh mesh;
     MeshBuilder build(mesh);
-    build.Sphere({}, 1, 16, Color::White);
+    build.Sphere({}, 1, segments, Color::White);
     const auto split = static_cast<uint32_t>(mesh.Indices.size());
-    build.Sphere({0, 3, 0}, 1, 16, Color::Black);
+    build.Sphere({0, 3, 0}, 1, segments, Color::Black);
     mesh.Submeshes = {{0, split}, {split, static_cast<uint32_t>(mesh.Indices.size()) - split}};
+    return mesh;
+}
+
+TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
+    const Mesh mesh = TwoSpheres(16);
     const DetailLevels levels = MakeDetailLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes);
     ASSERT_FALSE(levels.Levels.empty());
     for (const DetailLevel& level : levels.Levels) {
@@ -84,6 +90,45 @@ TEST(MeshDetailTest, EachSubmeshKeepsItsOwnRange) {
                 EXPECT_EQ(corner.Position.y > 1.5f, s == 1);
             }
         }
+    }
+}
+
+TEST(MeshDetailTest, AStandInFollowsTheFinerOwnCopiesAndIsThinnedInTurn) {
+    const Mesh mesh = TwoSpheres(48);
+    const uint32_t split = mesh.Submeshes[1].FirstIndex, total = static_cast<uint32_t>(mesh.Indices.size());
+    const DetailLevels own = MakeDetailLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes);
+    ASSERT_GE(own.Levels.size(), 2u);
+    // Afar only the black sphere is drawn, as its own triangles.
+    StandIn far;
+    far.Error = own.Levels[0].Error * 1.01f;
+    far.Indices.assign(mesh.Indices.begin() + split, mesh.Indices.end());
+    far.Submeshes = {{0, 0}, {0, total - split}};
+    const DetailLevels levels = StandInLevels(mesh.Vertices, mesh.Indices, mesh.Submeshes, far);
+    const DetailLevels thinned = MakeDetailLevels(mesh.Vertices, far.Indices, far.Submeshes);
+    ASSERT_FALSE(thinned.Levels.empty());
+    ASSERT_EQ(levels.Levels.size(), 2 + thinned.Levels.size()) << "one own copy finer than the stand-in";
+
+    const auto corner = [&](const DetailLevels& in, size_t ownIndices, uint32_t i) -> const Vec3& {
+        const uint32_t index = in.Indices[i - ownIndices];
+        return index < mesh.Vertices.size() ? mesh.Vertices[index].Position
+                                            : in.Vertices[index - mesh.Vertices.size()].Position;
+    };
+    const auto same = [&](const Submesh& got, const DetailLevels& from, size_t fromOwn, const Submesh& wanted) {
+        ASSERT_EQ(got.IndexCount, wanted.IndexCount);
+        for (uint32_t i = 0; i < got.IndexCount; ++i)
+            ASSERT_EQ(corner(levels, mesh.Indices.size(), got.FirstIndex + i),
+                      corner(from, fromOwn, wanted.FirstIndex + i));
+    };
+    for (int s = 0; s < 2; ++s) same(levels.Levels[0].Ranges[s], own, mesh.Indices.size(), own.Levels[0].Ranges[s]);
+    EXPECT_EQ(levels.Levels[1].Error, far.Error);
+    EXPECT_EQ(levels.Levels[1].Ranges[0].IndexCount, 0u);
+    for (uint32_t i = 0; i < far.Submeshes[1].IndexCount; ++i)
+        ASSERT_EQ(corner(levels, mesh.Indices.size(), levels.Levels[1].Ranges[1].FirstIndex + i),
+                  mesh.Vertices[far.Indices[i]].Position);
+    for (size_t l = 0; l < thinned.Levels.size(); ++l) {
+        const DetailLevel& level = levels.Levels[2 + l];
+        EXPECT_FLOAT_EQ(level.Error, thinned.Levels[l].Error + far.Error);
+        same(level.Ranges[1], thinned, far.Indices.size(), thinned.Levels[l].Ranges[1]);
     }
 }
 

@@ -139,6 +139,60 @@ TEST_F(ModelTest, PrimitivesOverOneVertexSetShareOneCopyOfIt) {
     EXPECT_NEAR(Distance(mesh.Vertices[4].Position, {-5, 0, 0}), 0, 1e-6f);
 }
 
+TEST_F(ModelTest, AMeshsCopyForAfarIsDrawnOnceItMayStraySoFar) {
+    // A wall of three triangles with a pane of two; afar, the wall is left out and the pane is one triangle.
+    const auto write = [this](const std::string& farMaterial, bool nodeOnFar, float error) {
+        test::GltfWriter gltf;
+        test::GltfWriter::Primitive wall, pane, far;
+        wall.Positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 2, 0}};
+        wall.Indices = {0, 1, 2, 0, 2, 3, 3, 2, 4};
+        wall.Material = gltf.AddMaterial("wall", {1, 1, 1, 1});
+        pane.Positions = {{2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 1, 0}};
+        pane.Indices = {0, 1, 2, 0, 2, 3};
+        pane.Material = gltf.AddMaterial("pane", {0, 0, 1, 1});
+        far.Positions = {{2, 0, 0}, {3, 0, 0}, {7, 7, 7}};
+        far.Indices = {0, 1, 2};
+        far.Material = farMaterial == "pane" ? pane.Material : gltf.AddMaterial(farMaterial, {1, 0, 0, 1});
+        const int mesh = gltf.AddMesh("Wall", {wall, pane});
+        const int farMesh = gltf.AddMesh("WallFar", {far});
+        gltf.MeshExtras(mesh) = {{"far", {{"mesh", farMesh}, {"error", error}}}};
+        const int node = gltf.AddNode("Wall", nodeOnFar ? farMesh : mesh);
+        WriteAsset("models/far.gltf", gltf.Document("far.bin", {node}));
+        WriteAsset("models/far.bin", gltf.Bin);
+    };
+    write("pane", false, .2f);
+    const std::shared_ptr<Model> read = Read("far");
+    ASSERT_EQ(read->Meshes.size(), 1u) << "the copy for afar is no mesh of its own";
+    const Mesh& whole = *read->Meshes[0].Geometry;
+    ASSERT_TRUE(whole.Far.has_value());
+    EXPECT_EQ(whole.Indices.size(), 15u);
+    ASSERT_EQ(whole.Far->Submeshes.size(), 2u);
+    EXPECT_EQ(whole.Far->Submeshes[0].IndexCount, 0u);
+    ASSERT_EQ(whole.Far->Submeshes[1].IndexCount, 3u);
+    EXPECT_NEAR(Distance(whole.Vertices[whole.Far->Indices[2]].Position, {-7, 7, 7}), 0, 1e-6f);
+
+    const std::shared_ptr<Model> loaded = LoadAsset<Model>("far");
+    const Mesh& drawn = *loaded->Meshes[0].Geometry;
+    EXPECT_EQ(drawn.SubmeshAt(0, .1f).IndexCount, 9u);
+    EXPECT_EQ(drawn.SubmeshAt(1, .1f).IndexCount, 6u);
+    EXPECT_EQ(drawn.SubmeshAt(0, .2f).IndexCount, 0u);
+    EXPECT_EQ(drawn.SubmeshAt(1, .2f).IndexCount, 3u);
+    EXPECT_EQ(drawn.SubmeshAt(1, .2f).FirstIndex, 15u) << "after the mesh's own";
+
+    struct Case {
+        std::string Material;
+        bool NodeOnFar;
+        float Error;
+        std::string Wanted;
+    };
+    for (const Case& c : {Case{"other", false, .2f, "material"}, Case{"pane", true, .2f, "another's copy"},
+                          Case{"pane", false, 0, "above 0"}}) {
+        write(c.Material, c.NodeOnFar, c.Error);
+        const std::string error = ErrorOf([] { Read("far"); });
+        EXPECT_NE(error.find(c.Wanted), std::string::npos) << error;
+    }
+}
+
 TEST_F(ModelTest, ABrokenFileIsAnErrorThatNamesIt) {
     WriteTurnedTriangle({0, 1, 7});
     struct Case {

@@ -59,6 +59,9 @@ public:
         return static_cast<int>(_meshes.size() - 1);
     }
 
+    /// The mesh's extras, which start empty.
+    Json& MeshExtras(int mesh) { return _meshes[static_cast<size_t>(mesh)]["extras"]; }
+
     int AddMaterial(const std::string& name, Vec4 linearColor) {
         _materials.push_back({{"name", name},
                               {"pbrMetallicRoughness",

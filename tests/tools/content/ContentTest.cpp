@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "Content.h"
@@ -77,6 +78,48 @@ TEST(Content, EveryAmbulanceHasTheNamedPartsTheGameMoves) {
             EXPECT_EQ(lamps, (std::vector<std::string>{"BeaconL", "BeaconR"})) << set;
         }
     }
+}
+
+TEST(Content, EveryBuildingHasACheapCopyForAfarThatKeepsItsWindows) {
+    size_t buildings = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Built / "models")) {
+        if (entry.path().extension() != ".gltf") continue;
+        tinygltf::TinyGLTF reader;
+        tinygltf::Model m;
+        std::string error, warning;
+        ASSERT_TRUE(reader.LoadASCIIFromFile(&m, &error, &warning, entry.path().string())) << error;
+        for (const auto& node : m.nodes) {
+            if (node.name != "Building" || node.mesh < 0) continue;
+            SCOPED_TRACE(entry.path().filename().string());
+            ++buildings;
+            const auto& near = m.meshes[size_t(node.mesh)];
+            ASSERT_TRUE(near.extras.Has("far"));
+            const auto& far = m.meshes[size_t(near.extras.Get("far").Get("mesh").GetNumberAsInt())];
+            const auto triangles = [&](const tinygltf::Mesh& mesh) {
+                std::map<std::string, size_t> byMaterial;
+                for (const auto& prim : mesh.primitives)
+                    byMaterial[m.materials[size_t(prim.material)].name] += m.accessors[size_t(prim.indices)].count / 3;
+                return byMaterial;
+            };
+            const auto nearCount = triangles(near), farCount = triangles(far);
+            size_t nearSum = 0, farSum = 0;
+            for (const auto& [material, count] : nearCount) {
+                nearSum += count;
+                farSum += farCount.contains(material) ? farCount.at(material) : 0;
+                EXPECT_TRUE(farCount.contains(material)) << material << " is lost afar";
+            }
+            // A pane keeps its front, a fifth of its box; with its frame's front and its sill's front, top and
+            // bottom a window sheds 20 of its 30 triangles, and nothing else is lost.
+            size_t panes = 0;
+            for (const char* pane : {"Window", "WindowLit"})
+                if (nearCount.contains(pane)) {
+                    EXPECT_EQ(farCount.at(pane) * 5, nearCount.at(pane)) << pane;
+                    panes += nearCount.at(pane);
+                }
+            EXPECT_EQ(nearSum - farSum, panes * 2);
+        }
+    }
+    EXPECT_GE(buildings, 10u);
 }
 
 TEST(Content, EveryModelLoadsWithUnitNormalsAndByteColours) {

@@ -99,6 +99,36 @@ TEST(GltfWriter, NamesHierarchyMaterialsAndMirroredSpaceSurviveAReader) {
     }
 }
 
+TEST(GltfWriter, NearOnlyTrianglesAreLeftOutOfACopyForAfarOverTheSameVertices) {
+    Model source;
+    Maker k(source, TestPalette());
+    MeshBuilder b;
+    k.Paint(b, "Paint");
+    BevelBox(b, {0, 1, 0}, {2, 2, 2}, 0.05f);
+    b.NearOnly = true;
+    k.Paint(b, "Glass");
+    WallBox(b, {0, 1, 1.05f}, {1, 1, 0.1f}, {0, 0, 1});
+    b.FarError = 0.1f;
+    k.Emit("Block", b);
+    const tinygltf::Model m = Load(WriteGltf(source));
+
+    ASSERT_EQ(m.meshes.size(), 2u);
+    const auto& near = m.meshes[size_t(m.nodes[0].mesh)];
+    ASSERT_TRUE(near.extras.Has("far"));
+    const int farIndex = near.extras.Get("far").Get("mesh").GetNumberAsInt();
+    EXPECT_NEAR(near.extras.Get("far").Get("error").GetNumberAsDouble(), 0.1, 1e-6);
+    ASSERT_NE(farIndex, m.nodes[0].mesh);
+    const auto& far = m.meshes[size_t(farIndex)];
+    ASSERT_EQ(near.primitives.size(), 2u);
+    ASSERT_EQ(far.primitives.size(), 1u) << "the glass is near-only, so its slot is left out";
+    EXPECT_EQ(far.primitives[0].material, near.primitives[0].material);
+    EXPECT_EQ(far.primitives[0].attributes, near.primitives[0].attributes);
+    EXPECT_EQ(Read<uint16_t>(m, far.primitives[0].indices), Read<uint16_t>(m, near.primitives[0].indices));
+
+    // Without near-only triangles there is no copy.
+    EXPECT_EQ(Load(WriteGltf(TwoPartModel())).meshes.size(), 2u);
+}
+
 TEST(GltfWriter, SameModelSameBytes) {
     EXPECT_EQ(WriteGltf(TwoPartModel()), WriteGltf(TwoPartModel()));
 }

@@ -91,7 +91,29 @@ Json Floats(std::initializer_list<float> values) {
     return a;
 }
 
-Json MeshJson(Writer& w, const Mesh& mesh, const std::string& name) {
+Json PrimitivesJson(Writer& w, const std::vector<Primitive>& list, const Json& attributes, size_t vertices) {
+    Json primitives = Json::array();
+    for (const auto& p : list) {
+        if (p.Indices.empty()) continue;
+        std::vector<uint32_t> order;
+        order.reserve(p.Indices.size());
+        for (size_t t = 0; t + 2 < p.Indices.size(); t += 3)
+            order.insert(order.end(), {p.Indices[t], p.Indices[t + 2], p.Indices[t + 1]});
+        int indices;
+        if (vertices <= 65535) {
+            std::vector<uint16_t> shorts(order.begin(), order.end());
+            indices = w.Accessor(w.View(shorts, ElementArrayBuffer), UnsignedShort, shorts.size(), "SCALAR");
+        } else {
+            indices = w.Accessor(w.View(order, ElementArrayBuffer), UnsignedInt, order.size(), "SCALAR");
+        }
+        primitives.push_back({{"attributes", attributes}, {"indices", indices}, {"material", p.Material}, {"mode", 4}});
+    }
+    return primitives;
+}
+
+/// The mesh, and its copy for afar (over the same vertices) at the end of `farMeshes`, whose first will be mesh number
+/// `farBase` of the file.
+Json MeshJson(Writer& w, const Mesh& mesh, const std::string& name, std::vector<Json>& farMeshes, size_t farBase) {
     const size_t n = mesh.Vertices.size();
     std::vector<float> positions, normals, uvs, weights;
     // Vertex colours are flat paint: a byte a channel is plenty and a quarter of the vertex.
@@ -127,23 +149,13 @@ Json MeshJson(Writer& w, const Mesh& mesh, const std::string& name) {
         attributes["WEIGHTS_0"] = w.Accessor(w.View(weights, ArrayBuffer), Float, n, "VEC4");
     }
 
-    Json primitives = Json::array();
-    for (const auto& p : mesh.Primitives) {
-        if (p.Indices.empty()) continue;
-        std::vector<uint32_t> order;
-        order.reserve(p.Indices.size());
-        for (size_t t = 0; t + 2 < p.Indices.size(); t += 3)
-            order.insert(order.end(), {p.Indices[t], p.Indices[t + 2], p.Indices[t + 1]});
-        int indices;
-        if (n <= 65535) {
-            std::vector<uint16_t> shorts(order.begin(), order.end());
-            indices = w.Accessor(w.View(shorts, ElementArrayBuffer), UnsignedShort, shorts.size(), "SCALAR");
-        } else {
-            indices = w.Accessor(w.View(order, ElementArrayBuffer), UnsignedInt, order.size(), "SCALAR");
-        }
-        primitives.push_back({{"attributes", attributes}, {"indices", indices}, {"material", p.Material}, {"mode", 4}});
+    Json out = {{"name", name}, {"primitives", PrimitivesJson(w, mesh.Primitives, attributes, n)}};
+    if (!mesh.FarPrimitives.empty()) {
+        out["extras"] = {{"far", {{"mesh", farBase + farMeshes.size()}, {"error", Tidy(mesh.FarError)}}}};
+        farMeshes.push_back(
+            {{"name", name + "_far"}, {"primitives", PrimitivesJson(w, mesh.FarPrimitives, attributes, n)}});
     }
-    return {{"name", name}, {"primitives", primitives}};
+    return out;
 }
 
 Json MaterialJson(const Material& m) {
@@ -168,14 +180,15 @@ std::string WriteGltf(const Model& model, const std::string& bufferName, std::ve
     head["scenes"] = Json::array({{{"nodes", model.Roots}}});
 
     Json nodes = Json::array();
-    std::vector<Json> meshes(model.Meshes.size());
+    std::vector<Json> meshes(model.Meshes.size()), farMeshes;
     for (const auto& node : model.Nodes) {
         Json n = {{"name", node.Name}};
         if (!node.Children.empty()) n["children"] = node.Children;
         if (node.Mesh >= 0) {
             n["mesh"] = node.Mesh;
             if (meshes[size_t(node.Mesh)].is_null())
-                meshes[size_t(node.Mesh)] = MeshJson(w, model.Meshes[size_t(node.Mesh)], node.Name);
+                meshes[size_t(node.Mesh)] =
+                    MeshJson(w, model.Meshes[size_t(node.Mesh)], node.Name, farMeshes, meshes.size());
         }
         if (node.Skin >= 0) n["skin"] = node.Skin;
         if (node.Translation != Vec3{}) {
@@ -237,6 +250,7 @@ std::string WriteGltf(const Model& model, const std::string& bufferName, std::ve
     if (!meshes.empty()) {
         out["meshes"] = Json::array();
         for (auto& m : meshes) out["meshes"].push_back(m.is_null() ? Json{{"primitives", Json::array()}} : m);
+        for (auto& m : farMeshes) out["meshes"].push_back(m);
     }
     if (!materials.empty()) out["materials"] = materials;
     if (!skins.empty()) out["skins"] = skins;

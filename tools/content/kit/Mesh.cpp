@@ -1,5 +1,6 @@
 #include "kit/Mesh.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -76,6 +77,7 @@ void MeshBuilder::AddTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
     t.Material = Material;
     t.UvScale = UvScale;
     t.Crease = Crease;
+    t.NearOnly = NearOnly;
     _triangles.push_back(t);
 }
 
@@ -178,6 +180,11 @@ Mesh MeshBuilder::Finish(const Bake& bake, const Vec3& origin) const {
         index = mesh.Primitives.size();
         mesh.Primitives.push_back({material, {}});
     }
+    const bool far = std::any_of(_triangles.begin(), _triangles.end(), [](const Triangle& t) { return t.NearOnly; });
+    if (far) {
+        mesh.FarPrimitives = mesh.Primitives;
+        mesh.FarError = FarError;
+    }
 
     using VertexKey = std::array<int, 17>;
     std::map<VertexKey, uint32_t> unique;
@@ -226,6 +233,10 @@ Mesh MeshBuilder::Finish(const Bake& bake, const Vec3& origin) const {
         if (index[0] == index[1] || index[1] == index[2] || index[0] == index[2]) continue;
         auto& indices = mesh.Primitives[slot[t.Material]].Indices;
         indices.insert(indices.end(), index.begin(), index.end());
+        if (far && !t.NearOnly) {
+            auto& farIndices = mesh.FarPrimitives[slot[t.Material]].Indices;
+            farIndices.insert(farIndices.end(), index.begin(), index.end());
+        }
     }
     return mesh;
 }

@@ -39,6 +39,10 @@ struct Primitive {
 struct Mesh {
     std::vector<Vertex> Vertices;
     std::vector<Primitive> Primitives;
+    /// The copy for afar, over the same vertices and in the same slots: all triangles but those built near-only. Empty
+    /// when there are none such.
+    std::vector<Primitive> FarPrimitives;
+    float FarError = 0;  ///< Metres that the copy for afar strays from the whole at most.
 
     bool Empty() const { return Vertices.empty(); }
     size_t TriangleCount() const;
@@ -66,6 +70,7 @@ public:
         int Material = 0;
         float UvScale = 1;  ///< Texture repeats per metre.
         float Crease = 35;  ///< Degrees: faces meeting at a sharper angle keep their own normals.
+        bool NearOnly = false;
     };
 
     // The state that the next triangles take.
@@ -74,6 +79,11 @@ public:
     float UvScale = 1;
     float Crease = 35;
     Binding Bones;
+    /// Left out of the mesh's copy for afar: detail such as the sides of a window's frame, which from afar show as
+    /// less than a pixel while costing most of a facade's triangles.
+    bool NearOnly = false;
+    /// Metres that leaving out the near-only triangles strays from the whole at most; the recipe answers for it.
+    float FarError = 0;
 
     /// Points are placed by this before they are stored.
     void SetTransform(const Mat4& transform) { _transform = transform; }

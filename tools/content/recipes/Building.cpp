@@ -16,6 +16,18 @@ bool Lit(int a, int b, int c) {
     return h % 100 < 45;
 }
 
+/// Leaves the sides of a box on the wall (triangles `first` to `end`) out of the copy for afar, and its top and bottom
+/// too unless `level` is kept: from afar a window's frame and pane show only their fronts, while their sides cost
+/// four fifths of their triangles.
+void FrontOnlyAfar(MeshBuilder& b, size_t first, size_t end, const Vec3& outward, bool level = false) {
+    auto& triangles = b.EditTriangles();
+    for (size_t i = first; i < end; ++i) {
+        const auto& c = triangles[i].Corners;
+        const Vec3 n = Cross(c[1].Position - c[0].Position, c[2].Position - c[0].Position);
+        triangles[i].NearOnly = Dot(n, outward) <= 0 && !(level && std::abs(n.y) > 0);
+    }
+}
+
 }  // namespace
 
 Model MakeBuilding(Params& p, const Palette& palette) {
@@ -71,17 +83,27 @@ Model MakeBuilding(Params& p, const Palette& palette) {
 
     // Windows on all four walls; the ground floor's front is the door or shop.
     // A window is three plain boxes (frame, glass, sill) with no face on the wall: with many of them on a wall, bevels
-    // would cost more triangles than they add, and the faces against it would be drawn for nothing.
+    // would cost more triangles than they add, and the faces against it would be drawn for nothing. Afar the frame and
+    // the pane are drawn as their fronts and the sill as its front, top and bottom: the pane stands out furthest of the
+    // two, and so much may the copy for afar stray.
+    constexpr float sillDepth = 0.16f, paneOut = 0.09f;
+    b.FarError = paneOut;
     const auto windowAt = [&](const Vec3& centre, const Vec3& outward, int f, int i) {
         const Vec3 across = Vec3(std::abs(outward.z), 0, std::abs(outward.x));
         const Vec3 thin = Vec3(std::abs(outward.x), 0, std::abs(outward.z));
         const Vec3 size = across * 1.2f + Vec3(0, 1.5f, 0) + thin * 0.06f;
+        const size_t frame = b.Size();
         k.Paint(b, trim);
         WallBox(b, centre + outward * 0.03f, size + across * 0.16f + Vec3(0, 0.16f, 0), outward);
-        WallBox(b, centre + outward * 0.08f + Vec3(0, -0.82f, 0), across * 1.5f + Vec3(0, 0.07f, 0) + thin * 0.16f,
-                outward);
+        const size_t sill = b.Size();
+        WallBox(b, centre + outward * (sillDepth * 0.5f) + Vec3(0, -0.82f, 0),
+                across * 1.5f + Vec3(0, 0.07f, 0) + thin * sillDepth, outward);
+        const size_t pane = b.Size();
         k.Paint(b, Lit(f, i, int(outward.x * 3 + outward.z * 7)) ? "WindowLit" : "Window");
-        WallBox(b, centre + outward * 0.06f, size, outward);
+        WallBox(b, centre + outward * (paneOut - 0.03f), size, outward);
+        FrontOnlyAfar(b, frame, sill, outward);
+        FrontOnlyAfar(b, sill, pane, outward, true);
+        FrontOnlyAfar(b, pane, b.Size(), outward);
     };
     for (int f = 0; f < floors; ++f) {
         const float y = float(f) * storey + storey * 0.55f;
