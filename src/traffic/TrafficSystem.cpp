@@ -94,6 +94,9 @@ bool TrafficSystem::IsPlayerVisible(const SceneObject& player, const TrafficWayp
 
 bool TrafficSystem::IsSafeSpawn(const TrafficWaypoint& node) {
     if (IsSpawnTagged(node)) return false;
+    // A car set down on a give-way line is past it before it could look: it would drive out, at the speed it is set
+    // down with, in front of the cars it should wait for (onto a roundabout, into the side of a car on the ring).
+    if (!node.AdditionalPriorities.empty()) return false;
     // A fast car of either kind on its way here would run into the new one.
     for (const auto& car : node.SimpleVehicles())
         if (car && car->Speed() > SpawnFastSpeed) return false;

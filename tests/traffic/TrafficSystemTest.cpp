@@ -107,6 +107,20 @@ TEST_F(TrafficSystemTest, UnsafeCandidatesAreDroppedAndTheVetoIsAsked) {
     EXPECT_EQ(_system->RunningCount(), 2);
 }
 
+TEST_F(TrafficSystemTest, NoCarIsSetDownOnAGiveWayLine) {
+    Build(4);
+    // Both candidates, the first node past 50 m and the one across the road, give way to cars coming up to another.
+    for (TrafficWaypoint* line : {&Node(_north[6]), &Node(_south[_south.size() - 7])})
+        line->AdditionalPriorities.emplace_back(&Node(_north[20]));
+    _system->SpawnTick();
+    EXPECT_EQ(_system->RunningCount(), 0);
+    Node(_north[6]).AdditionalPriorities.clear();
+    _system->SpawnTick();
+    ASSERT_EQ(_system->RunningCount(), 1);
+    EXPECT_NEAR(_system->Running().front()->Position().z, 60, .1f) << "on the lane that does not give way";
+    EXPECT_GT(_system->Running().front()->Position().x, 0);
+}
+
 TEST_F(TrafficSystemTest, SuspendResumeClearAndReleasingACell) {
     Build(6, R"(, "VehicleLimit": 6, "TickInterval": 1)");
     _system->Resume();
