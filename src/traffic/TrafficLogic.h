@@ -57,6 +57,9 @@ public:
     /// round within the road in legs: ahead at full lock toward its way on, back at the other lock, and ahead again,
     /// each leg up to the road's edge.
     static constexpr float TurnRoundAngle = 90;
+    /// Knocked less far round, from this many degrees off its lane, a slow car turns round in legs too where
+    /// steering straight back at full lock would swing a corner over the road's edge.
+    static constexpr float SwingAngle = 35;
     static constexpr float TurnRoundSpeed = 2;     ///< m/s below which a car turns round in legs
     static constexpr float TurnRoundDone = 20;     ///< Degrees from its way on within which it drives on
     static constexpr float TurnCrawl = 1.8f;       ///< m/s of each leg
@@ -126,6 +129,9 @@ private:
     /// the edge of the car's lane on its right, and on its left that of the lane the other way, where its next node
     /// has one. `standing`: would move toward it on that end's leg of turning round, from where it stands.
     bool AtRoadEdge(bool ahead, bool standing = false) const;
+    /// Whether driving ahead at full lock toward its way on, from `aimAngle` degrees off the aim point, until it lies
+    /// along its lane would take a corner of the car farther over a road's edge than it is now.
+    bool WouldSwingOver(float aimAngle) const;
     /// m clear behind the car's tail, up to `RoomToMove`.
     float RoomBehind() const;
     bool BlockedBehind() const { return RoomBehind() < RearRoom; }

@@ -98,15 +98,55 @@ bool TrafficLogic::AtRoadEdge(bool ahead, bool standing) const {
     return false;
 }
 
+bool TrafficLogic::WouldSwingOver(float aimAngle) const {
+    const TrafficWaypoint* next = _next.Get();
+    const BoxCollider* box = Get<BoxCollider>();
+    const Axles* axles = Get<Axles>();
+    Vec3 origin, along;
+    if (!next || !box || !axles || axles->Wheelbase() <= 0 || !LaneLine(origin, along)) return false;
+    const SceneObject& car = Object();
+    // Off its lane toward the side it steers to.
+    const float side = aimAngle > 0 ? 1.f : -1.f;
+    const float off = SidedAngle(car.Forward(), along);
+    if (off * side <= 0 || std::abs(off) < SwingAngle) return false;
+    const Vec3 right = Cross(Axis::Up, along);
+    float leftRoom = LaneHalfWidth;
+    if (const TrafficWaypoint* other = next->Opposite.Get())
+        leftRoom = std::max(leftRoom, LaneHalfWidth - Dot(Flat(other->Object().Position()) - origin, right));
+    // How far the body's corners lie over the edges: at full lock the car turns about a point beside its rear axle.
+    const Vec3 pivot = Flat(car.TransformPoint(axles->Rear.Position));
+    const Vec3 centre =
+        pivot + Flat(car.Right()) * (side * axles->Wheelbase() / std::tan(_control.steerMax * DegToRad));
+    const Vec3 half = box->Size() * .5f;
+    const auto over = [&](float turn) {
+        const float c = std::cos(turn), sn = std::sin(turn);
+        float most = -std::numeric_limits<float>::infinity();
+        for (const float x : {-half.x, half.x})
+            for (const float z : {-half.z, half.z}) {
+                const Vec3 r = Flat(car.TransformPoint(box->Center() + Vec3{x, 0, z})) - centre;
+                const float s = Dot(centre + Vec3{r.x * c + r.z * sn, 0, -r.x * sn + r.z * c} - origin, right);
+                most = std::max({most, s - LaneHalfWidth, -leftRoom - s});
+            }
+        return most;
+    };
+    const float now = std::max(0.f, over(0));
+    constexpr float Step = 2, Margin = .1f;
+    for (float turned = Step; turned <= std::abs(off); turned += Step)
+        if (over(side * turned * DegToRad) > now + Margin) return true;
+    return false;
+}
+
 bool TrafficLogic::TurnRound(float aimAngle) {
     const Drivetrain* drive = Get<Drivetrain>();
     if (!drive) return false;
     const float v = drive->ForwardSpeed();
     if (_turnLeg == TurnLeg::None) {
-        if (_backOffLeft > 0 || std::abs(aimAngle) < TurnRoundAngle || std::abs(v) > TurnRoundSpeed) return false;
+        if (_backOffLeft > 0 || std::abs(v) > TurnRoundSpeed) return false;
+        _turnSide = aimAngle > 0 ? 1.f : -1.f;
+        // Part-way round, legs help only where its tail has room to swing back; across a narrow road it backs off.
+        if (std::abs(aimAngle) < TurnRoundAngle && (!WouldSwingOver(aimAngle) || AtRoadEdge(false, true))) return false;
         _turnLeg = TurnLeg::Ahead;
         _turnLegTime = 0;
-        _turnSide = aimAngle > 0 ? 1.f : -1.f;
     }
     const bool facing = std::abs(aimAngle) < TurnRoundDone;
     const bool inReverse = drive->Gear() < drive->Neutral();

@@ -94,6 +94,9 @@ bool TrafficSystem::IsPlayerVisible(const SceneObject& player, const TrafficWayp
 
 bool TrafficSystem::IsSafeSpawn(const TrafficWaypoint& node) {
     if (IsSpawnTagged(node)) return false;
+    // A car set down on a give-way line is past it before it could look: it would drive out, at the speed it is set
+    // down with, in front of the cars it should wait for (onto a roundabout, into the side of a car on the ring).
+    if (!node.AdditionalPriorities.empty()) return false;
     // A fast car of either kind on its way here would run into the new one.
     for (const auto& car : node.SimpleVehicles())
         if (car && car->Speed() > SpawnFastSpeed) return false;
@@ -113,44 +116,46 @@ void TrafficSystem::AddCandidate(TrafficWaypoint* node, const SceneObject& playe
     _spawns.emplace_back(node);
 }
 
-void TrafficSystem::FindSpawns(TrafficWaypoint& start, const SceneObject& player, float distance) {
-    if (IsSpawnTagged(start) || start.IsClosed()) return;
+bool TrafficSystem::FindSpawns(TrafficWaypoint& start, const SceneObject& player, float distance) {
+    if (IsSpawnTagged(start) || start.IsClosed()) return false;
     TrafficWaypoint* node = &start;
     for (;;) {
-        if (static_cast<int>(_spawns.size()) / 2 >= _freeVehicles) return;
+        if (static_cast<int>(_spawns.size()) / 2 >= _freeVehicles) return true;
         if (distance > SpawnDistance) {
             if (!CheckSpawnRay) {
                 AddCandidate(node, player, false);
                 AddCandidate(node->Opposite.Get(), player, false);
-                return;
+                return true;
             }
             if (distance > 2 * SpawnDistance) {
-                if (!_spawns.empty()) return;
+                if (!_spawns.empty()) return true;
                 AddCandidate(node, player, false);
                 AddCandidate(node->Opposite.Get(), player, false);
-                return;
+                return true;
             }
             if (!IsPlayerVisible(player, *node)) {
                 AddCandidate(node, player, false);
                 AddCandidate(node->Opposite.Get(), player, true);
-                return;
+                return true;
             }
         }
         const auto& destinations = node->Destinations;
-        if (destinations.empty() || !destinations.front()) return;
+        if (destinations.empty() || !destinations.front()) return false;
         if (destinations.size() >= 2) {
+            bool reached = false;
             for (const TrafficWaypoint::Link& link : destinations)
                 if (TrafficWaypoint* next = link.Get())
-                    FindSpawns(*next, player,
-                               distance + CalcSimpleDistance(next->Object().Position(), node->Object().Position()));
-            return;
+                    reached |=
+                        FindSpawns(*next, player,
+                                   distance + CalcSimpleDistance(next->Object().Position(), node->Object().Position()));
+            return reached;
         }
         TrafficWaypoint* next = destinations.front().Get();
         distance += CalcSimpleDistance(next->Object().Position(), node->Object().Position());
         if (distance > SightSearchDistance && CheckSpawnRay && !IsPlayerVisible(player, *next)) {
             AddCandidate(next, player, false);
             AddCandidate(next->Opposite.Get(), player, true);
-            return;
+            return true;
         }
         node = next;
     }
@@ -191,7 +196,12 @@ void TrafficSystem::SpawnTick() {
     SceneObject* player = PlayerVehicle();
     if (_freeVehicles > 0 && player) {
         const PlayerVehicleLink* link = Current<PlayerVehicleLink>().Get();
-        if (TrafficWaypoint* node = link ? link->PlayerWaypoint() : nullptr) FindSpawns(*node, *player, 0);
+        if (TrafficWaypoint* node = link ? link->PlayerWaypoint() : nullptr) {
+            // Short of a junction whose lanes out are no spawn points the road ahead has none: the cars come up
+            // from behind the player in its lane, and go away in the other.
+            if (TrafficWaypoint* back = node->Opposite.Get(); !FindSpawns(*node, *player, 0) && back)
+                FindSpawns(*back, *player, 0);
+        }
     }
     if (_spawns.empty()) return;
 

@@ -76,7 +76,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void FindSpawns(TrafficWaypoint& node, const SceneObject& player, float distance);
+    /// Collects candidates along the road from `node`; false when the walk came to no node where a car may be set
+    /// down, safe now or not.
+    bool FindSpawns(TrafficWaypoint& node, const SceneObject& player, float distance);
     bool IsSafeSpawn(const TrafficWaypoint& node);
     void AddCandidate(TrafficWaypoint* node, const SceneObject& player, bool unseen);
     /// Places the car at the node; false when it cannot stand there.

@@ -301,6 +301,31 @@ TEST_F(TrafficLogicTest, ShovedRoundToFaceAwayFromItsWayOnItTurnsRoundWithinTheR
     }
 }
 
+TEST_F(TrafficLogicTest, KnockedPartWayRoundItGetsBackIntoItsLaneWithinTheRoad) {
+    // Left standing where the player's vehicle knocked it, its nose toward either edge of the road: toward the near
+    // one, steering straight back at full lock would take its nose farther over.
+    const std::vector<float> yaws{40, -40, 60, -60, 85, -85};
+    const std::vector<std::vector<int>> lanes = TwoLaneRoads(yaws.size(), 40);
+    std::vector<TrafficLogic*> cars;
+    for (size_t k = 0; k < yaws.size(); ++k) cars.push_back(&Shoved(lanes[k], yaws[k], fmt::format("Car{}", k)));
+    const auto reach = [&](size_t k) { return Reach(*cars[k], 40.f * k); };
+    std::vector<float> start, widest;
+    for (size_t k = 0; k < yaws.size(); ++k) start.push_back(reach(k));
+    widest = start;
+    for (int frame = 0; frame < 30 * 20; ++frame) {
+        RunFrames(1);
+        for (size_t k = 0; k < yaws.size(); ++k) widest[k] = std::max(widest[k], reach(k));
+    }
+    for (size_t k = 0; k < yaws.size(); ++k) {
+        SCOPED_TRACE(fmt::format("knocked {} degrees round", yaws[k]));
+        const SceneObject& car = cars[k]->Object();
+        EXPECT_LT(widest[k], std::max(3.5f, start[k]) + .1f) << "no farther over the road's edge";
+        EXPECT_NEAR(car.Position().x - 40.f * k, 1.75f, .3f) << "back in its lane";
+        EXPECT_LT(Angle(car.Forward(), Axis::Forward), 5);
+        EXPECT_GT(car.Position().z, 100) << "and on its way";
+    }
+}
+
 TEST_F(TrafficLogicTest, BoxedInItStandsOnTheBrakeUntilThereIsRoomAndThenMakesItsMove) {
     // Something close at both ends: a car each way of one shoved round to face across the road, which wants to turn
     // round in legs, and a wall ahead of one knocked askew with a car behind, which wants to back off.

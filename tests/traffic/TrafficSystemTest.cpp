@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "data/LocalPlayer.h"
 #include "platform/scene/Scene.h"
 #include "support/GameTest.h"
@@ -14,13 +16,15 @@ namespace {
 class TrafficSystemTest : public GameTest {
 protected:
     /// A two-way road 400 m north with nodes every 10 m, the player on its first northbound node.
-    void Build(int pool, const std::string& settings = "") {
+    /// `shape` changes the road before it is built.
+    void Build(int pool, const std::string& settings = "", const std::function<void()>& shape = {}) {
         _north = _road.Lane({{2, 0, 0}, {2, 0, 400}}, 10);
         _south = _road.Lane({{-2, 0, 400}, {-2, 0, 0}}, 10);
         for (size_t i = 0; i < _north.size(); ++i) {
             _road.Nodes[_north[i]].Opposite = _south[_south.size() - 1 - i];
             _road.Nodes[_south[_south.size() - 1 - i]].Opposite = _north[i];
         }
+        if (shape) shape();
         std::string cars, names;
         for (int i = 0; i < pool; ++i) {
             cars += (i ? ", " : "") + SimpleCarJson(fmt::format("Car{}", i));
@@ -105,6 +109,48 @@ TEST_F(TrafficSystemTest, UnsafeCandidatesAreDroppedAndTheVetoIsAsked) {
     RunSeconds(4);
     _system->SpawnTick();
     EXPECT_EQ(_system->RunningCount(), 2);
+}
+
+TEST_F(TrafficSystemTest, NoCarIsSetDownOnAGiveWayLine) {
+    Build(4);
+    // Both candidates, the first node past 50 m and the one across the road, give way to cars coming up to another.
+    for (TrafficWaypoint* line : {&Node(_north[6]), &Node(_south[_south.size() - 7])})
+        line->AdditionalPriorities.emplace_back(&Node(_north[20]));
+    _system->SpawnTick();
+    EXPECT_EQ(_system->RunningCount(), 0);
+    Node(_north[6]).AdditionalPriorities.clear();
+    _system->SpawnTick();
+    ASSERT_EQ(_system->RunningCount(), 1);
+    EXPECT_NEAR(_system->Running().front()->Position().z, 60, .1f) << "on the lane that does not give way";
+    EXPECT_GT(_system->Running().front()->Position().x, 0);
+}
+
+TEST_F(TrafficSystemTest, ShortOfAJunctionWithNoSpawnPointsAheadCarsComeFromBehind) {
+    // The player 100 m up the road, 20 m short of a fork.
+    std::vector<int> turn;
+    Build(4, "", [&] {
+        turn = _road.Lane({{6, 0, 128}, {30, 0, 150}}, 10);
+        _road.Link(_north[12], turn.front());
+    });
+    _player->At = &Node(_north[10]);
+    _player->Object().SetPosition(Node(_north[10]).Object().Position());
+    // Where the road ahead has spawn points, refused now, nothing is set down behind instead.
+    _system->SetCustomSafeCheck([](const TrafficWaypoint& node) { return node.Object().Position().z < 100; });
+    _system->SpawnTick();
+    EXPECT_EQ(_system->RunningCount(), 0) << "with spawn points ahead";
+    _system->SetCustomSafeCheck({});
+
+    // The fork's lanes out are junction insides: the road ahead has no spawn point.
+    for (int inside : {_north[13], turn.front()}) Node(inside).Object().Tag = "NoTruckSpawn";
+    // Set down 60 m back, coming up behind the player in its lane or going away in the other, a tick apart.
+    for (int count = 1; count <= 2; ++count) {
+        _system->SpawnTick();
+        ASSERT_EQ(_system->RunningCount(), count);
+        const SceneObject& car = *_system->Running().back();
+        EXPECT_NEAR(car.Position().z, 40, 1.5f);
+        EXPECT_NEAR(car.Forward().z, car.Position().x > 0 ? 1 : -1, .01f) << "along its lane";
+        RunSeconds(5);
+    }
 }
 
 TEST_F(TrafficSystemTest, SuspendResumeClearAndReleasingACell) {
