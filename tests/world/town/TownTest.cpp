@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -367,6 +368,34 @@ std::vector<std::string> LaneObstacles(const town::CellDesign& design, const con
             }
         }
     return found;
+}
+
+// A car at a roundabout's way in waits for a ring car that is about to pass where the way in joins the ring, and for
+// one already heading for that very node: the two would meet there.
+TEST(TownGenerator, AWayOntoARoundaboutGivesWayToTheRingWhereTheyJoin) {
+    const town::ObjectCatalogue objects = Objects();
+    const town::TownPlan plan(Read(SourceDir() / "assets/town/plan.txt"), "plan.txt", objects);
+    int wayIns = 0;
+    for (const town::CellDesign& design : plan.Designs()) {
+        if (design.Type != town::Kind::Roundabout) continue;
+        const town::LaneGraph g = town::BuildLanes(design);
+        const auto onRing = [](const std::string& name) { return name.rfind("R_", 0) == 0; };
+        for (const town::LaneNode& line : g.Nodes) {
+            if (line.Priorities.empty()) continue;
+            ++wayIns;
+            std::string join = line.Name;
+            while (!onRing(join) && !g.Find(join)->Next.empty()) join = g.Find(join)->Next.front();
+            ASSERT_TRUE(onRing(join)) << design.Name() << " " << line.Name;
+            std::string before;
+            for (const town::LaneNode& n : g.Nodes)
+                if (onRing(n.Name) && std::find(n.Next.begin(), n.Next.end(), join) != n.Next.end()) before = n.Name;
+            const auto& p = line.Priorities;
+            EXPECT_NE(std::find(p.begin(), p.end(), join), p.end()) << design.Name() << " " << line.Name << " " << join;
+            EXPECT_NE(std::find(p.begin(), p.end(), before), p.end())
+                << design.Name() << " " << line.Name << " " << before;
+        }
+    }
+    EXPECT_GT(wayIns, 0);
 }
 
 TEST(TownGenerator, AVanFollowingAnyLaneRunsIntoNothing) {

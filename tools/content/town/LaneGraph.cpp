@@ -391,11 +391,12 @@ private:
             for (int i = 0; i < _design.LanesOn(s); ++i) {
                 Path(MouthName(s, i), in, RingLinkNodes, Turn::Right, TurnSpeed);
                 // The ring's cars that come up to the way in: heading for the node where cars leave for this arm, for
-                // the one before it, or already past it for the one halfway to the way in, which a car coming in meets
-                // where the two ways join.
+                // the one before it, for the one halfway to the way in, or already past that for the way in itself,
+                // where a car coming in meets them as the two ways join.
                 _g.Find(MouthName(s, i))->Priorities.push_back(out);
                 _g.Find(MouthName(s, i))->Priorities.push_back(before(out));
                 _g.Find(MouthName(s, i))->Priorities.push_back(before(in));
+                _g.Find(MouthName(s, i))->Priorities.push_back(in);
                 Path(out, LeaveName(s, i), RingLinkNodes, Turn::Right, TurnSpeed);
             }
         }
