@@ -96,6 +96,9 @@
 // against 9.88, 8.18, 8.65, 8.77, 8.34, 8.63 (faster in four, slower in one). The pictures are the same to the pixel.
 // The two rounds that went the other way are those in which the drawing thread's own CPU a frame rose too (7.2
 // against 6.2 ms, 12.5 against 11.0): with no cores to spare, the game and the shading threads take turns anyway.
+// Tried and dropped: 8 shading threads in place of 14 on this machine of 15 cores (load 5 to 8) took less CPU of all
+// the threads (62 to 69 against 71 to 75 ms a frame) but made the low level's median frame slower in three rounds out
+// of three (9.38, 9.94, 10.37 against 9.01, 8.44, 8.96 ms).
 //
 // What a leaner street would take: four fifths of its 53,800 triangles are the spheres of its 40 trees and lamps
 // (about 1,100 a tree and lamp). A sphere of n segments strays from the true surface by r (1 - cos(pi / n)): the
