@@ -75,6 +75,38 @@
 // 11.9 ms), nor this street's (11.0, 11.4, 11.4 against 12.3, 11.6, 11.3): the driver throws a face turned away out
 // at little cost, and what that thread pays for is the faces it bins. A coarser detail at low quality (2.5 pixels in
 // place of 1.5) took the low level only from 29,300 to 26,600 triangles for two and a half times the changed pixels.
+//
+// What bounds the game's frame at low quality (the town centre behind the van, 29,300 triangles): not triangles, and
+// not the game, whose frames take 0.25 ms when nothing is drawn; nor pacing, since the playtest runs frames as they
+// come and the swap interval is 0. Timed call by call on the drawing thread (load 3 to 11, the whole run averaged): of
+// its 6.7 ms of CPU a frame, handing the scene to the driver took 4.2, the HUD 0.4 and the stretch from three quarters'
+// size 0.2; a profile of that thread puts about a tenth of it in the game's own code and the rest in the driver (its
+// setup and binning, the vertex programs, and copies, a tenth of the thread's time, made inside the draw calls). The
+// shading threads did 60 to 70 ms of work a frame. The drawing thread then waited twice, 1 to 2.5 ms at the stretch,
+// which cannot read the smaller picture until its last pixels are shaded, and 2 to 3.5 ms at the end of the frame while
+// the stretch's and the HUD's pixels were: a median frame of 8.6 to 10.4 ms was its own work plus those two waits, in
+// turn with the shading threads rather than beside them. Drawn at full size the low level took 1.3 ms more a frame and
+// 17 ms more pixel work; the stretch alone (left out, a wrong picture, to measure) was 0.4 to 0.9 ms and 10 ms of pixel
+// work. So the frame now hands its picture over at the end and shows it (swaps it, offscreen finishes it) only as the
+// next frame starts to draw, so that the last pixels are shaded while the game works out the next frame. The wait at
+// the end fell from 2.9 to 3.6 ms to about 1.5 (averaged over the whole run) in three rounds of the same build with and
+// without (load 7 to 11; medians 9.65, 10.35, 10.19 against 9.07, 8.57, 9.16 ms). Six rounds beside the build before
+// (load 7 to 11), medians before and after: the town centre at high quality 15.89, 15.93, 15.55, 14.68, 15.63, 14.58
+// against 16.77, 13.94, 15.29, 14.31, 14.21, 14.04 ms (faster in five); low quality 9.95, 9.07, 8.11, 9.24, 8.91, 8.60
+// against 9.88, 8.18, 8.65, 8.77, 8.34, 8.63 (faster in four, slower in one). The pictures are the same to the pixel.
+// The two rounds that went the other way are those in which the drawing thread's own CPU a frame rose too (7.2
+// against 6.2 ms, 12.5 against 11.0): with no cores to spare, the game and the shading threads take turns anyway.
+// Tried and dropped: 8 shading threads in place of 14 on this machine of 15 cores (load 5 to 8) took less CPU of all
+// the threads (62 to 69 against 71 to 75 ms a frame) but made the low level's median frame slower in three rounds out
+// of three (9.38, 9.94, 10.37 against 9.01, 8.44, 8.96 ms).
+//
+// What a leaner street would take: four fifths of its 53,800 triangles are the spheres of its 40 trees and lamps
+// (about 1,100 a tree and lamp). A sphere of n segments strays from the true surface by r (1 - cos(pi / n)): the
+// crown of 1.8 m at 24 segments by 1.5 cm, at 12 by 6 cm, at 6 by 24 cm. A simplifier that measured that, not how far
+// corners travel, could draw a crown at 12 segments (a quarter of the faces) from about 40 m and at 6 from about 150 m
+// at one pixel of detail, which by this arithmetic (not measured) takes the street to about 20,000 triangles: it would
+// no longer be the street of 60,000 lit triangles this benchmark is for, and would have to be made longer or fuller to
+// stay one.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -265,6 +265,7 @@ void Renderer::DrawScreen(FrameStats& stats) {
 }
 
 void Renderer::OnDraw() {
+    Shared<Window>().ShowFrame();
     UpdateVisibility();
     FrameStats stats;
     if (DrawsScreen()) {
@@ -300,6 +301,7 @@ void Renderer::WaitForFramesInFlight() {
 
 void Renderer::Render(Camera& camera) {
     Gather();  // the scene as it stands now, which may have moved since the frame's gathering
+    if (!camera.Target()) Shared<Window>().ShowFrame();  // the frame handed over is still on the screen image
     FrameStats stats;
     DrawCamera(camera, stats, Shared<Window>().Screen());
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/scene/Runtime.h"
@@ -89,6 +90,7 @@ Window::~Window() {
 }
 
 void Window::SetResolution(IVec2 size, bool fullscreen) {
+    ShowFrame();  // the frame handed over was drawn at the old size
     size = glm::max(size, IVec2{1, 1});
     _options.Size = size;
     _options.Fullscreen = fullscreen;
@@ -104,11 +106,20 @@ void Window::OnInput() {
     if (_options.Mode != DisplayMode::Window) return;
     IVec2 size;
     SDL_GL_GetDrawableSize(_window, &size.x, &size.y);
-    if (size.x > 0 && size.y > 0 && size != _screen->Size()) _screen->Resize(size.x, size.y);
+    if (size.x > 0 && size.y > 0 && size != _screen->Size()) {
+        ShowFrame();
+        _screen->Resize(size.x, size.y);
+    }
 }
 
 void Window::Present() {
-    // An offscreen frame ends where a window's swap would: finished, so that its time is the whole frame's.
+    _unshown = true;
+    if (_options.Mode == DisplayMode::Window) WaitForFrameSlot();
+}
+
+void Window::ShowFrame() {
+    if (!std::exchange(_unshown, false)) return;
+    // An offscreen frame ends where a window's swap would: finished, so that its time counts in full.
     if (_options.Mode == DisplayMode::Offscreen) glFinish();
     if (_options.Mode != DisplayMode::Window) return;
     IVec2 size;
@@ -117,7 +128,6 @@ void Window::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, _screen->Width(), _screen->Height(), 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(_window);
-    WaitForFrameSlot();
 }
 
 void Window::WaitForFrameSlot() {

@@ -40,10 +40,15 @@ public:
     bool IsFullscreen() const { return _options.Fullscreen; }
     /// A new resolution; in a window, the window follows it.
     void SetResolution(IVec2 size, bool fullscreen);
-    /// Where the screen's cameras and the canvas draw. In a window it is shown by `Present`.
+    /// Where the screen's cameras and the canvas draw. In a window it is shown by `Present` and `ShowFrame`.
     RenderTarget& Screen() { return *_screen; }
-    /// Shows the screen image and waits out the rest of the frame for the application's target frame rate.
+    /// Hands the screen image over to be shown and waits out the rest of the frame for the application's target frame
+    /// rate. It is shown (in a window swapped, offscreen finished) by `ShowFrame` as the next frame starts to draw: in
+    /// software GL the image's last pixels are still being shaded when this frame's drawing has been handed over, and
+    /// they are shaded while the game works out the next frame, where a swap at once would wait for them.
     void Present();
+    /// Shows the image that `Present` handed over, if any. Whatever draws on the screen image calls it first.
+    void ShowFrame();
 
     /// Follows the window when the player resizes it.
     void OnInput() override;
@@ -56,6 +61,7 @@ private:
     void* _context = nullptr;
     std::unique_ptr<RenderTarget> _screen;
     uint64_t _nextFrameTicks = 0;  ///< SDL performance counter.
+    bool _unshown = false;         ///< `Present` has handed over an image that `ShowFrame` has not shown yet.
 };
 
 }  // namespace bly
