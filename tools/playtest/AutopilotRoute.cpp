@@ -9,6 +9,7 @@
 #include "platform/scene/SceneObject.h"
 #include "playtest/AutopilotTuning.h"
 #include "playtest/Playtest.h"
+#include "session/SessionVehicle.h"
 #include "session/ZoCarWash.h"
 #include "session/ZoDepot.h"
 #include "session/ZoGameManager.h"
@@ -261,9 +262,12 @@ void Autopilot::PlanLanes() {
             keep = i;
         }
     // In its own lane as far as abeam of the mouth, a little short of it, and only then across: cutting over from
-    // the node before would cross the other lane on a long slant.
-    if (!_line.empty() && keep > 0) {
-        const Vec3 a = _line[keep - 1], b = _line[keep];
+    // the node before would cross the other lane on a long slant. Where the lane's nearest point to the mouth is the
+    // next node ahead, the lane into it runs from where the van is: carried on to that node and back, the way would
+    // pass the mouth and the van turn in late, round a loop over the verge.
+    const SessionVehicle* vehicle = DriveVehicle();
+    if (!_line.empty() && (keep > 0 || vehicle)) {
+        const Vec3 a = keep > 0 ? _line[keep - 1] : vehicle->Object().Position(), b = _line[keep];
         const Vec3 lane = Flat(b - a);
         const float length = Length(lane);
         const float abeam = length > 1e-3f ? Dot(Flat(mouth - a), lane) / length - TurnInEarly : 0;
