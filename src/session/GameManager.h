@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/GameLayers.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
@@ -58,7 +59,6 @@ class CarGameManager : public GameManager {
 public:
     static constexpr float GroundProbe = 10;  ///< m below the spawn point searched for the ground.
     static constexpr float SpawnLift = .8f;   ///< m above the ground the vehicle appears.
-    static constexpr int GroundLayer = 12;
 
     int LocalTestVehicle = -1;  ///< The vehicle still to be spawned; -1 for none.
     Ref<Light> DirectionalLight;

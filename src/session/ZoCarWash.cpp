@@ -22,7 +22,7 @@ ZoGameManager* ZoCarWash::Session() {
 }
 
 bool ZoCarWash::IsPlayer(const Collider& other) {
-    return other.Object().Tag == PlayerTag && other.Object().GetInParents<SessionVehicle>();
+    return other.Object().Tag == PlayerTriggerTag && other.Object().GetInParents<SessionVehicle>();
 }
 
 void ZoCarWash::OnStart() {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "world/ZoAsset.h"
 
 namespace bly {
@@ -12,7 +13,6 @@ class ZoGameManager;
 /// model's gantry travels up and down the bay and its brushes turn. Empty, the machine stands still.
 class ZoCarWash : public ZoAsset {
 public:
-    static constexpr const char* PlayerTag = "ZoTrigger";
     static constexpr const char* GantryPart = "Gantry";  ///< The model's node that carries the brushes.
     static constexpr const char* BrushPrefix = "Brush";  ///< Its children that turn about their own y axes.
     static constexpr float BrushTurn = 240;              ///< Degrees a second.

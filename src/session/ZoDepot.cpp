@@ -134,12 +134,12 @@ void ZoDepot::UpdateVehicleState() {
 // The entrance and the animation events
 
 void FireDepotTrigger::OnTriggerEnter(Collider& other) {
-    if (other.Object().Tag != PlayerTag) return;
+    if (other.Object().Tag != PlayerTriggerTag) return;
     if (ZoGameManager* session = ZoGameManager::Instance()) session->EnterDepot(true);
 }
 
 void FireDepotTrigger::OnTriggerExit(Collider& other) {
-    if (other.Object().Tag != PlayerTag) return;
+    if (other.Object().Tag != PlayerTriggerTag) return;
     if (ZoGameManager* session = ZoGameManager::Instance()) session->EnterDepot(false);
 }
 
@@ -152,12 +152,12 @@ void DepotDoorTrigger::OnDisable() {
 }
 
 void DepotDoorTrigger::OnTriggerEnter(Collider& other) {
-    if (other.Object().Tag != FireDepotTrigger::PlayerTag) return;
+    if (other.Object().Tag != PlayerTriggerTag) return;
     if (_count++ == 0 && _depot) _depot->OperateDoor(true);
 }
 
 void DepotDoorTrigger::OnTriggerExit(Collider& other) {
-    if (other.Object().Tag != FireDepotTrigger::PlayerTag || _count <= 0) return;
+    if (other.Object().Tag != PlayerTriggerTag || _count <= 0) return;
     if (--_count == 0 && _depot) _depot->OperateDoor(false);
 }
 

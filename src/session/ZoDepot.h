@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "platform/physics/Physics.h"
 #include "world/ZoAsset.h"
 
@@ -59,7 +60,6 @@ private:
 /// The garage entrance: the park button shows while the player's vehicle trigger is inside.
 class FireDepotTrigger : public Component {
 public:
-    static constexpr const char* PlayerTag = "ZoTrigger";
     static void Describe(Schema&) {}
 
 protected:

@@ -474,7 +474,7 @@ void ZoGameManager::SpawnLocalVehicle(int vehicleID) {
     if (!_localVehicle->Get<SessionVehicle>() && _localVehicle->Get<VehicleInputManager>())
         _localVehicle->Add<VehicleAdapter>();
     // The sites' and hospitals' triggers know the player's vehicle by its tag.
-    if (_localVehicle->Tag.empty()) _localVehicle->Tag = PatientTriggerHelper::PlayerTag;
+    if (_localVehicle->Tag.empty()) _localVehicle->Tag = PlayerTriggerTag;
     SessionVehicle* vehicle = Vehicle();
     ZoPlayer& tracker = _localVehicle->GetOrAdd<ZoPlayer>();
     GameMenuHelper* hud = Hud();

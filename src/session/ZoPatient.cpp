@@ -24,7 +24,7 @@ Ref<ZoPatient>& CurrentSite() {
 }
 
 bool IsPlayer(const Collider& other) {
-    return other.Object().Tag == PatientTriggerHelper::PlayerTag;
+    return other.Object().Tag == PlayerTriggerTag;
 }
 
 void ShowMarker(SceneObject* marker, bool show) {

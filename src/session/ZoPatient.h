@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "platform/core/Math.h"
 #include "session/SessionVehicle.h"
 #include "world/ZoAsset.h"
@@ -106,7 +107,6 @@ public:
 /// Relays the player's vehicle (the collider tagged "ZoTrigger") in and out of a site's pick-up zone.
 class PatientTriggerHelper : public Component {
 public:
-    static constexpr const char* PlayerTag = "ZoTrigger";
     static void Describe(Schema&) {}
 
 protected:

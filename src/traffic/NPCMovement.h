@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "data/RuTools.h"
 #include "platform/anim/LocomotionController.h"
 #include "platform/scene/Component.h"
@@ -35,7 +36,6 @@ public:
     static constexpr float SnapSpeed = 2;                         ///< m/s onto a final waypoint
     static constexpr float SettledDistanceSq = .1f;               ///< m²
     static constexpr float SettledAngle = 2;                      ///< degrees
-    static constexpr int SkeletonLayer = 10, RagdollLayer = 14;
 
     // Authored.
     float Speed = 2;  ///< Handed to the locomotion controller while walking, m/s.

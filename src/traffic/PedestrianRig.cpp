@@ -39,7 +39,7 @@ constexpr float EndExtra = .08f;
 
 void Tag(SceneObject& at) {
     at.Tag = "Skeleton";
-    at.Layer = PedestrianRig::SkeletonLayer;
+    at.Layer = SkeletonLayer;
     for (SceneObject* child : at.Children()) Tag(*child);
 }
 

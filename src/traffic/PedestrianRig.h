@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/GameLayers.h"
 #include "platform/scene/Component.h"
 
 namespace bly {
@@ -11,7 +12,6 @@ namespace bly {
 /// fits.
 class PedestrianRig final : public Component {
 public:
-    static constexpr int SkeletonLayer = 10;
     float Mass = 70;  ///< kg of the whole figure
 
     static void Describe(Schema& s);

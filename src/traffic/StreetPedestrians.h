@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Ref.h"
 
@@ -49,7 +50,6 @@ public:
     static constexpr float FarSq = 3600;         ///< m²: farther, its figure goes back
     static constexpr float Lift = .25f;          ///< m above the waypoint where a pedestrian stands
     static constexpr int Draws = 5;              ///< tries at a free waypoint a pedestrian
-    static constexpr int GroundLayer = 12;
     /// m above and below the cell's own height within which a waypoint finds the ground it stands on
     static constexpr float GroundSearch = 10;
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/GameLayers.h"
 #include "platform/car/SirenSwitch.h"
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
@@ -18,7 +19,7 @@ class Material;
 class AlarmBeacons : public Component, public SirenSwitch {
 public:
     /// Layer 11 holds the cab's inside, which the beacons must not light in the first-person view.
-    static constexpr uint32_t CabLayerBit = 0x800;
+    static constexpr uint32_t CabLayerBit = 1u << CabLayer;
     static constexpr float LightGain = 2;  ///< Light intensity at the top of a pulse.
 
     // Authored; each may be absent.

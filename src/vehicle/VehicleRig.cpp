@@ -1,5 +1,6 @@
 #include "vehicle/VehicleRig.h"
 
+#include "data/GameLayers.h"
 #include "data/RuTools.h"
 #include "platform/car/Axles.h"
 #include "platform/car/SteeringWheel.h"
@@ -35,8 +36,7 @@ Color HexColor(std::string_view hex) {
 constexpr float LowBeamRange = 35, HighBeamRange = 70;  // m
 constexpr float LowBeamAngle = 60, HighBeamAngle = 40;  // degrees, the whole cone
 constexpr float BeaconRange = 14;                       // m
-constexpr uint32_t CabLayer = 11;
-constexpr float LowFlare = .12f, HighFlare = .2f;  // of the screen's height, a headlamp's glow
+constexpr float LowFlare = .12f, HighFlare = .2f;       // of the screen's height, a headlamp's glow
 
 // The cockpit's gauges: full deflection, and how far the needles sweep there (clockwise, as the driver sees them).
 constexpr float SpeedoFullScale = 140;              // km/h

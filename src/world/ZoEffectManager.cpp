@@ -70,7 +70,7 @@ void ZoEffectTrigger::OnTriggerEnter(Collider& other) {
 }
 
 void ZoEffectTrigger::OnZoneEntered(const SceneObject& other) {
-    if (other.Tag != PlayerTag) return;
+    if (other.Tag != PlayerTriggerTag) return;
     if (ZoEffectManager* manager = ZoEffectManager::Instance())
         manager->ActivateEffect(Snow ? ZoEffectManager::SnowZone : ZoEffectManager::RainZone, Outdoors);
 }

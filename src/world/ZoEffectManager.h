@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "data/RuTools.h"
 #include "platform/scene/Component.h"
 #include "world/ZoAsset.h"
@@ -53,8 +54,6 @@ private:
 /// Its map record's custom element is [1 outdoors or 0, 2 snow or 1 rain].
 class ZoEffectTrigger : public ZoAsset {
 public:
-    static constexpr const char* PlayerTag = "ZoTrigger";
-
     bool Outdoors = true;
     bool Snow = false;
 
@@ -63,7 +62,7 @@ public:
 
     Json SerializeCustom() const override;
     void DeSerializeCustom(const Json* custom) override;
-    /// Something entered the zone's trigger; only the object tagged `PlayerTag` counts.
+    /// Something entered the zone's trigger; only the object tagged `PlayerTriggerTag` counts.
     void OnZoneEntered(const SceneObject& other);
 
 protected:

@@ -18,7 +18,7 @@ TEST_F(HospitalDoorTest, TheDoorPartsAndTheLobbyShowsWhileTheAmbulanceIsBeforeIt
     const SceneObject& lobby = *hospital.Find("Lobby");
     const AudioSource& motor = *hospital.FindDeep("SlidingDoor")->Get<AudioSource>();
     const auto gap = [&] { return right.LocalPosition().x - left.LocalPosition().x; };
-    Vehicle().Object().Tag = PatientTriggerHelper::PlayerTag;
+    Vehicle().Object().Tag = PlayerTriggerTag;
     Vehicle().Object().SetPosition({0, 1, 160});
     RunSeconds(1);
     const float shut = gap();

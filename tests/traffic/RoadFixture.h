@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "traffic/PlayerVehicleLink.h"
@@ -14,7 +15,6 @@ class TrafficWaypoint;
 /// Layers of the traffic fixtures, as the game's scenes use them.
 inline constexpr int CarLayer = 8;
 inline constexpr int NodeLayer = 9;
-inline constexpr int GroundLayer = 12;
 
 /// Writes a road of lane nodes, with a ground under it, in the scene format: lanes are polylines cut into nodes, and
 /// connectors are curves from the end of one lane to the start of another.

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "data/GameLayers.h"
 #include "platform/core/Assets.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -224,8 +225,6 @@ private:
                     }
             });
     }
-
-    static constexpr int GroundLayer = 12;
 
     AssetCheck& _check;
     ZoManager& _m;

@@ -247,7 +247,7 @@ void ZoFire::EnableTrigger(bool enable) {
 }
 
 void FireTriggerHelper::OnTriggerEnter(Collider& other) {
-    if (other.Object().Tag != PlayerTag) return;
+    if (other.Object().Tag != PlayerTriggerTag) return;
     ZoFire* fire = Object().GetInParents<ZoFire>();
     if (!fire || !fire->HasActiveLevel()) return;
     ZoFire::SetCurrent(fire);
@@ -255,7 +255,7 @@ void FireTriggerHelper::OnTriggerEnter(Collider& other) {
 }
 
 void FireTriggerHelper::OnTriggerExit(Collider& other) {
-    if (other.Object().Tag != PlayerTag) return;
+    if (other.Object().Tag != PlayerTriggerTag) return;
     ZoFire* fire = Object().GetInParents<ZoFire>();
     if (!fire || !fire->HasActiveLevel()) return;
     ZoFire::SetCurrent(nullptr);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameLayers.h"
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "session/freight/FireObjectData.h"
@@ -132,7 +133,6 @@ private:
 /// Below a fire: relays the player's vehicle trigger once the fire burns.
 class FireTriggerHelper : public Component {
 public:
-    static constexpr const char* PlayerTag = "ZoTrigger";
     static void Describe(Schema&) {}
 
 protected:

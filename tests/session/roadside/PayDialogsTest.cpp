@@ -143,7 +143,7 @@ TEST_F(PayDialogsTest, TheCarWashRunsWhileTheVanStandsInItsBayAndOffersTheWash) 
         const auto now = pose();
         return glm::length(now.first - before.first) > 1e-3f || std::abs(glm::dot(now.second, before.second)) < .9999f;
     };
-    Vehicle().Object().Tag = ZoCarWash::PlayerTag;
+    Vehicle().Object().Tag = PlayerTriggerTag;
     auto before = pose();
     RunSeconds(1);
     EXPECT_FALSE(moved(before)) << "empty, the machine stands still";

@@ -240,7 +240,7 @@ TEST_F(ClimateTest, ZonesSwitchRainToSnowAndIndoorsThroughTheEffectManager) {
     trigger.OnZoneEntered(stranger);
     EXPECT_FALSE(climate.Snow()) << "only the player's vehicle counts";
     SceneObject& player = CreateObject("Player");
-    player.Tag = ZoEffectTrigger::PlayerTag;
+    player.Tag = PlayerTriggerTag;
     trigger.OnZoneEntered(player);
     EXPECT_TRUE(climate.Snow());
     EXPECT_FALSE(climate.Outside());

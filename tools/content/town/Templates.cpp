@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/GameLayers.h"
 #include "town/TownPlan.h"
 
 namespace bly::town {
@@ -11,7 +12,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int GroundLayer = 12;
 constexpr float ArrowHeight = 2.9f;    ///< Where the plain cell shows its arrows.
 constexpr float SignalKerbGap = 0.4f;  ///< A signal post stands this far onto the pavement, clear of the walkers.
 constexpr float SignalCycleTime = 12;  ///< s of green a phase.
