@@ -328,6 +328,49 @@ TEST_F(DrawTest, TheSunLightsWhatFacesItAndShadowsWhatLiesBehindACaster) {
     EXPECT_LT(Centre().R, .1f) << "the ground read the box's picture as its shadow map";
 }
 
+TEST_F(DrawTest, SunShadowsDrawnAheadServeTheirOwnViewOnce) {
+    auto lit = Material::Make("lit", Color::White);
+    auto ground = std::make_shared<Mesh>();
+    MeshBuilder(*ground).Plane({0, -1, 6}, {20, 20});
+    ground->Changed();
+    auto blocker = std::make_shared<Mesh>();
+    MeshBuilder(*blocker).Box({0, 3, 6}, {2, .2f, 2});
+    blocker->Changed();
+    const auto item = [&](Mesh& mesh) {
+        DrawItem i;
+        i.Geometry = &mesh;
+        i.Surface = lit.get();
+        i.WorldBounds = mesh.LocalBounds();
+        return i;
+    };
+    const std::vector<DrawItem> blocked{item(*ground), item(*blocker)}, open{item(*ground)};
+    LightData sun{.Type = LightType::Directional, .Direction = {0, -1, 0}, .Intensity = 1, .Shadows = true};
+    Environment dark = noFog;
+    dark.Ambient = dark.AmbientGround = Color::Black;
+    ViewData view = Camera();
+    view.View = glm::lookAt(Vec3{0, 2, 0}, Vec3{0, -1, 6}, Axis::Up);
+    view.Position = {0, 2, 0};
+    view.Forward = Normalized(Vec3{0, -3, 6});
+    const auto centreOf = [&](const ViewData& v, const std::vector<DrawItem>& items) {
+        renderer->Draw(v, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
+        return Centre().R;
+    };
+
+    // A view without sun shadows (a mirror) drawn in between leaves the map for the view it was drawn for.
+    renderer->DrawShadowsAhead(view, blocked, std::span(&sun, 1));
+    ViewData mirror = view;
+    mirror.Shadows = false;
+    EXPECT_GT(centreOf(mirror, blocked), .9f);
+    EXPECT_LT(centreOf(view, blocked), .1f);
+    // Used once: the next frame's view draws its own map.
+    EXPECT_GT(centreOf(view, open), .9f) << "a map drawn ahead for the frame before was used again";
+    // A map drawn ahead for another box (here a shorter shadow distance) is not this view's.
+    renderer->DrawShadowsAhead(view, open, std::span(&sun, 1));
+    ViewData shorter = view;
+    shorter.ShadowDistance = view.ShadowDistance * .8f;
+    EXPECT_LT(centreOf(shorter, blocked), .1f) << "a view used the map drawn ahead for another";
+}
+
 TEST_F(DrawTest, ImagesSurviveJpegAndPng) {
     Image image(32, 16, Color::FromRgb(0x336699));
     image.SetPixel(3, 2, Color::Red);
