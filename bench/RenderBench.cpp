@@ -110,7 +110,15 @@
 // and their texels are shaded beside that frame's last pixels; the first draw then waits 0.15 to 0.2 ms. Three rounds
 // beside the build before (load 12 to 13): this street 25.6, 26.0, 27.6 against 22.9, 20.6, 21.5 ms; the game's
 // town centre by day at high quality (load 15 to 17) median 19.5, 18.7, 18.4 against 16.2, 15.8, 15.5 ms and p99
-// 25.8, 24.0, 24.0 against 22.8, 22.7, 20.6. The pictures are the same to the pixel.
+// 25.8, 24.0, 24.0 against 22.8, 22.7, 20.6. Three more rounds at load 8 to 11: this street 19.6, 17.1, 23.6 against
+// 15.1, 16.6, 18.3 ms, the town centre 18.1, 15.0, 15.2 against 12.0, 12.7, 13.9. The pictures are the same to the
+// pixel. Such a finish costs about half a millisecond even with nothing but the clear handed over (the game's first
+// draw behind the van, in a quarter of its frames). Tried and dropped: behind the van the mirrors' glass, which reads
+// the picture a mirror drew in the same frame, waited 0.9 ms at about the 36th draw in a third of the frames; drawn
+// first it waited 0.5, but the draw after it, reading the shadow map, then waited 0.5 more in a fifth of the frames,
+// and three rounds of the town centre (13.5, 11.9, 12.1 against 12.5, 12.9, 12.3 ms, load 4 to 8) told nothing. Nor
+// did parts of 6,000 or 3,000 triangles in place of 12,000 at low quality (8.8, 9.9 and 9.0, 8.5 against 9.1, 8.6 ms,
+// load 8 to 11), nor this street's first part made smaller (1,500 or 3,000 triangles, doubling to 12,000; load 19).
 //
 // What a leaner street would take: four fifths of its 53,800 triangles are the spheres of its 40 trees and lamps
 // (about 1,100 a tree and lamp). A sphere of n segments strays from the true surface by r (1 - cos(pi / n)): the
