@@ -100,6 +100,26 @@
 // the threads (62 to 69 against 71 to 75 ms a frame) but made the low level's median frame slower in three rounds out
 // of three (9.38, 9.94, 10.37 against 9.01, 8.44, 8.96 ms).
 //
+// Where the drawing thread waits, timed call by call (wall and thread CPU around each, load 10 to 21) and caught in
+// the driver's waits with a debugger: in this street twice a frame, at the end for the last pixels and at the first
+// draw of the view, which reads the sun's shadow map. A draw that reads a picture drawn earlier in the frame makes the
+// driver finish everything handed over before it: the first lit draw waited 2.2 to 3.4 ms for the map's texels while
+// the shading threads did little else (with the first 30 draws made to read no map, the wait moved to the 31st and
+// grew to 10 ms, all the street before it). The stretch at low quality waits so too (3 ms of wall time to 0.5 of
+// CPU at load 22). So the sun's shadows are now drawn ahead, before the frame before is finished (shown, in the game),
+// and their texels are shaded beside that frame's last pixels; the first draw then waits 0.15 to 0.2 ms. Three rounds
+// beside the build before (load 12 to 13): this street 25.6, 26.0, 27.6 against 22.9, 20.6, 21.5 ms; the game's
+// town centre by day at high quality (load 15 to 17) median 19.5, 18.7, 18.4 against 16.2, 15.8, 15.5 ms and p99
+// 25.8, 24.0, 24.0 against 22.8, 22.7, 20.6. Three more rounds at load 8 to 11: this street 19.6, 17.1, 23.6 against
+// 15.1, 16.6, 18.3 ms, the town centre 18.1, 15.0, 15.2 against 12.0, 12.7, 13.9. The pictures are the same to the
+// pixel. Such a finish costs about half a millisecond even with nothing but the clear handed over (the game's first
+// draw behind the van, in a quarter of its frames). Tried and dropped: behind the van the mirrors' glass, which reads
+// the picture a mirror drew in the same frame, waited 0.9 ms at about the 36th draw in a third of the frames; drawn
+// first it waited 0.5, but the draw after it, reading the shadow map, then waited 0.5 more in a fifth of the frames,
+// and three rounds of the town centre (13.5, 11.9, 12.1 against 12.5, 12.9, 12.3 ms, load 4 to 8) told nothing. Nor
+// did parts of 6,000 or 3,000 triangles in place of 12,000 at low quality (8.8, 9.9 and 9.0, 8.5 against 9.1, 8.6 ms,
+// load 8 to 11), nor this street's first part made smaller (1,500 or 3,000 triangles, doubling to 12,000; load 19).
+//
 // What a leaner street would take: four fifths of its 53,800 triangles are the spheres of its 40 trees and lamps
 // (about 1,100 a tree and lamp). A sphere of n segments strays from the true surface by r (1 - cos(pi / n)): the
 // crown of 1.8 m at 24 segments by 1.5 cm, at 12 by 6 cm, at 6 by 24 cm. A simplifier that measured that, not how far
@@ -163,11 +183,12 @@ void StreetAtDusk(benchmark::State& state) {
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
     };
-    const double before = processSeconds();
     // Below full render scale the street is drawn smaller and stretched, as the renderer service does it.
     const float scale = renderer.Quality.RenderScale;
     RenderTarget scaled(static_cast<int>(1280 * scale), static_cast<int>(720 * scale));
-    for (auto _ : state) {
+    // As the game does it: the sun's shadows are drawn, then the frame before is finished, then the view and the HUD
+    // are handed over. Each round of the loop finishes one frame, that of the round before; the first is drawn ahead.
+    const auto frame = [&] {
         if (scale < 1) {
             stats = renderer.Draw(street.View, street.Items, street.Lights, street.Env, scaled);
             scaled.BlitTo(window.Screen());
@@ -177,9 +198,17 @@ void StreetAtDusk(benchmark::State& state) {
         canvas.DrawQuad({20, 20, 300, 80}, Color::FromRgb(0x0B1A2A, .7f));
         canvas.DrawText("速度 [FFD040]48[-] km/h", {30, 30, 280, 60}, hud);
         canvas.Flush(window.Screen(), renderer.Shaders());
+        glFlush();
+    };
+    frame();
+    const double before = processSeconds();
+    for (auto _ : state) {
+        renderer.DrawShadowsAhead(street.View, street.Items, street.Lights);
         glFinish();
+        frame();
     }
     state.counters["all_threads_cpu_ms"] = (processSeconds() - before) * 1e3 / static_cast<double>(state.iterations());
+    glFinish();
     state.counters["triangles"] = static_cast<double>(stats.Triangles);
     state.counters["shadow_triangles"] = static_cast<double>(stats.ShadowTriangles);
     state.counters["draws"] = stats.DrawCalls;

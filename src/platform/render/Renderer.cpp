@@ -231,6 +231,18 @@ void Renderer::DrawCamera(Camera& camera, FrameStats& stats, RenderTarget& scree
     stats.Add(_core->Draw(view, _items, _lightData, _environment, screen));
 }
 
+void Renderer::DrawShadowsAhead() {
+    // The sun's shadows of the first screen camera that has them, drawn before the frame before is shown: their texels
+    // are shaded beside that frame's last pixels, where drawn as the camera's view starts they would be shaded alone.
+    for (Camera* camera : CamerasInOrder(true)) {
+        if (camera->Target()) continue;
+        if (const ViewData view = camera->MakeView(); view.Shadows) {
+            _core->DrawShadowsAhead(view, _items, _lightData);
+            return;
+        }
+    }
+}
+
 void Renderer::DrawScreen(FrameStats& stats) {
     RenderTarget& screen = Shared<Window>().Screen();
     // At a lower render scale the scene is drawn smaller and stretched; the canvas is drawn at full size after it.
@@ -265,10 +277,12 @@ void Renderer::DrawScreen(FrameStats& stats) {
 }
 
 void Renderer::OnDraw() {
+    const bool drawsScreen = DrawsScreen();
+    if (drawsScreen) DrawShadowsAhead();
     Shared<Window>().ShowFrame();
     UpdateVisibility();
     FrameStats stats;
-    if (DrawsScreen()) {
+    if (drawsScreen) {
         DrawScreen(stats);
         if (!_screenshots.empty()) {
             const Image pixels = Shared<Window>().Screen().ReadPixels();

@@ -90,6 +90,8 @@ public:
 private:
     void Gather();
     void DrawCamera(Camera& camera, FrameStats& stats, RenderTarget& screen);
+    /// Draws the screen's sun shadow map ahead of the frame before being shown.
+    void DrawShadowsAhead();
     void DrawScreen(FrameStats& stats);
     void UpdateVisibility();
     void SendVisibility();

@@ -219,7 +219,13 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
     });
 
     frame.Shadows = view.Shadows && frame.Sun && frame.Sun->Shadows && Quality.ShadowMapSize > 0;
-    if (frame.Shadows) DrawShadowMap(frame, items);
+    if (frame.Shadows) {
+        const ShadowBox box = ShadowBoxFor(view, *frame.Sun);
+        frame.Stats.ShadowTriangles = UseShadowMap(view, box, items);
+        const Mat4 bias = glm::translate(Mat4(1), Vec3(.5f)) * glm::scale(Mat4(1), Vec3(.5f));
+        frame.ShadowMatrix = bias * box.ViewProj;
+        frame.ShadowViewProj = box.ViewProj;
+    }
 
     target.Bind();
     const int x = static_cast<int>(view.Rect.x * static_cast<float>(target.Width()));
@@ -253,10 +259,11 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
     return frame.Stats;
 }
 
-void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items) {
+SceneRenderer::ShadowBox SceneRenderer::ShadowBoxFor(const ViewData& view, const LightData& sun) {
     const int size = Quality.ShadowMapSize;
     if (_shadowMapSize != size) {
         _shadowMapSize = size;
+        _aheadBox.reset();
         if (!_shadowMap) _shadowMap = gl::MakeTexture();
         glBindTexture(GL_TEXTURE_2D, _shadowMap.Get());
         // 16 bits over the shadow box's hundred metres are steps of under 2 mm, and halve what is cleared and read.
@@ -278,10 +285,9 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
 
     // A box around the part of the view nearest the camera, seen from the sun, snapped to whole texels so that
     // shadow edges hold still while the camera moves.
-    const ViewData& view = frame.View;
     const float radius = view.ShadowDistance * .5f * 1.15f;
     const Vec3 centre = view.Position + Normalized(Flat(view.Forward) + view.Forward) * (view.ShadowDistance * .45f);
-    const Vec3 direction = Normalized(frame.Sun->Direction);
+    const Vec3 direction = Normalized(sun.Direction);
     const Vec3 up = std::abs(direction.y) > .99f ? Axis::Forward : Axis::Up;
     const Mat4 rotation = glm::lookAt(Vec3{}, direction, up);
     Vec3 lightCentre = Vec3(rotation * Vec4(centre, 1));
@@ -290,11 +296,28 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
     lightCentre.y = std::floor(lightCentre.y / texel) * texel;
     const Mat4 lightView = glm::translate(Mat4(1), -lightCentre) * rotation;
     const Mat4 lightProj = glm::ortho(-radius, radius, -radius, radius, -radius - ShadowBackReach, radius);
-    const Mat4 lightViewProj = lightProj * lightView;
-    const Mat4 bias = glm::translate(Mat4(1), Vec3(.5f)) * glm::scale(Mat4(1), Vec3(.5f));
-    frame.ShadowMatrix = bias * lightViewProj;
-    frame.ShadowViewProj = lightViewProj;
+    return {lightProj * lightView, texel};
+}
 
+void SceneRenderer::DrawShadowsAhead(const ViewData& view, std::span<const DrawItem> items,
+                                     std::span<const LightData> lights) {
+    if (!view.Shadows || Quality.ShadowMapSize <= 0) return;
+    const auto sun = std::find_if(lights.begin(), lights.end(),
+                                  [](const LightData& light) { return light.Type == LightType::Directional; });
+    if (sun == lights.end() || !sun->Shadows) return;
+    const ShadowBox box = ShadowBoxFor(view, *sun);
+    _aheadTriangles = UseShadowMap(view, box, items);
+    _aheadBox = box;
+    // Handed over now, so that its texels are shaded while the caller waits for the frame before.
+    glFlush();
+}
+
+int64_t SceneRenderer::UseShadowMap(const ViewData& view, const ShadowBox& box, std::span<const DrawItem> items) {
+    if (_aheadBox == box) {
+        _aheadBox.reset();
+        return _aheadTriangles;
+    }
+    _aheadBox.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer.Get());
     glViewport(0, 0, _shadowMapSize, _shadowMapSize);
     glDisable(GL_SCISSOR_TEST);
@@ -314,16 +337,17 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
 
     const ShaderProgram* current = nullptr;
     Mesh* bound = nullptr;
+    int64_t triangles = 0;
     for (const DrawItem& item : items) {
         if (!item.CastShadows || !item.Geometry || !item.Surface || item.Surface->IsBlended()) continue;
         if (!(view.CullingMask & MaskOf(item.Layer))) continue;
-        if (!InFrustum(lightViewProj, item.WorldBounds)) continue;
+        if (!InFrustum(box.ViewProj, item.WorldBounds)) continue;
         const bool skinned = item.Bones && item.BoneCount > 0;
         ShaderProgram& program = _shaders.Get("shadow", skinned ? Skinned : NoVariant);
         if (&program != current) {
             current = &program;
             glUseProgram(program.Handle());
-            glUniformMatrix4fv(program.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            glUniformMatrix4fv(program.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(box.ViewProj));
         }
         if (skinned) {
             glUniformMatrix4fv(program.Location("u_bones"), std::min(item.BoneCount, MaxBones), GL_FALSE,
@@ -341,12 +365,13 @@ void SceneRenderer::DrawShadowMap(Frame& frame, std::span<const DrawItem> items)
             bound->Bind();
         }
         // A shadow's outline moved by less than a texel of the map is the same shadow.
-        const Submesh range = RangeOf(item, texel);
+        const Submesh range = RangeOf(item, box.Texel);
         item.Geometry->Draw(range);
-        frame.Stats.ShadowTriangles += range.IndexCount / 3;
+        triangles += range.IndexCount / 3;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
+    return triangles;
 }
 
 void SceneRenderer::ApplyFrameUniforms(Frame& frame, ShaderProgram& program) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     /// Marks `visible[item.Owner]` for every item that passed culling. `target` is where a view without one draws.
     FrameStats Draw(const ViewData& view, std::span<const DrawItem> items, std::span<const LightData> lights,
                     const Environment& environment, RenderTarget& target, std::vector<uint8_t>* visible = nullptr);
+    /// Draws the sun's shadow map for `view` now, for its `Draw` of the same items to use. A draw that reads the map
+    /// waits until every pixel handed to the driver before it is shaded, so a map drawn just before the view waits for
+    /// the map's own texels; drawn ahead, before the caller waits for the frame before anyway, its texels are shaded
+    /// with that frame's last pixels. Views drawn in between that cast no sun shadows leave it in place.
+    void DrawShadowsAhead(const ViewData& view, std::span<const DrawItem> items, std::span<const LightData> lights);
     /// Compiles every program that drawing can ask for under linear fog or none; a scene with exponential fog, which
     /// no scene of the game has, compiles its own at its first draw.
     void WarmUp();
@@ -52,7 +58,16 @@ public:
 private:
     struct Frame;
 
-    void DrawShadowMap(Frame& frame, std::span<const DrawItem> items);
+    /// The sun's box around the part of the view nearest the camera, as the shadow map covers it.
+    struct ShadowBox {
+        Mat4 ViewProj{1};
+        float Texel = 0;  ///< Metres a texel of the map covers.
+        bool operator==(const ShadowBox&) const = default;
+    };
+
+    ShadowBox ShadowBoxFor(const ViewData& view, const LightData& sun);
+    /// Draws the map for the box unless the one drawn ahead is it; answers the triangles it took.
+    int64_t UseShadowMap(const ViewData& view, const ShadowBox& box, std::span<const DrawItem> items);
     void DrawItems(Frame& frame, std::span<const DrawItem> items, const std::vector<uint32_t>& order);
     void DrawSky(Frame& frame);
     void ApplyFrameUniforms(Frame& frame, ShaderProgram& program);
@@ -66,6 +81,8 @@ private:
     gl::Texture _shadowMap;
     gl::Framebuffer _shadowFramebuffer;
     int _shadowMapSize = 0;
+    std::optional<ShadowBox> _aheadBox;  ///< What the map holds, drawn by `DrawShadowsAhead` and not used yet.
+    int64_t _aheadTriangles = 0;
     gl::VertexArray _emptyVao;
     uint64_t _frameSerial = 0;
 };

@@ -59,6 +59,39 @@ protected:
         return image.GetPixel(image.Width() / 2, image.Height() / 2);
     }
 
+    /// White ground lit by a sun overhead and nothing else, seen from above; the blocker, once drawn, shades the middle
+    /// of the picture.
+    struct SunScene {
+        std::shared_ptr<Material> Lit = Material::Make("lit", Color::White);
+        std::shared_ptr<Mesh> Ground = Built([](MeshBuilder& b) { b.Plane({0, -1, 6}, {20, 20}); });
+        std::shared_ptr<Mesh> Blocker = Built([](MeshBuilder& b) { b.Box({0, 3, 6}, {2, .2f, 2}); });
+        LightData Sun{.Type = LightType::Directional, .Direction = {0, -1, 0}, .Intensity = 1, .Shadows = true};
+        Environment Dark{.Ambient = Color::Black, .AmbientGround = Color::Black, .Fog = FogMode::None};
+        ViewData View = [] {
+            ViewData view = Camera();
+            view.View = glm::lookAt(Vec3{0, 2, 0}, Vec3{0, -1, 6}, Axis::Up);
+            view.Position = {0, 2, 0};
+            view.Forward = Normalized(Vec3{0, -3, 6});
+            return view;
+        }();
+
+        template <class Build>
+        static std::shared_ptr<Mesh> Built(Build build) {
+            auto mesh = std::make_shared<Mesh>();
+            MeshBuilder builder(*mesh);
+            build(builder);
+            mesh->Changed();
+            return mesh;
+        }
+        DrawItem Item(Mesh& mesh) const {
+            DrawItem i;
+            i.Geometry = &mesh;
+            i.Surface = Lit.get();
+            i.WorldBounds = mesh.LocalBounds();
+            return i;
+        }
+    };
+
     SharedStore store;
     std::unique_ptr<SceneRenderer> renderer;
     std::vector<std::shared_ptr<Mesh>> meshes;
@@ -285,31 +318,12 @@ TEST_F(DrawTest, AMeshSeenSmallIsDrawnWithFewerTrianglesAndTheSameOutline) {
 }
 
 TEST_F(DrawTest, TheSunLightsWhatFacesItAndShadowsWhatLiesBehindACaster) {
-    auto lit = Material::Make("lit", Color::White);
-    auto ground = std::make_shared<Mesh>();
-    MeshBuilder(*ground).Plane({0, -1, 6}, {20, 20});
-    ground->Changed();
-    auto blocker = std::make_shared<Mesh>();
-    MeshBuilder(*blocker).Box({0, 3, 6}, {2, .2f, 2});
-    blocker->Changed();
-    const auto item = [&](Mesh& mesh) {
-        DrawItem i;
-        i.Geometry = &mesh;
-        i.Surface = lit.get();
-        i.WorldBounds = mesh.LocalBounds();
-        return i;
-    };
-    std::vector<DrawItem> items{item(*ground)};
-    LightData sun{.Type = LightType::Directional, .Direction = {0, -1, 0}, .Intensity = 1, .Shadows = true};
-    Environment dark = noFog;
-    dark.Ambient = dark.AmbientGround = Color::Black;
-    ViewData view = Camera();
-    view.View = glm::lookAt(Vec3{0, 2, 0}, Vec3{0, -1, 6}, Axis::Up);
-    view.Position = {0, 2, 0};
-    view.Forward = Normalized(Vec3{0, -3, 6});
+    SunScene scene;
+    auto& [lit, ground, blocker, sun, dark, view] = scene;
+    std::vector<DrawItem> items{scene.Item(*ground)};
     renderer->Draw(view, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
     const Color open = Centre();
-    items.push_back(item(*blocker));
+    items.push_back(scene.Item(*blocker));
     renderer->Draw(view, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
     const Color shaded = Centre();
     EXPECT_GT(open.R, .9f);
@@ -322,10 +336,34 @@ TEST_F(DrawTest, TheSunLightsWhatFacesItAndShadowsWhatLiesBehindACaster) {
     auto aside = std::make_shared<Mesh>();
     MeshBuilder(*aside).Box({3, -.5f, 9}, {1, 1, 1});
     aside->Changed();
-    items.push_back(item(*aside));
+    items.push_back(scene.Item(*aside));
     items.back().Surface = pictured.get();
     renderer->Draw(view, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
     EXPECT_LT(Centre().R, .1f) << "the ground read the box's picture as its shadow map";
+}
+
+TEST_F(DrawTest, SunShadowsDrawnAheadServeTheirOwnViewOnce) {
+    SunScene scene;
+    auto& [lit, ground, blocker, sun, dark, view] = scene;
+    const std::vector<DrawItem> blocked{scene.Item(*ground), scene.Item(*blocker)}, open{scene.Item(*ground)};
+    const auto centreOf = [&](const ViewData& v, const std::vector<DrawItem>& items) {
+        renderer->Draw(v, items, std::span(&sun, 1), dark, Shared<Window>().Screen());
+        return Centre().R;
+    };
+
+    // A view without sun shadows (a mirror) drawn in between leaves the map for the view it was drawn for.
+    renderer->DrawShadowsAhead(view, blocked, std::span(&sun, 1));
+    ViewData mirror = view;
+    mirror.Shadows = false;
+    EXPECT_GT(centreOf(mirror, blocked), .9f);
+    EXPECT_LT(centreOf(view, blocked), .1f);
+    // Used once: the next frame's view draws its own map.
+    EXPECT_GT(centreOf(view, open), .9f) << "a map drawn ahead for the frame before was used again";
+    // A map drawn ahead for another box (here a shorter shadow distance) is not this view's.
+    renderer->DrawShadowsAhead(view, open, std::span(&sun, 1));
+    ViewData shorter = view;
+    shorter.ShadowDistance = view.ShadowDistance * .8f;
+    EXPECT_LT(centreOf(shorter, blocked), .1f) << "a view used the map drawn ahead for another";
 }
 
 TEST_F(DrawTest, ImagesSurviveJpegAndPng) {
