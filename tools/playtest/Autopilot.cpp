@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/LocalPlayer.h"
+#include "platform/car/Drivetrain.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Shared.h"
@@ -77,6 +78,21 @@ void Autopilot::Pedals(bool accel, bool brake) {
     _brake = brake;
 }
 
+void Autopilot::Stop(float speed) {
+    SessionVehicle* vehicle = DriveVehicle();
+    const Drivetrain* gearbox = vehicle ? vehicle->Object().Get<Drivetrain>() : nullptr;
+    if (speed < .2f || !gearbox) {
+        Pedals(false, speed >= .2f);
+        return;
+    }
+    // The gear shown on the dashboard; in neutral the automatic brakes with the pedal against the way it rolls.
+    const Rigidbody* body = vehicle->Object().Get<Rigidbody>();
+    const bool backwards = body && Dot(body->Velocity(), vehicle->Object().Forward()) < 0;
+    const bool reverse =
+        gearbox->Gear() == gearbox->FirstReverse() || (gearbox->Gear() == gearbox->Neutral() && backwards);
+    Pedals(reverse, !reverse);
+}
+
 void Autopilot::Tilt(float x) {
     Shared<Input>().InjectTilt(Clamp(x, -1, 1));
 }
@@ -123,7 +139,7 @@ void Autopilot::Control(float dt) {
         _frames = ReplanFrames;
     }
     if (_line.empty()) {
-        Pedals(false, speed > .5f);
+        Stop(speed);
         return;
     }
 
@@ -237,7 +253,7 @@ void Autopilot::Control(float dt) {
     }
     if (_settle > 0) {
         _settle -= dt;
-        Pedals(false, false);  // the brake pedal would go on backing off
+        Stop(speed);
         Tilt(0);
         return;
     }
@@ -275,8 +291,8 @@ void Autopilot::Control(float dt) {
 
     if (speed < wanted - .7f)
         Pedals(true, false);
-    else if (speed > wanted + 1 || (wanted == 0 && speed > .2f))
-        Pedals(false, true);
+    else if (wanted == 0 || speed > wanted + 1)
+        Stop(speed);
     else
         Pedals(false, false);
 }

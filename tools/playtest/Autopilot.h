@@ -92,6 +92,10 @@ private:
     /// One frame of turning round, legs back and forth with full lock; false once done.
     bool TurnRound(float alpha, float room, float dt);
     void Pedals(bool accel, bool brake);
+    /// Slows to a stop and stands: the pedal that brakes in the gear that is in while the van still rolls (an
+    /// automatic in reverse takes the accelerator for its brake), and neither once it stands, where a held brake
+    /// would engage reverse and back it away.
+    void Stop(float speed);
     void Tilt(float x);
     int CellIndex(const ZoCell* cell) const;
     /// About how far the way still runs, m: the cells after this one at a cell's length each, and this cell's line.

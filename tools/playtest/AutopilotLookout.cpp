@@ -210,6 +210,8 @@ float Autopilot::RoomAhead(float speed, float along, size_t seg, float dt) {
                 const float carSpeed = Length(carBody->Velocity());
                 if (carSpeed < StandingSpeed) continue;
                 const Vec3 where = Flat(car->Position()), way = Normalized(Flat(car->Forward()));
+                // One coming head-on is in the lane the van is getting out of: standing there lets nothing by.
+                if (Dot(way, heading) < -HeadOnCos) continue;
                 const auto crossed = std::find_if(zone.begin(), zone.end(),
                                                   [&](const Vec3& q) { return ReachesFirst(where, way, carSpeed, q); });
                 if (crossed == zone.end()) continue;

@@ -263,17 +263,31 @@ void Autopilot::PlanLanes() {
         }
     // In its own lane as far as abeam of the mouth, a little short of it, and only then across: cutting over from
     // the node before would cross the other lane on a long slant. Where the lane's nearest point to the mouth is the
-    // next node ahead, the lane into it runs from where the van is: carried on to that node and back, the way would
-    // pass the mouth and the van turn in late, round a loop over the verge.
+    // next node ahead, the turn lies on the lane into that node, which comes from behind along its heading: carried on
+    // to the node and back, the way would pass the mouth and the van turn in late, round a loop over the verge; and
+    // drawn from where the van is, a van off its lane (backed off, or gone round a car) would cross the other lane
+    // on a long slant ahead of the mouth, where a car coming stops for it on the mouth and the two wait for good.
     const SessionVehicle* vehicle = DriveVehicle();
+    const TrafficWaypoint* into = keep < _lineNodes.size() ? _lineNodes[keep].Get() : nullptr;
     if (!_line.empty() && (keep > 0 || vehicle)) {
-        const Vec3 a = keep > 0 ? _line[keep - 1] : vehicle->Object().Position(), b = _line[keep];
+        const Vec3 b = _line[keep];
+        const auto laneBehind = [&] {
+            const float back = std::max(Distance(Flat(vehicle->Object().Position()), Flat(b)), 2 * TurnInEarly);
+            return b - Normalized(Flat(into->Object().Forward())) * back;
+        };
+        const Vec3 a = keep > 0 ? _line[keep - 1] : into ? laneBehind() : vehicle->Object().Position();
         const Vec3 lane = Flat(b - a);
         const float length = Length(lane);
         const float abeam = length > 1e-3f ? Dot(Flat(mouth - a), lane) / length - TurnInEarly : 0;
         _line.resize(keep);
         if (_lineNodes.size() > keep) _lineNodes.resize(keep + 1);  // the point lies on the lane into that node
         if (abeam > 0) {
+            // Along that lane from abreast of the van, where it is off it, so that it rejoins the lane first.
+            if (keep == 0 && into) {
+                _line.push_back(a);
+                const Ref<TrafficWaypoint> node = _lineNodes.front();
+                _lineNodes.insert(_lineNodes.begin(), node);
+            }
             _line.push_back(a + (b - a) * (std::min(abeam, length) / length));
         } else {
             _lineNodes.resize(keep);

@@ -42,8 +42,8 @@ void Autopilot::PayToll() {
     Release();
     _pt.WaitFor(
         [this] {
-            Pedals(false, true);
             SessionVehicle* vehicle = DriveVehicle();
+            if (vehicle) Stop(vehicle->Velocity());
             return !vehicle || vehicle->Velocity() < .2f;
         },
         10);

@@ -58,6 +58,7 @@ inline constexpr float TurnedOff = 25;     ///< Degrees off its lane from which 
 inline constexpr float LetByMargin = 8;    ///< m over its braking distance within which a car coming goes first,
 inline constexpr float LetByWidth = 2.5f;  ///< when its way passes this near a point of the stretch, m.
 inline constexpr float JoinOffset = 4;     ///< m off its line from which the van cuts across to it.
+inline constexpr float HeadOnCos = .8f;    ///< A car heading this near straight at the van (cosine) comes head-on.
 // Going round a car that stands for good.
 inline constexpr float PassOffset = 3.6f;    ///< m to the side, a lane's width.
 inline constexpr float PassClearAhead = 80;  ///< m of the other lane ahead that must be empty,
