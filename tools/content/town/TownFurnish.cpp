@@ -79,6 +79,7 @@ public:
             Bench(n, side);
             ParkedCar(n, side);
             Verge(n, side);
+            Yard(n, side);
             Fence(n, side);
         }
         JunctionSigns();
@@ -310,6 +311,20 @@ private:
             if (!Fits(where, 1.2f)) break;
             Take(Pick(verge), where, verge == "bale" ? side : RightHand(side), 1.2f);
         }
+    }
+
+    /// The lots of the industry and the harbour: now and then a container, or two side by side, lying along the road
+    /// behind the trees.
+    void Yard(const LaneNode& n, const Vec2& side) {
+        if (!(Styled(Look::Industry) || Styled(Look::Harbour)) || _dice.Below(3) != 0) return;
+        const float out = LaneWidth / 2 + PavementWidth + 12 + _dice.Unit() * 8;
+        const int count = 1 + _dice.Below(2);
+        const float apart = 2.8f;  // m between two containers' middles
+        const Vec2 middle = n.At + side * (out + apart * 0.5f * float(count - 1));
+        const float radius = 3.2f + apart * 0.5f * float(count - 1);
+        if (!Fits(middle, radius)) return;
+        for (int k = 0; k < count; ++k) Place(Pick("container"), n.At + side * (out + apart * float(k)), n.Heading);
+        _taken.emplace_back(middle, radius);
     }
 
     void Fence(const LaneNode& n, const Vec2& side) {
