@@ -314,9 +314,10 @@ private:
     }
 
     /// The lots of the industry and the harbour: now and then a container, or two side by side, lying along the road
-    /// behind the trees.
+    /// behind the trees; only beside a plain stretch of road, where it hides no one coming at a junction.
     void Yard(const LaneNode& n, const Vec2& side) {
-        if (!(Styled(Look::Industry) || Styled(Look::Harbour)) || _dice.Below(3) != 0) return;
+        if (!(Styled(Look::Industry) || Styled(Look::Harbour)) || !Is(Kind::Road) || _design.Site) return;
+        if (_dice.Below(3) != 0) return;
         const float out = LaneWidth / 2 + PavementWidth + 12 + _dice.Unit() * 8;
         const int count = 1 + _dice.Below(2);
         const float apart = 2.8f;  // m between two containers' middles
