@@ -127,6 +127,22 @@
 // at one pixel of detail, which by this arithmetic (not measured) takes the street to about 20,000 triangles: it would
 // no longer be the street of 60,000 lit triangles this benchmark is for, and would have to be made longer or fuller to
 // stay one.
+//
+// Where the frame waits, seen from the scheduler (every thread's switches, a mark at each step of the loop; machine
+// idle): the shading threads sat idle for the first 2.2 to 2.6 ms of each frame while the drawing thread sorted the
+// first 12,000 triangles, then ran full while it sorted the rest, and the frame ended in a tail of 3 to 5 ms in which
+// one to four of them shaded the far street: its triangles meet in the few tiles about the vanishing point, and a tile
+// is shaded by one thread. Timed part by part (a finish after each), the first 3,000 triangles were 85 ms of pixel
+// work on 13 threads, the far parts 0.3 to 1 ms of it each on one to three. So a view's first part is now 1,500
+// triangles (the shading threads start within half a millisecond), and what stands wholly past the fog's end (43 per
+// cent of this street's length: the fog ends at 205 m, the street at 364) is drawn by a program that only places it
+// and writes the fog's colour, which the lit program would have written there to the bit (a test draws both). Its
+// triangles are still sorted into tiles, but with no varyings and no lighting. In six alternating rounds the street
+// (now 370 m, 61,000 triangles: at 330 m it had 53,800 since the spheres lost their poles) took 10.9 to 12.2 ms against
+// 12.2 to 13.2 for the build before at 330 m, and the drawing thread 8.3 to 10.4 ms of CPU against 8.5 to 9.2. Tried
+// and dropped: the far items spread among the near ones, so that every part has some of both (in the street 0.3 to
+// 1 ms faster, in the game's town centre 1 to 1.5 ms slower: far buildings drawn early are shaded and then hidden),
+// the far items first, a second part of 3,000 and parts that double from the first.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -166,8 +182,8 @@ void StreetAtDusk(benchmark::State& state) {
     if (variant == LowQuality) renderer.Quality = Renderer::SettingsFor(QualityLevel::Low);
     renderer.WarmUp();
     Canvas canvas;
-    // 330 m of street puts 60,000 triangles in view.
-    test::StreetScene street = test::BuildStreet(test::TimeOfDay::Dusk, 2, 330);
+    // 370 m of street puts 61,000 triangles in view.
+    test::StreetScene street = test::BuildStreet(test::TimeOfDay::Dusk, 2, 370);
     // The game's low quality casts no sun shadows unless the player asks for them.
     if (variant == NoShadows || variant == LowQuality) street.View.Shadows = false;
     if (variant == NoLamps) street.Lights.resize(1);

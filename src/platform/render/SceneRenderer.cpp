@@ -26,6 +26,8 @@ constexpr float GroundFlatness = 8;      ///< At least this many times as wide a
 /// thread and shades no pixel until that batch is flushed: in parts, its shading threads work on the near half of the
 /// town while the far half is still being sorted, where otherwise the two would take turns.
 constexpr int64_t FlushTriangles = 12000;
+/// A view's first part is smaller: its nearest, largest pixels start shading at once instead of after a whole part.
+constexpr int64_t FirstFlushTriangles = 1500;
 
 Vec3 Linear(const Color& color) {
     const Vec4 linear = color.ToLinear();
@@ -76,6 +78,13 @@ float DistanceSq(const Vec3& point, const Bounds& bounds) {
     return LengthSq(point - nearest);
 }
 
+/// Wholly past the end of a linear fog, where the lit program shades every pixel in the fog's colour.
+bool PastFog(const Vec3& eye, const Environment& env, const Bounds& bounds) {
+    if (env.Fog != FogMode::Linear) return false;
+    const float end = env.FogEnd * 1.001f + .01f;  // clear of rounding at the end itself
+    return DistanceSq(eye, bounds) > end * end;
+}
+
 /// Wide, flat and low: a road cell's ground and carriageway, a lawn. It hides little, but stands behind much.
 bool IsGround(const Bounds& bounds) {
     const Vec3 e = bounds.Extents();
@@ -122,9 +131,10 @@ struct SceneRenderer::Frame {
     Vec4 LightPositions[MaxLights];  ///< The current item's lamps, as `PickLights` chose them.
     Vec3 LightColors[MaxLights];
     Vec4 LightSpots[MaxLights];
-    int64_t Unflushed = 0;            ///< Triangles drawn since the last flush.
-    unsigned FogVariant = NoVariant;  ///< `ExpFog` when the fog is of an exponential kind.
-    int PointLights = 0;              ///< Of the current item's lamps, those before the spots.
+    int64_t Unflushed = 0;                  ///< Triangles drawn since the last flush.
+    int64_t FlushAt = FirstFlushTriangles;  ///< When the part being drawn is handed over.
+    unsigned FogVariant = NoVariant;        ///< `ExpFog` when the fog is of an exponential kind.
+    int PointLights = 0;                    ///< Of the current item's lamps, those before the spots.
 };
 
 SceneRenderer::SceneRenderer()
@@ -152,6 +162,7 @@ void SceneRenderer::WarmUp() {
         if (!(variant & ExpFog)) _shaders.Get("lit", variant);
     for (unsigned variant = 0; variant < 2; ++variant) {
         _shaders.Get("unlit", variant);
+        _shaders.Get("fogout", variant);
         _shaders.Get("shadow", variant);
     }
     _shaders.Get("particle");
@@ -487,7 +498,11 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
         const bool skinned = item.Bones && item.BoneCount > 0;
         unsigned variant = (skinned ? Skinned : NoVariant) | frame.FogVariant;
         int lights = 0;
-        if (material.Shader == "lit") {
+        // Past the fog's end a lit surface is the fog's colour at every pixel: a program that only places it costs the
+        // drawing thread no varyings and the shading threads next to nothing.
+        const bool pastFog = material.Shader == "lit" && material.Blend == BlendMode::Opaque &&
+                             PastFog(frame.View.Position, frame.Env, item.WorldBounds);
+        if (material.Shader == "lit" && !pastFog) {
             // What lies wholly outside the map's box takes no shadow lookup: a software rasteriser samples the map for
             // every pixel the program runs on, even where the answer is known.
             if (frame.Shadows && item.ReceiveShadows && InFrustum(frame.ShadowViewProj, item.WorldBounds))
@@ -498,7 +513,7 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
             lights = PickLights(frame, item);
             if (lights > 0) variant |= Lamps;
         }
-        ShaderProgram& program = _shaders.Get(material.Shader, variant);
+        ShaderProgram& program = _shaders.Get(pastFog ? "fogout" : material.Shader, variant);
         if (&program != frame.Program) {
             frame.Program = &program;
             frame.Surface = nullptr;
@@ -536,9 +551,10 @@ void SceneRenderer::DrawItems(Frame& frame, std::span<const DrawItem> items, con
         item.Geometry->Draw(range);
         ++frame.Stats.DrawCalls;
         frame.Stats.Triangles += range.IndexCount / 3;
-        if ((frame.Unflushed += range.IndexCount / 3) >= FlushTriangles) {
+        if ((frame.Unflushed += range.IndexCount / 3) >= frame.FlushAt) {
             glFlush();
             frame.Unflushed = 0;
+            frame.FlushAt = FlushTriangles;
         }
     }
 }

@@ -181,6 +181,30 @@ TEST_F(DrawTest, FogOfEachKindTintsFarObjectsOnly) {
     }
 }
 
+// Past a linear fog's end a lit surface is drawn, in the fog's colour, whether the lit program shades it there or
+// the one for what lies wholly beyond: the same to the bit, lamps, sun and picture notwithstanding.
+TEST_F(DrawTest, WhatStandsPastTheFogsEndShowsTheFogsColourAsTheLitProgramWould) {
+    Environment fog{.Fog = FogMode::Linear, .FogColor = Color::FromRgb(0x7A8CA0), .FogStart = 10, .FogEnd = 100};
+    auto lit = Material::Make("lit", Color::FromRgb(0xD03020));
+    lit->SetTexture("_BaseTex", Texture::FromImage(test::street::MakeTexture(1)));
+    lit->SetColor("_EmissionColor", Color::FromRgb(0x404040));
+    const LightData lights[] = {
+        {.Type = LightType::Directional, .Direction = {0, 0, 1}, .Intensity = 1},
+        {.Type = LightType::Point, .Position = {0, 0, 118}, .Intensity = 5, .Range = 20},
+    };
+    DrawItem beyond = Quad(*lit, 120, 200);
+    renderer->Draw(Camera(), std::span(&beyond, 1), lights, fog, Shared<Window>().Screen());
+    const Color wholly = Centre();
+    // Bounds that reach in front of the fog's end take the lit program, which shades the same pixels.
+    DrawItem reaching = beyond;
+    reaching.WorldBounds.Min.z = 50;
+    renderer->Draw(Camera(), std::span(&reaching, 1), lights, fog, Shared<Window>().Screen());
+    const Color shaded = Centre();
+    EXPECT_EQ(wholly, shaded);
+    EXPECT_NEAR(wholly.B, fog.FogColor.B, 1.5f / 255);
+    EXPECT_NEAR(wholly.R, fog.FogColor.R, 1.5f / 255);
+}
+
 // A skyline strip stands on the horizon the way up it is drawn: its lower half (opaque here) just above the horizon,
 // its upper half (clear) higher up, and nothing of it further up still or in a scene without one.
 TEST_F(DrawTest, TheSkylineStandsOnTheHorizon) {
