@@ -139,10 +139,14 @@
 // and writes the fog's colour, which the lit program would have written there to the bit (a test draws both). Its
 // triangles are still sorted into tiles, but with no varyings and no lighting. In six alternating rounds the street
 // (now 370 m, 61,000 triangles: at 330 m it had 53,800 since the spheres lost their poles) took 10.9 to 12.2 ms against
-// 12.2 to 13.2 for the build before at 330 m, and the drawing thread 8.3 to 10.4 ms of CPU against 8.5 to 9.2. Tried
-// and dropped: the far items spread among the near ones, so that every part has some of both (in the street 0.3 to
-// 1 ms faster, in the game's town centre 1 to 1.5 ms slower: far buildings drawn early are shaded and then hidden),
-// the far items first, a second part of 3,000 and parts that double from the first.
+// 12.2 to 13.2 for the build before at 330 m, and the drawing thread 8.3 to 10.4 ms of CPU against 8.5 to 9.2.
+// Then what stands beyond 60 m and spans under 20 pixels across its radius is spread among the nearer items, in step
+// with the triangles drawn, so that every part has its share of the vanishing point's tiles: ten alternating rounds
+// 10.1 to 13.9 ms (median 10.4) against 10.6 to 15.2 (median 11.4), faster in nine; the game's town centre by day in
+// five rounds 10.6 to 12.1 ms against 11.0 to 12.5, and at low quality and from the cab at night no worse; the
+// pictures the same to the pixel. Spreading every far item, large ones too, was 0.3 to 1 ms faster here but 1 to 1.5
+// ms slower in the town centre, whose far buildings drawn early were shaded and then hidden. Tried and dropped: the
+// far items first, a second part of 3,000 and parts that double from the first.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -28,6 +28,9 @@ constexpr float GroundFlatness = 8;      ///< At least this many times as wide a
 constexpr int64_t FlushTriangles = 12000;
 /// A view's first part is smaller: its nearest, largest pixels start shading at once instead of after a whole part.
 constexpr int64_t FirstFlushTriangles = 1500;
+/// What stands further off than this and spans fewer pixels across its radius is spread among the nearer items.
+constexpr float SpreadBeyond = 60;  ///< m
+constexpr float SpreadPixels = 20;
 
 Vec3 Linear(const Color& color) {
     const Vec4 linear = color.ToLinear();
@@ -76,6 +79,46 @@ Submesh RangeOf(const DrawItem& item, float error) {
 float DistanceSq(const Vec3& point, const Bounds& bounds) {
     const Vec3 nearest = glm::clamp(point, bounds.Min, bounds.Max);
     return LengthSq(point - nearest);
+}
+
+/// Far items that look small meet in the few tiles about the vanishing point, and software GL shades a tile on one
+/// thread: drawn last, in parts of their own, they kept one or two shading threads busy while the rest waited. Within
+/// each run of one queue they are spread among the others instead, in step with the triangles drawn, so that each part
+/// has its share of them; the first part is all near, and the order within each kind stays.
+template <class QueueOf>
+void SpreadFarSmall(std::vector<uint32_t>& order, const std::vector<uint8_t>& farSmall,
+                    const std::vector<int64_t>& triangles, const QueueOf& queue) {
+    std::vector<uint32_t> spread, rest, result;
+    result.reserve(order.size());
+    for (size_t first = 0; first < order.size();) {
+        size_t end = first;
+        while (end < order.size() && queue(order[end]) == queue(order[first])) ++end;
+        spread.clear();
+        rest.clear();
+        int64_t spreadTotal = 0, restTotal = 0;
+        for (size_t k = first; k < end; ++k) {
+            const uint32_t i = order[k];
+            (farSmall[i] ? spread : rest).push_back(i);
+            (farSmall[i] ? spreadTotal : restTotal) += triangles[i];
+        }
+        size_t a = 0, b = 0;
+        int64_t restDrawn = 0, spreadDrawn = 0;
+        while (a < rest.size() || b < spread.size()) {
+            // The rest's share so far against the spread items' share so far, without dividing.
+            const bool takeRest =
+                b == spread.size() || (a < rest.size() && (restDrawn < FirstFlushTriangles ||
+                                                           restDrawn * spreadTotal <= spreadDrawn * restTotal));
+            if (takeRest) {
+                restDrawn += triangles[rest[a]];
+                result.push_back(rest[a++]);
+            } else {
+                spreadDrawn += triangles[spread[b]];
+                result.push_back(spread[b++]);
+            }
+        }
+        first = end;
+    }
+    order = std::move(result);
 }
 
 /// Wholly past the end of a linear fog, where the lit program shades every pixel in the fog's colour.
@@ -192,6 +235,7 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
     std::vector<uint32_t> opaque, blended;
     opaque.reserve(items.size());
     std::vector<float> distance(items.size(), 0.f);
+    std::vector<uint8_t> farSmall(items.size(), 0);
     frame.Detail.assign(items.size(), 0.f);
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
@@ -206,6 +250,7 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
             const float away = Length(item.WorldBounds.Centre() - view.Position) - radius;
             if (away > 0 && radius * pixelScale < MinPixelRadius * away) continue;
             if (away > 0) frame.Detail[i] = Quality.DetailPixels * away / pixelScale;
+            farSmall[i] = away > SpreadBeyond && radius * pixelScale < SpreadPixels * away;
         }
         distance[i] = Dot(item.WorldBounds.Centre() - view.Position, view.Forward);
         (item.Surface->IsBlended() ? blended : opaque).push_back(i);
@@ -225,6 +270,9 @@ FrameStats SceneRenderer::Draw(const ViewData& view, std::span<const DrawItem> i
         const int64_t layerB = IsGround(items[b].WorldBounds) ? -int64_t{items[b].Submesh} : 0;
         return layerA != layerB ? layerA < layerB : a < b;
     });
+    std::vector<int64_t> triangles(items.size(), 0);
+    for (const uint32_t i : opaque) triangles[i] = RangeOf(items[i], frame.Detail[i]).IndexCount / 3;
+    SpreadFarSmall(opaque, farSmall, triangles, queue);
     std::sort(blended.begin(), blended.end(), [&](uint32_t a, uint32_t b) {
         return queue(a) != queue(b) ? queue(a) < queue(b) : distance[a] > distance[b];
     });
